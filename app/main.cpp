@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "app/Hlavni_f.h"
+#include "windows/Hlavni_f.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "app/db/Databaze.h"
+#include "db/Databaze.h"
 
 namespace {
 constexpr int kRoky = 10;

@@ -3,15 +3,15 @@
 
 #include <QTreeWidget>
 
-#include "app/db/DataSet.h"
 #include "bench/ProgramSDaty.h"
 #include "common/Pomocne.h"
-#include "invoices/Otevrit_f.h"
+#include "windows/Otevrit_f.h"
 
+// The dialog itself: reading the year and building its 10,000 rows.
 static void BM_SeznamOtevritFakturu(benchmark::State& stav) {
-  THlavni& okno = ProgramSDaty();
+  ProgramSDaty& data = ProgramSDaty::instance();
   for (auto _ : stav) {
-    TOtevrit dialog(&okno, *okno.ADODataSet_Funkce);
+    TOtevrit dialog(nullptr, data.spojeni);
     dialog.NaplnSeznam(2020, {});
     benchmark::DoNotOptimize(dialog.findChild<QTreeWidget*>("ListView1")->topLevelItemCount());
   }
@@ -20,18 +20,20 @@ BENCHMARK(BM_SeznamOtevritFakturu)->Unit(benchmark::kMillisecond);
 
 // Proposal, duplicate check, insert and loading the new invoice, then closing it again.
 static void BM_ZalozeniFaktury(benchmark::State& stav) {
-  THlavni& okno = ProgramSDaty();
+  ProgramSDaty& data = ProgramSDaty::instance();
   const int rok = 2026;
   for (auto _ : stav) {
-    const QString posledni = okno.PosledniCisloRoku(rok).right(4);
-    const QString cislo = "BM" + QString::number(rok) + DoplnNulami(QString::number(posledni.toInt() + 1), 4, 2);
-    if (okno.ExistujeCislo(cislo) || !okno.VlozFakturu(cislo, "PP", "CZK", 14)) {
+    const QString posledni = data.faktury.PosledniCisloRoku(rok).right(4);
+    const QString cislo = "BM" + QString::number(rok) +
+                          DoplnNulami(QString::number(posledni.toInt() + 1), 4, Doplneni::Pred);
+    if (data.faktury.ExistujeCislo(cislo) ||
+        !data.faktury.VlozFakturu(cislo, "PP", "CZK", 14) ||
+        !data.otevrena.nacti(data.faktury.PosledniIdFaktury())) {
       stav.SkipWithError("invoice not created");
       break;
     }
-    okno.ZobrazFakturu(okno.PosledniIdFaktury(), true);
     stav.PauseTiming();
-    okno.ZobrazFakturu(-1, false);
+    data.otevrena.zavri();
     stav.ResumeTiming();
   }
 }

@@ -1,8 +1,5 @@
 #include "common/Pomocne.h"
 
-#include <cfenv>
-#include <cmath>
-
 #include "common/Hodiny.h"
 
 uint16_t RokDnes() { return static_cast<uint16_t>(Hodiny::dnes().year()); }
@@ -15,21 +12,20 @@ QString CtiVerziProgramu() {
 #endif
 }
 
-QString DoplnNulami(const QString& text, int sirka, int rezim) {
+QString DoplnNulami(const QString& text, int sirka, Doplneni rezim) {
   if (text.size() > sirka) return sirka > 0 ? text.left(sirka) : QString();
   const int n = sirka - static_cast<int>(text.size());
   switch (rezim) {
-    case 0:
+    case Doplneni::Za:
       return text + QString(n, u'0');
-    case 1: {
+    case Doplneni::Napul: {
       const QString vysledek = QString(n / 2, u'0') + text;
       return vysledek + QString(sirka - vysledek.size(), u'0');
     }
-    case 2:
+    case Doplneni::Pred:
       return QString(n, u'0') + text;
-    default:
-      return text;
   }
+  return text;
 }
 
 QString BezDiakritiky(const QString& text) {
@@ -61,22 +57,6 @@ QChar ZnakLogicke(uint8_t priznak, QChar vychozi) {
   if (priznak == 0) return u'0';
   if (priznak == 1) return u'1';
   return vychozi;
-}
-
-double Zaokrouhli(int rad, double hodnota) {
-  // The arithmetic must stay in 80-bit long double: a double quotient rounds 0.375 to 0.38,
-  // while amounts already stored were rounded with the extended one (0.37).
-  long double mocnina = 1.0L;
-  for (int i = 0; i < std::abs(rad); ++i) mocnina *= 10.0L;
-  const double f = static_cast<double>(rad < 0 ? 1.0L / mocnina : mocnina);
-  const long double q = static_cast<long double>(hodnota) / static_cast<long double>(f);
-
-  const int puvodniRezim = std::fegetround();
-  if (puvodniRezim != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  const long double n = std::nearbyintl(q);
-  if (puvodniRezim != FE_TONEAREST) std::fesetround(puvodniRezim);
-
-  return static_cast<double>(n * static_cast<long double>(f));
 }
 
 QString DatumSQL(const QDate& datum) {

@@ -8,13 +8,17 @@
 uint16_t RokDnes();
 // "major.minor" of the program's product version, e.g. "1.5".
 QString CtiVerziProgramu();
-// Fixed-width field padded with '0': mode 0 appends, 2 prepends, 1 splits (half in front).
-QString DoplnNulami(const QString& text, int sirka, int rezim);
+// Where DoplnNulami puts the zeros.
+enum class Doplneni {
+  Za = 0,     // after the text
+  Napul = 1,  // half (rounded down) in front, the rest after
+  Pred = 2,   // in front: sequence numbers, account numbers
+};
+// Fixed-width field padded with '0'; a longer text is cut to its first sirka characters.
+QString DoplnNulami(const QString& text, int sirka, Doplneni rezim);
 // Czech (and a few neighbouring) accented letters replaced by plain ones.
 QString BezDiakritiky(const QString& text);
 // '0' for flag 0, '1' for flag 1, otherwise the default character.
 QChar ZnakLogicke(uint8_t priznak, QChar vychozi);
-// Rounds to a multiple of 10^rad, exact halves to even, with an 80-bit quotient.
-double Zaokrouhli(int rad, double hodnota);
 // "#yyyy-mm-dd#": a date literal in the SQL dialect of the program's statements.
 QString DatumSQL(const QDate& datum);

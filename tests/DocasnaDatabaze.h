@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/db/Databaze.h"
-#include "app/db/Pripojeni.h"
+#include "db/Databaze.h"
+#include "db/Pripojeni.h"
 
 struct DocasnaDatabaze {
   QTemporaryDir slozka;

@@ -15,9 +15,9 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/Hlavni_f.h"
-#include "app/db/DataSet.h"
-#include "app/db/Databaze.h"
+#include "windows/Hlavni_f.h"
+#include "db/DataSet.h"
+#include "db/Databaze.h"
 #include "common/Hodiny.h"
 #include "tests/SkriptovanyOdpovidac.h"
 
@@ -54,7 +54,7 @@ struct ProgramVeSlozce {
 
   // A statement straight on the program's database.
   void sql(const QString& prikaz, const QVariantList& parametry = {}) {
-    okno->ADOConnection1.proved(prikaz, parametry);
+    okno->Spojeni.proved(prikaz, parametry);
   }
   // Read from the file through a connection of its own: what is really stored.
   QVariant hodnota(const QString& dotaz, const QVariantList& parametry = {}) {

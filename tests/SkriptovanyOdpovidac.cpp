@@ -1,12 +1,19 @@
 #include "tests/SkriptovanyOdpovidac.h"
 
+#include <gtest/gtest.h>
+
 #include <QPushButton>
 
 SkriptovanyOdpovidac::SkriptovanyOdpovidac() {
   Dialogy::nastavSpoustec([this](QDialog& d) { return spust(d); });
 }
 
-SkriptovanyOdpovidac::~SkriptovanyOdpovidac() { Dialogy::nastavSpoustec({}); }
+SkriptovanyOdpovidac::~SkriptovanyOdpovidac() {
+  Dialogy::nastavSpoustec({});
+  if (!odpovedi_.empty())
+    ADD_FAILURE() << odpovedi_.size() << " scripted answer(s) left over: a dialog expected by "
+                  << "the script was not shown";
+}
 
 SkriptovanyOdpovidac& SkriptovanyOdpovidac::potom(Odpoved odpoved) {
   odpovedi_.push_back(std::move(odpoved));
@@ -51,7 +58,8 @@ int SkriptovanyOdpovidac::spust(QDialog& dialog) {
   }
   zobrazene_.push_back(z);
   if (odpovedi_.empty()) {
-    ++nevyrizene_;
+    ADD_FAILURE() << "unexpected dialog " << z.trida.toStdString() << " \""
+                  << z.titulek.toStdString() << "\": " << z.text.toStdString();
     return qobject_cast<QMessageBox*>(&dialog) ? static_cast<int>(QMessageBox::Cancel)
                                               : static_cast<int>(QDialog::Rejected);
   }

@@ -1,5 +1,7 @@
 #pragma once
-// Answers the program's modal dialogs from a script and records what each one showed.
+// Answers the program's modal dialogs from a script and records what each one showed. It is
+// strict: a dialog nobody scripted fails the test (and is rejected), and so does an answer
+// still waiting when the answerer goes.
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
@@ -7,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/Dialogy.h"
+#include "ui/Dialogy.h"
 
 struct ZobrazenyDialog {
   QString trida;      // class name of the window, e.g. "QMessageBox", "TNovaFaktura"
@@ -24,7 +26,7 @@ class SkriptovanyOdpovidac {
   using Odpoved = std::function<int(QDialog&)>;
 
   SkriptovanyOdpovidac();   // installs itself as the runner
-  ~SkriptovanyOdpovidac();  // restores the real one
+  ~SkriptovanyOdpovidac();  // restores the real one; fails the test on answers left over
 
   // The next dialog is answered by this function (which may fill in controls first).
   SkriptovanyOdpovidac& potom(Odpoved odpoved);
@@ -38,13 +40,12 @@ class SkriptovanyOdpovidac {
   const ZobrazenyDialog& posledni() const { return zobrazene_.back(); }
   // Texts of all message boxes shown so far, in order.
   QStringList texty() const;
-  // Dialogs that came with no scripted answer (each was rejected).
-  int nevyrizene() const { return nevyrizene_; }
   int zbyvajici() const { return static_cast<int>(odpovedi_.size()); }
+  // Drops the answers not used (a test that ends early on purpose).
+  void zapomen() { odpovedi_.clear(); }
 
  private:
   int spust(QDialog& dialog);
   std::deque<Odpoved> odpovedi_;
   std::vector<ZobrazenyDialog> zobrazene_;
-  int nevyrizene_ = 0;
 };

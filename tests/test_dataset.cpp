@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "app/db/DataSet.h"
+#include "db/DataSet.h"
 #include "tests/DocasnaDatabaze.h"
 
 using db::DataSet;
@@ -81,7 +81,7 @@ TEST_F(SFakturami, AFailedPostKeepsTheChangePendingUntilItIsMended) {
 
 TEST_F(SFakturami, ChecksRunBeforePostAndCanStopIt) {
   bool spatne = true;
-  faktura.pridejKontrolu([&] {
+  faktura.pridejKontrolu(nullptr, [&] {
     if (spatne) throw Chyba("Neplatná částka.");
   });
   faktura.nastav("Nazev1", "C");

@@ -66,6 +66,7 @@ TEST(Spusteni, AFileThatIsNotADatabaseEndsTheProgramAndStaysUntouched) {
     f.open(QIODevice::WriteOnly);
     f.write(cizi);
   }
+  p.odpovidac.stiskni(QMessageBox::Ok);
   p.spust();
   ASSERT_EQ(p.odpovidac.zobrazene().size(), 1u);
   const auto& z = p.odpovidac.posledni();
@@ -82,6 +83,7 @@ TEST(Spusteni, WithoutTheTemplateFolderTheWindowOpensWithoutData) {
     QFile f(p.cesta("Ses"));  // a file in the way of the folder
     f.open(QIODevice::WriteOnly);
   }
+  p.odpovidac.stiskni(QMessageBox::Ok);
   p.spust();
   ASSERT_EQ(p.odpovidac.zobrazene().size(), 1u);
   EXPECT_EQ(p.odpovidac.posledni().text,
@@ -266,7 +268,7 @@ TEST_F(SOtevrenouFakturou, ClosingTheWindowWhileEditingAsksAndEachAnswerDoesItsP
   EXPECT_EQ(otazka.tlacitka, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   EXPECT_EQ(otazka.vychozi, QMessageBox::No);
   EXPECT_EQ(nazev->text(), "Beta");
-  EXPECT_EQ(p.okno->ADODataSet_Faktura->stav(), db::StavDat::Editace);
+  EXPECT_EQ(p.okno->Otevrena.stav(), db::StavDat::Editace);
 
   p.odpovidac.stiskni(QMessageBox::No);
   EXPECT_TRUE(p.okno->close());
@@ -282,7 +284,7 @@ TEST_F(SOtevrenouFakturou, YesInTheClosingQuestionSavesAndAFailedSaveKeepsTheWin
   p.odpovidac.stiskni(QMessageBox::Yes).stiskni(QMessageBox::Ok);
   EXPECT_FALSE(p.okno->close());
   EXPECT_TRUE(p.odpovidac.posledni().text.contains("zamčeno"));
-  EXPECT_EQ(p.okno->ADODataSet_Faktura->stav(), db::StavDat::Editace);
+  EXPECT_EQ(p.okno->Otevrena.stav(), db::StavDat::Editace);
 
   p.sql("DROP TRIGGER zamek");
   p.odpovidac.stiskni(QMessageBox::Yes);

@@ -12,8 +12,8 @@
 
 #include <sys/resource.h>
 
-#include "app/IniSoubor.h"
-#include "app/Nastaveni.h"
+#include "settings/IniSoubor.h"
+#include "settings/Nastaveni.h"
 #include "common/Chyba.h"
 
 // Readable failure messages for Qt texts.

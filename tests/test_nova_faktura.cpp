@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <memory>
 
-#include "common/Dialogy.h"
-#include "invoices/NovaFaktura_f.h"
+#include "ui/Dialogy.h"
+#include "windows/NovaFaktura_f.h"
 #include "tests/SkriptovanyOdpovidac.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {

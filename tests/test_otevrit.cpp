@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/db/DataSet.h"
-#include "common/Dialogy.h"
-#include "invoices/Otevrit_f.h"
+#include "db/DataSet.h"
+#include "ui/Dialogy.h"
+#include "windows/Otevrit_f.h"
 #include "tests/DocasnaDatabaze.h"
 #include "tests/SkriptovanyOdpovidac.h"
 
@@ -27,11 +27,10 @@ struct Faktura {
   QVariant vystaveni, nazev, castka, splatnost, uhrada, mena;
 };
 
-// A database with invoices, the scratch query over it and the dialog.
+// A database with invoices and the dialog.
 class OtevritTest : public ::testing::Test {
  protected:
   DocasnaDatabaze databaze;
-  db::DataSet funkce{databaze.pripojeni};
   std::unique_ptr<TOtevrit> okno;
 
   qint64 vloz(const Faktura& f) {
@@ -44,7 +43,7 @@ class OtevritTest : public ::testing::Test {
   qint64 vloz(const QString& cislo) { return vloz(Faktura{cislo, {}, {}, {}, {}, {}, {}}); }
 
   void otevri(int rok, const QString& podminka = {}) {
-    okno = std::make_unique<TOtevrit>(nullptr, funkce);
+    okno = std::make_unique<TOtevrit>(nullptr, databaze.pripojeni);
     okno->Rok = rok;
     okno->DalsiPodminka = podminka;
     okno->show();
@@ -84,7 +83,7 @@ class OtevritTest : public ::testing::Test {
 
 TEST_F(OtevritTest, OknoASloupce) {
   vloz("FA20160001");
-  okno = std::make_unique<TOtevrit>(nullptr, funkce);
+  okno = std::make_unique<TOtevrit>(nullptr, databaze.pripojeni);
   EXPECT_EQ(okno->objectName(), "Otevrit");
   EXPECT_EQ(okno->VybraneId, 0);
   EXPECT_FALSE(ok()->isEnabled());
@@ -201,23 +200,19 @@ TEST_F(OtevritTest, ApostrofySeZobraziJakJsou) {
   EXPECT_EQ(radek(1)->text(2), "\"Ano\"; --");
 }
 
-TEST_F(OtevritTest, PomocnyDotazZustaneZavreny) {
+TEST_F(OtevritTest, ChybaDotazuJdeVolajicimu) {
   vloz("FA20160001");
-  okno = std::make_unique<TOtevrit>(nullptr, funkce);
+  okno = std::make_unique<TOtevrit>(nullptr, databaze.pripojeni);
   okno->NaplnSeznam(2016, {});
-  EXPECT_FALSE(funkce.jeOtevreny());
   EXPECT_EQ(seznam()->topLevelItemCount(), 1);
-
-  // A failed query leaves it closed too, and the error goes on to the caller.
   EXPECT_THROW(okno->NaplnSeznam(2016, " AND Neexistuje = 1"), db::ChybaDatabaze);
-  EXPECT_FALSE(funkce.jeOtevreny());
 }
 
 TEST_F(OtevritTest, ChybaDotazuUkonciVyberBezVolby) {
   vloz("FA20160001");
   SkriptovanyOdpovidac odp;
   odp.stiskni(QMessageBox::Ok);
-  okno = std::make_unique<TOtevrit>(nullptr, funkce);
+  okno = std::make_unique<TOtevrit>(nullptr, databaze.pripojeni);
   okno->Rok = 2016;
   okno->DalsiPodminka = " AND Neexistuje = 1";
   okno->show();
@@ -225,7 +220,6 @@ TEST_F(OtevritTest, ChybaDotazuUkonciVyberBezVolby) {
   ASSERT_EQ(odp.texty().size(), 1);
   EXPECT_FALSE(odp.texty()[0].isEmpty());
   EXPECT_EQ(odp.posledni().ikona, QMessageBox::Critical);
-  EXPECT_FALSE(funkce.jeOtevreny());
   EXPECT_EQ(seznam()->topLevelItemCount(), 0);
 
   // Closed without a choice once the event loop runs.
@@ -287,7 +281,7 @@ TEST_F(OtevritTest, DvojklikNaRadekPotvrdi) {
     dvojklik(stred(1));
     return d.result();
   });
-  okno = std::make_unique<TOtevrit>(nullptr, funkce);
+  okno = std::make_unique<TOtevrit>(nullptr, databaze.pripojeni);
   okno->Rok = 2016;
 
   EXPECT_EQ(Dialogy::spustModalne(*okno), QDialog::Accepted);

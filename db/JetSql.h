@@ -1,0 +1,9 @@
+#pragma once
+// The program's statements are written in the Jet dialect; this turns them into SQLite:
+// TOP n -> LIMIT n, LEFT/RIGHT -> substr, #yyyy-mm-dd# -> a date text, and drops a trailing
+// semicolon. Quoted text is copied as it stands.
+#include <QString>
+
+namespace db {
+QString prelozJetSql(const QString& sql);
+}

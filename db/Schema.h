@@ -1,0 +1,15 @@
+#pragma once
+// What the program's statements rely on beyond the tables of the schema script.
+#include <QString>
+
+namespace db {
+
+// The year of an invoice number: the four characters before its last four. Every query by
+// year writes exactly this, and the index Faktura_Rok is made from its translation, so the
+// two cannot drift apart.
+inline const QString kRokCisla = QStringLiteral("LEFT(RIGHT(Cislo, 8), 4)");
+
+// The index that finds the invoices of a year.
+QString IndexRokuFaktur();
+
+}  // namespace db

@@ -1,0 +1,76 @@
+#include "invoices/KnihaFaktur.h"
+
+#include "common/Hodiny.h"
+#include "common/Pomocne.h"
+#include "db/DataSet.h"
+#include "db/Pripojeni.h"
+#include "db/Schema.h"
+
+KnihaFaktur::KnihaFaktur(db::Pripojeni& pripojeni) : pripojeni_(pripojeni) {}
+
+QVariant KnihaFaktur::jednaHodnota(const QString& sql, const QVariantList& parametry) {
+  db::Prikaz prikaz(pripojeni_.spojeni(), sql, parametry);
+  return prikaz.dalsi() ? prikaz.hodnota(0) : QVariant();
+}
+
+QString KnihaFaktur::PosledniCisloRoku(int rok) {
+  const QVariant cislo = jednaHodnota("SELECT TOP 1, Cislo FROM Faktura  WHERE " + db::kRokCisla +
+                                          " = ? ORDER BY ID DESC",
+                                      {QString::number(rok)});
+  return cislo.isNull() ? QString("0") : cislo.toString();
+}
+
+bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
+  return jednaHodnota("SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?", {cislo}).toInt() >
+         0;
+}
+
+bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady,
+                              const QString& mena, int dobaSplatnosti) {
+  const QDate dnes = Hodiny::dnes();
+  try {
+    pripojeni_.proved(
+        "INSERT INTO Faktura (Cislo, FormaUhrady, DatumPlneni, DatumVystaveni, DatumSplatnosti, "
+        "Mena, Castka) VALUES (?, ?, " +
+            DatumSQL(dnes) + ", " + DatumSQL(dnes) + ", " + DatumSQL(dnes.addDays(dobaSplatnosti)) +
+            ", ?, 0);",
+        {cislo, formaUhrady, mena});
+  } catch (const Chyba&) {
+    return false;
+  }
+  return true;
+}
+
+int KnihaFaktur::PosledniIdFaktury() {
+  return jednaHodnota("SELECT Max(Id) AS PosledniId FROM Faktura").toInt();
+}
+
+QString KnihaFaktur::CisloFaktury(int id) {
+  return jednaHodnota("SELECT Cislo FROM Faktura WHERE Id = ?", {id}).toString();
+}
+
+QStringList KnihaFaktur::SeznamRoku() {
+  db::Prikaz prikaz(pripojeni_.spojeni(),
+                    "SELECT F.Rok FROM ( SELECT DISTINCT " + db::kRokCisla +
+                        " AS Rok FROM Faktura ) AS F  ORDER BY Rok ASC",
+                    {});
+  QStringList roky;
+  while (prikaz.dalsi()) roky << prikaz.hodnota(0).toString();
+  return roky;
+}
+
+int KnihaFaktur::PocetFakturRoku(int rok) {
+  return jednaHodnota("SELECT COUNT(*) AS CelkovyPocetfaktur FROM Faktura WHERE " +
+                          db::kRokCisla + " = ?",
+                      {QString::number(rok)})
+      .toInt();
+}
+
+double KnihaFaktur::SoucetPolozek(int idFaktury, const QString& sloupec) {
+  // Only the three money columns are ever summed; the name is never the user's text.
+  if (sloupec != "CenaBezDPH" && sloupec != "DPH" && sloupec != "CenaCelkem") return 0;
+  return db::naDesetitisiciny(
+      jednaHodnota("SELECT Sum(" + sloupec + ") AS SA FROM Polozky WHERE Id_Faktura = ?",
+                   {idFaktury})
+          .toDouble());
+}

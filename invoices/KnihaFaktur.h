@@ -1,0 +1,38 @@
+#pragma once
+// The invoices in the database as a whole: numbering, years and sums. Each question runs on
+// a statement of its own, so it never disturbs a dataset that is open at the same time.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+class Pripojeni;
+}
+
+class KnihaFaktur {
+ public:
+  explicit KnihaFaktur(db::Pripojeni& pripojeni);
+
+  // The newest number of the year (by Id); "0" when the year has none.
+  QString PosledniCisloRoku(int rok);
+  // A number is taken, letter case of ASCII letters aside.
+  bool ExistujeCislo(const QString& cislo);
+  // Inserts an invoice with today's dates, the due date dobaSplatnosti days on and a total
+  // of 0. False when the database refuses it (a duplicate, a too-long text).
+  bool VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
+                   int dobaSplatnosti);
+  int PosledniIdFaktury();
+  // Empty when there is no such invoice.
+  QString CisloFaktury(int id);
+  // The years that have invoices, oldest first.
+  QStringList SeznamRoku();
+  int PocetFakturRoku(int rok);
+  // The sum of one of the money columns "CenaBezDPH", "DPH", "CenaCelkem" over the items of
+  // an invoice, to four decimals; 0 for any other column name.
+  double SoucetPolozek(int idFaktury, const QString& sloupec);
+
+ private:
+  QVariant jednaHodnota(const QString& sql, const QVariantList& parametry = {});
+  db::Pripojeni& pripojeni_;
+};

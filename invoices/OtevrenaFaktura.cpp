@@ -1,0 +1,145 @@
+#include "invoices/OtevrenaFaktura.h"
+
+#include <QMap>
+
+#include "common/Chyba.h"
+#include "db/Pripojeni.h"
+#include "invoices/Penize.h"
+#include "settings/Nastaveni.h"
+
+using db::StavDat;
+
+OtevrenaFaktura::OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nastaveni,
+                                 QObject* rodic)
+    : QObject(rodic),
+      pripojeni_(pripojeni),
+      nastaveni_(nastaveni),
+      kniha_(pripojeni),
+      hlavicka_(pripojeni, "Faktura"),
+      polozky_(pripojeni, "Polozky") {
+  connect(&hlavicka_, &db::DataSet::stavZmenen, this, &OtevrenaFaktura::stavZmenen);
+  connect(&hlavicka_, &db::DataSet::dataZmenena, this, &OtevrenaFaktura::hlavickaZmenena);
+  connect(&polozky_, &db::DataSet::dataZmenena, this, &OtevrenaFaktura::polozkyZmeneny);
+  connect(&polozky_, &db::DataSet::poVlozeni, this, &OtevrenaFaktura::PolozkyPoVlozeni);
+  connect(&polozky_, &db::DataSet::predUlozenim, this, &OtevrenaFaktura::PolozkyPredUlozenim);
+}
+
+bool OtevrenaFaktura::nacti(int id) {
+  hlavicka_.zavri();
+  hlavicka_.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {id});
+  hlavicka_.otevri();
+  if (hlavicka_.eof()) {
+    zavri();
+    return false;
+  }
+  polozky_.zavri();
+  polozky_.nastavSql("SELECT * FROM Polozky WHERE Id_Faktura = ? ORDER BY Id", {id});
+  polozky_.otevri();
+  return true;
+}
+
+void OtevrenaFaktura::zavri() {
+  if (polozky_.jeOtevreny()) polozky_.zavri();
+  if (hlavicka_.jeOtevreny()) hlavicka_.zavri();
+}
+
+int OtevrenaFaktura::id() const {
+  return jeOtevrena() ? static_cast<int>(hlavicka_.cele("Id")) : 0;
+}
+
+bool OtevrenaFaktura::maNeulozeneZmeny() const {
+  return stav() == StavDat::Editace || stav() == StavDat::Vkladani;
+}
+
+void OtevrenaFaktura::uloz() {
+  if (maNeulozeneZmeny()) hlavicka_.uloz();
+}
+
+void OtevrenaFaktura::zrus() { hlavicka_.zrus(); }
+
+void OtevrenaFaktura::nastav(const QString& pole, const QVariant& hodnota) {
+  if (!hlavicka_.jeOtevreny()) return;
+  if (stav() == StavDat::Prohlizeni) hlavicka_.edituj();
+  hlavicka_.nastav(pole, hodnota);
+}
+
+void OtevrenaFaktura::PrepocitejCastku() {
+  if (!jeOtevrena()) return;
+  if (stav() != StavDat::Editace) hlavicka_.edituj();
+  const double soucet = kniha_.SoucetPolozek(id(), "CenaCelkem");
+  if (const auto castka =
+          CastkaFaktury(soucet, nastaveni_.ZaokrouhlFakturu, hlavicka_.text("FormaUhrady")))
+    hlavicka_.nastav("Castka", *castka);
+  if (stav() == StavDat::Editace) hlavicka_.uloz();
+}
+
+void OtevrenaFaktura::PrevezmiHlavicku(int idVzoru) {
+  static const char* const prvni[] = {"Prijemce", "Vyskladneni", "FormaUhrady"};
+  static const char* const dalsi[] = {"Mena",       "KodOdberatele", "Nazev1",         "Nazev2",
+                                      "OdpovednaOsoba", "UliceCislo", "PSC",            "Mesto",
+                                      "Stat",       "IC",            "DIC",            "Komentar1",
+                                      "Komentar2"};
+  QMap<QString, QString> vzor;
+  {
+    db::DataSet d(pripojeni_);
+    d.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {idVzoru});
+    d.otevri();
+    if (d.pocetRadku() != 1) return;
+    for (const char* p : prvni) vzor[p] = d.text(p);
+    for (const char* p : dalsi) vzor[p] = d.text(p);
+  }
+  if (stav() == StavDat::Editace) hlavicka_.uloz();
+  hlavicka_.edituj();
+  for (const char* p : prvni) hlavicka_.nastav(p, vzor[p]);
+  hlavicka_.nastav("DatumUhrady", QVariant());
+  for (const char* p : dalsi) hlavicka_.nastav(p, vzor[p]);
+  hlavicka_.nastav("Castka", 0.0);
+  hlavicka_.nastav("Uhrada", QVariant());
+  hlavicka_.uloz();
+}
+
+bool OtevrenaFaktura::PrevezmiPolozky(int idVzoru) {
+  const qint64 idFaktury = id();
+  try {
+    pripojeni_.proved("DELETE FROM Polozky WHERE Id_Faktura = ?", {idFaktury});
+  } catch (const Chyba&) {
+    // The header copy already zeroed the total; the items are still there, so count again.
+    PrepocitejCastku();
+    return false;
+  }
+  polozky_.zavri();
+  polozky_.otevri();
+
+  db::DataSet vzor(pripojeni_);
+  vzor.nastavSql("SELECT * FROM Polozky WHERE Id_Faktura = ?", {idVzoru});
+  vzor.otevri();
+  if (!vzor.jePrazdny()) {
+    const StavDat stavPolozek = polozky_.stav();
+    if (stavPolozek == StavDat::Editace || stavPolozek == StavDat::Vkladani) polozky_.uloz();
+    static const char* const sloupce[] = {"Kod",        "OznaceniDodavky", "MerJednotka",
+                                          "PocetMJ",    "CenaMJ",          "CenaBezDPH",
+                                          "SazbaDPH",   "DPH",             "CenaCelkem",
+                                          "PouzeText"};
+    for (vzor.prvni(); !vzor.eof(); vzor.dalsi()) {
+      polozky_.pridej();
+      polozky_.nastav("Id_Faktura", idFaktury);
+      for (const char* s : sloupce) polozky_.nastav(s, vzor.hodnota(s));
+      polozky_.uloz();
+    }
+  }
+  vzor.zavri();
+  PrepocitejCastku();
+  return true;
+}
+
+void OtevrenaFaktura::PolozkyPoVlozeni() {
+  polozky_.nastav("PouzeText", false);
+  polozky_.nastav("Id_Faktura", hlavicka_.cele("Id"));
+}
+
+void OtevrenaFaktura::PolozkyPredUlozenim() {
+  if (!polozky_.logicke("PouzeText")) return;
+  for (const char* s : {"MerJednotka", "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH",
+                        "CenaCelkem"})
+    polozky_.nastav(s, QVariant());
+}

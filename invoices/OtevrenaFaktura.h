@@ -1,0 +1,70 @@
+#pragma once
+// The invoice being worked on: its header row and its items as two editable datasets, and
+// the rules that keep them consistent (item defaults, text-only items, the total). Windows
+// bind to the datasets and run their commands through this object; it shows nothing itself.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include "db/DataSet.h"
+#include "invoices/KnihaFaktur.h"
+
+struct TNastaveni;
+
+namespace db {
+class Pripojeni;
+}
+
+class OtevrenaFaktura : public QObject {
+  Q_OBJECT
+ public:
+  // nastaveni: the program's settings record, read whenever the total is recounted.
+  OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nastaveni,
+                  QObject* rodic = nullptr);
+
+  db::DataSet& hlavicka() { return hlavicka_; }  // the one row of table Faktura
+  db::DataSet& polozky() { return polozky_; }    // its rows of table Polozky, by Id
+
+  // Opens the invoice and its items. False, with nothing open, when there is no such
+  // invoice (e.g. removed behind the program's back).
+  bool nacti(int id);
+  void zavri();
+  bool jeOtevrena() const { return hlavicka_.jeOtevreny() && !hlavicka_.eof(); }
+  int id() const;
+  db::StavDat stav() const { return hlavicka_.stav(); }
+  // The header is being edited or inserted: there may be changes not yet saved.
+  bool maNeulozeneZmeny() const;
+
+  // Posts the header's pending changes; an error of the database is thrown and the header
+  // stays in edit mode with what was typed.
+  void uloz();
+  // Drops the header's pending changes.
+  void zrus();
+  // Sets a header field, switching a browsed header to edit mode first.
+  void nastav(const QString& pole, const QVariant& hodnota);
+
+  // Writes the rounded sum of the item totals into `Castka` and posts the header.
+  void PrepocitejCastku();
+  // Copies the customer, payment and comment fields of another invoice into this header,
+  // clears the payment date and amount paid, zeroes the total and posts.
+  void PrevezmiHlavicku(int idVzoru);
+  // Replaces the items with copies of another invoice's items, then recounts the total.
+  // False when the old items could not be removed: nothing was copied, the total was
+  // recounted from the items that remain.
+  bool PrevezmiPolozky(int idVzoru);
+
+ signals:
+  void stavZmenen(db::StavDat stav);        // of the header
+  void hlavickaZmenena(const QString& pole);  // a field (its name) or the whole row (empty)
+  void polozkyZmeneny(const QString& pole);   // as above, for the items
+
+ private:
+  void PolozkyPoVlozeni();
+  void PolozkyPredUlozenim();
+
+  db::Pripojeni& pripojeni_;
+  const TNastaveni& nastaveni_;
+  KnihaFaktur kniha_;
+  db::DataSet hlavicka_;
+  db::DataSet polozky_;
+};

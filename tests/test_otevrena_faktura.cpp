@@ -1,0 +1,176 @@
+// The open invoice without a window: loading, editing, the item rules, the total and the
+// copy from an earlier invoice.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <ostream>
+
+#include "invoices/OtevrenaFaktura.h"
+#include "invoices/Penize.h"
+#include "settings/Nastaveni.h"
+#include "tests/DocasnaDatabaze.h"
+
+using db::StavDat;
+
+namespace {
+
+class OtevrenaFakturaTest : public ::testing::Test {
+ protected:
+  // An invoice with Id 1 and an item total of `soucet` split over two items.
+  void fakturaSPolozkami(double soucet, const QString& forma = "PP") {
+    db.pripojeni.proved("INSERT INTO Faktura (Cislo, FormaUhrady, Castka) VALUES (?, ?, 0)",
+                        {"2017" + QString::number(++pocet_).rightJustified(4, '0'), forma});
+    const int id = pocet_;
+    for (double c : {soucet - 100.0, 100.0})
+      db.pripojeni.proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem, "
+                          "PouzeText) VALUES (?, 'x', ?, 0)",
+                          {id, c});
+  }
+  double castka(int id) {
+    db::DataSet d(db.pripojeni);
+    d.nastavSql("SELECT Castka FROM Faktura WHERE Id = ?", {id});
+    d.otevri();
+    return d.penize("Castka");
+  }
+
+  DocasnaDatabaze db;
+  TNastaveni nastaveni;
+  OtevrenaFaktura faktura{db.pripojeni, nastaveni};
+  int pocet_ = 0;
+};
+
+TEST_F(OtevrenaFakturaTest, LoadsOnlyAnInvoiceThatExists) {
+  EXPECT_FALSE(faktura.nacti(1));
+  EXPECT_FALSE(faktura.jeOtevrena());
+  EXPECT_EQ(faktura.stav(), StavDat::Neaktivni);
+  EXPECT_FALSE(faktura.polozky().jeOtevreny());
+
+  fakturaSPolozkami(200);
+  ASSERT_TRUE(faktura.nacti(1));
+  EXPECT_EQ(faktura.id(), 1);
+  EXPECT_EQ(faktura.stav(), StavDat::Prohlizeni);
+  EXPECT_EQ(faktura.polozky().pocetRadku(), 2);
+
+  faktura.zavri();
+  EXPECT_FALSE(faktura.jeOtevrena());
+  EXPECT_FALSE(faktura.polozky().jeOtevreny());
+  EXPECT_EQ(faktura.id(), 0);
+}
+
+TEST_F(OtevrenaFakturaTest, EditSaveAndCancelWithTheirStates) {
+  fakturaSPolozkami(200);
+  ASSERT_TRUE(faktura.nacti(1));
+  QSignalSpy stavy(&faktura, &OtevrenaFaktura::stavZmenen);
+  QSignalSpy pole(&faktura, &OtevrenaFaktura::hlavickaZmenena);
+
+  faktura.nastav("Nazev1", "O'Brien & syn");
+  EXPECT_TRUE(faktura.maNeulozeneZmeny());
+  faktura.uloz();
+  EXPECT_FALSE(faktura.maNeulozeneZmeny());
+  faktura.nastav("Nazev1", "Zahozeno");
+  faktura.zrus();
+  EXPECT_EQ(faktura.hlavicka().text("Nazev1"), "O'Brien & syn");
+
+  ASSERT_EQ(stavy.size(), 4);
+  EXPECT_EQ(stavy[0][0].value<StavDat>(), StavDat::Editace);
+  EXPECT_EQ(stavy[1][0].value<StavDat>(), StavDat::Prohlizeni);
+  EXPECT_GE(pole.size(), 2);
+  EXPECT_EQ(pole[0][0].toString(), "Nazev1");
+
+  faktura.nacti(1);
+  EXPECT_EQ(faktura.hlavicka().text("Nazev1"), "O'Brien & syn");
+}
+
+struct PripadPrepoctu {
+  double soucet;
+  ZaokrouhleniFaktury zaokrouhleni;
+  const char* forma;
+  double castka;
+};
+
+void PrintTo(const PripadPrepoctu& p, std::ostream* os) {
+  *os << p.soucet << " / " << static_cast<int>(p.zaokrouhleni) << " / " << p.forma;
+}
+
+class PrepocetCastky : public OtevrenaFakturaTest,
+                       public ::testing::WithParamInterface<PripadPrepoctu> {};
+
+TEST_P(PrepocetCastky, StoresTheRoundedSumOfTheItems) {
+  const PripadPrepoctu& p = GetParam();
+  nastaveni.ZaokrouhlFakturu = static_cast<int>(p.zaokrouhleni);
+  fakturaSPolozkami(p.soucet, p.forma);
+  ASSERT_TRUE(faktura.nacti(1));
+  faktura.PrepocitejCastku();
+  EXPECT_EQ(castka(1), p.castka);
+  EXPECT_EQ(faktura.stav(), StavDat::Prohlizeni) << "the total is posted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, PrepocetCastky,
+    ::testing::Values(PripadPrepoctu{1234.50, ZaokrouhleniFaktury::NaJednotky, "PP", 1234.0},
+                      PripadPrepoctu{1235.50, ZaokrouhleniFaktury::NaJednotky, "H", 1236.0},
+                      PripadPrepoctu{100.50, ZaokrouhleniFaktury::KromePrevodu, "PP", 100.50},
+                      PripadPrepoctu{101.50, ZaokrouhleniFaktury::KromePrevodu, "H", 102.0},
+                      PripadPrepoctu{101.50, ZaokrouhleniFaktury::Nezaokrouhlovat, "H", 101.50}));
+
+TEST_F(OtevrenaFakturaTest, AnUnknownRoundingSettingLeavesTheTotal) {
+  nastaveni.ZaokrouhlFakturu = 9;
+  fakturaSPolozkami(300);
+  db.pripojeni.proved("UPDATE Faktura SET Castka = 5 WHERE Id = 1");
+  ASSERT_TRUE(faktura.nacti(1));
+  faktura.PrepocitejCastku();
+  EXPECT_EQ(castka(1), 5.0);
+}
+
+TEST_F(OtevrenaFakturaTest, ItemRulesOnInsertAndPost) {
+  fakturaSPolozkami(200);
+  ASSERT_TRUE(faktura.nacti(1));
+  db::DataSet& p = faktura.polozky();
+  p.pridej();
+  EXPECT_EQ(p.cele("Id_Faktura"), 1);
+  EXPECT_FALSE(p.logicke("PouzeText"));
+  p.nastav("OznaceniDodavky", "Jen poznámka");
+  p.nastav("PouzeText", true);
+  for (const char* s : {"PocetMJ", "CenaMJ", "CenaBezDPH", "DPH", "CenaCelkem"}) p.nastav(s, 12.5);
+  p.nastav("SazbaDPH", 21);
+  p.nastav("MerJednotka", "ks");
+  p.uloz();
+  for (const char* s :
+       {"MerJednotka", "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH", "CenaCelkem"})
+    EXPECT_TRUE(p.jeNull(s)) << s << ": a text-only item carries no amounts";
+  EXPECT_EQ(p.text("OznaceniDodavky"), QString::fromUtf8("Jen poznámka"));
+}
+
+TEST_F(OtevrenaFakturaTest, CopiesHeaderAndItemsOfAnotherInvoice) {
+  fakturaSPolozkami(1235.50, "H");  // the pattern, Id 1
+  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = ?, Mena = 'EUR', DatumUhrady = '2017-01-02', "
+                      "Uhrada = 10 WHERE Id = 1",
+                      {"Odběratel s.r.o."});
+  fakturaSPolozkami(50, "PP");  // the open one, Id 2
+  db.pripojeni.proved("UPDATE Faktura SET DatumUhrady = '2017-02-03', Uhrada = 7 WHERE Id = 2");
+  ASSERT_TRUE(faktura.nacti(2));
+
+  faktura.PrevezmiHlavicku(1);
+  EXPECT_EQ(faktura.hlavicka().text("Nazev1"), QString::fromUtf8("Odběratel s.r.o."));
+  EXPECT_EQ(faktura.hlavicka().text("FormaUhrady"), "H");
+  EXPECT_TRUE(faktura.hlavicka().jeNull("DatumUhrady"));
+  EXPECT_TRUE(faktura.hlavicka().jeNull("Uhrada"));
+  EXPECT_EQ(castka(2), 0.0);
+
+  ASSERT_TRUE(faktura.PrevezmiPolozky(1));
+  EXPECT_EQ(faktura.polozky().pocetRadku(), 2);
+  EXPECT_EQ(castka(2), 1236.0);
+  EXPECT_EQ(castka(1), 0.0) << "the pattern is not touched";
+  EXPECT_EQ(faktura.stav(), StavDat::Prohlizeni);
+}
+
+TEST_F(OtevrenaFakturaTest, APatternThatIsGoneCopiesNothing) {
+  fakturaSPolozkami(200);
+  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = 'Zůstává' WHERE Id = 1");
+  ASSERT_TRUE(faktura.nacti(1));
+  faktura.PrevezmiHlavicku(42);
+  EXPECT_EQ(faktura.hlavicka().text("Nazev1"), QString::fromUtf8("Zůstává"));
+  EXPECT_FALSE(faktura.maNeulozeneZmeny());
+}
+
+}  // namespace

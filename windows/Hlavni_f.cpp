@@ -1,0 +1,858 @@
+#include "windows/Hlavni_f.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/Format.h"
+#include "common/Hodiny.h"
+#include "db/DataSet.h"
+#include "db/Databaze.h"
+#include "invoices/Penize.h"
+#include "ui/BezpecnyPrikaz.h"
+#include "ui/DataSetModel.h"
+#include "ui/Dialogy.h"
+#include "ui/PoleEditace.h"
+#include "windows/NovaFaktura_f.h"
+#include "windows/Otevrit_f.h"
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kMaroon(128, 0, 0);
+
+void obarvi(QWidget* w, const QColor& barva, QPalette::ColorRole role = QPalette::WindowText) {
+  QPalette p = w->palette();
+  p.setColor(role, barva);
+  w->setPalette(p);
+}
+
+QLabel* tucnyPopisek(const QString& nazev, QWidget* rodic) {
+  auto* l = new QLabel(rodic);
+  l->setObjectName(nazev);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+// A button that follows its command: caption (unless given its own), hint and enabled state.
+QPushButton* tlacitkoAkce(QAction* akce, QWidget* rodic, const QString& nazev,
+                          const QString& vlastniTitulek = {}) {
+  auto* t = new QPushButton(rodic);
+  t->setObjectName(nazev);
+  auto sladit = [t, akce, vlastniTitulek] {
+    t->setText(vlastniTitulek.isEmpty() ? akce->text() : vlastniTitulek);
+    t->setToolTip(akce->toolTip());
+    t->setStatusTip(akce->statusTip());
+    t->setEnabled(akce->isEnabled());
+  };
+  sladit();
+  QObject::connect(akce, &QAction::changed, t, sladit);
+  QObject::connect(t, &QPushButton::clicked, akce, &QAction::trigger);
+  return t;
+}
+
+QPushButton* maleTlacitko(const QString& nazev, const QString& titulek, const QString& napoveda,
+                          QWidget* rodic) {
+  auto* t = new QPushButton(titulek, rodic);
+  t->setObjectName(nazev);
+  t->setToolTip(napoveda);
+  t->setStatusTip(napoveda);
+  t->setFocusPolicy(Qt::NoFocus);
+  t->setFixedWidth(24);
+  return t;
+}
+
+}  // namespace
+
+THlavni::THlavni(const QString& slozkaProgramu, QWidget* rodic)
+    : QMainWindow(rodic), Faktury(Spojeni), Otevrena(Spojeni, Nastaveni) {
+  setObjectName("Hlavni");
+  SlozkaProgramu = QDir::cleanPath(slozkaProgramu) + QDir::separator();
+  VytvorAkce();
+  VytvorOkno();
+  VytvorMenu();
+  // Watches the year label and, for the command keys, every control of the window.
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+THlavni::~THlavni() {
+  qApp->removeEventFilter(this);
+  FormClose();
+}
+
+QAction* THlavni::akce(const QString& nazev, const QString& titulek, const QString& napoveda,
+                       const QString& kategorie, const QKeySequence& zkratka,
+                       std::function<void()> provedeni) {
+  auto* a = new QAction(titulek, this);
+  a->setObjectName(nazev);
+  a->setToolTip(napoveda);
+  a->setStatusTip(napoveda);
+  a->setProperty("kategorie", kategorie);
+  if (!zkratka.isEmpty()) a->setShortcut(zkratka);
+  a->setShortcutContext(Qt::WindowShortcut);
+  if (provedeni)
+    connect(a, &QAction::triggered, this, [provedeni] { BezpecnyPrikaz(provedeni); });
+  addAction(a);
+  return a;
+}
+
+void THlavni::VytvorAkce() {
+  const QString h = "Hlavni";
+  const QString p = "Polozky";
+  Akce_NovaFaktura = akce("Akce_NovaFaktura", "Nová", "Založení nové faktury", h,
+                          QKeySequence("Ctrl+N"), [this] { Akce_NovaFakturaExecute(); });
+  Akce_OtevritFakturu = akce("Akce_OtevritFakturu", "Otevřít", "Otevřít fakturu", h,
+                             QKeySequence("Ctrl+O"), [this] { Akce_OtevritFakturuExecute(); });
+  Akce_ZavritFakturu = akce("Akce_ZavritFakturu", "Zavřít", "Zavřít fakturu", h, {},
+                            [this] { ZobrazFakturu(-1, false); });
+  Akce_UlozitFakturu = akce("Akce_UlozitFakturu", "Uložit", "Uložit změny", h,
+                            QKeySequence("Ctrl+S"), [this] { Akce_UlozitFakturuExecute(); });
+  Akce_Storno = akce("Akce_Storno", "Storno", "Stornovat změny", h, {},
+                     [this] { Akce_StornoExecute(); });
+  // The item commands come with the item editor; until then they do nothing.
+  Akce_NovaPolozka = akce("Akce_NovaPolozka", "Nová položka", "Nová položka faktury", p,
+                          QKeySequence(Qt::Key_Insert), {});
+  Akce_EditacePolozky = akce("Akce_EditacePolozky", "Editace", "Editace vybrané položky", p,
+                             QKeySequence(Qt::SHIFT | Qt::Key_Insert), {});
+  Akce_SmazaniPolozky = akce("Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", p,
+                             QKeySequence(Qt::SHIFT | Qt::Key_Delete), {});
+  Akce_TiskFaktury = akce("Akce_TiskFaktury", "Tisk", "Tisk", h, QKeySequence("Ctrl+P"), {});
+  Akce_TiskPrijmovehoDokladu = akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad",
+                                    "Tisk příjmového dokladu", h, {}, {});
+  Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {}, {});
+  Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
+                            [this] { Akce_NastaveniRokuExecute(); });
+  Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {}, {});
+  const QString kontrola = "Kontrola keoficientů pro výpočet DPH zhora";
+  Akce_KontrolaKoefDPH = akce("Akce_KontrolaKoefDPH", kontrola, kontrola, h, {},
+                              [this] { Akce_KontrolaKoefDPHExecute(); });
+  const QString napoveda = "Podrobná nápověda (on-line)";
+  Akce_Napoveda = akce("Akce_Napoveda", napoveda, napoveda, h, {},
+                       [] { OtevriDokument("https://tarvion.cz/napoveda", {}); });
+  const QString domu = "Tarvion - domovská stránka";
+  Akce_WebDomu = akce("Akce_WebDomu", domu, domu, h, QKeySequence(Qt::Key_F1),
+                      [] { OtevriDokument("https://tarvion.cz", {}); });
+  const QString fr = "Dokumentace k tiskovému modulu (on-line)";
+  Akce_WebFR = akce("Akce_WebFR", fr, fr, h, {},
+                    [] { OtevriDokument("https://tarvion.cz/tiskmod", {}); });
+  Akce_OProgramu = akce("Akce_OProgramu", "O programu", "O programu", h, {}, {});
+  Akce_Konec = akce("Akce_Konec", "Konec", "Ukončení programu", h, {}, [this] { close(); });
+  const QString nav = "FormularNavigace";
+  Akce_StiskEnter = akce("Akce_StiskEnter", {}, {}, nav, QKeySequence(Qt::Key_Return),
+                         [this] { Navigace(true); });
+  Akce_StiskEnter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  Akce_StiskVpravo = akce("Akce_StiskVpravo", {}, {}, nav, QKeySequence(Qt::CTRL | Qt::Key_Right),
+                          [this] { Navigace(true); });
+  Akce_StiskVlevo = akce("Akce_StiskVlevo", {}, {}, nav, QKeySequence(Qt::CTRL | Qt::Key_Left),
+                         [this] { Navigace(false); });
+}
+
+void THlavni::VytvorOkno() {
+  setWindowTitle("Tarvion");
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  auto* stred = new QWidget(this);
+  setCentralWidget(stred);
+  auto* svisle = new QVBoxLayout(stred);
+  svisle->setContentsMargins(0, 0, 0, 0);
+  svisle->setSpacing(0);
+
+  auto* panel = new QFrame(stred);
+  panel->setObjectName("Panel_Nastroje");
+  panel->setFixedHeight(41);
+  auto* nastroje = new QHBoxLayout(panel);
+  nastroje->setContentsMargins(6, 4, 6, 4);
+  nastroje->addWidget(tlacitkoAkce(Akce_NovaFaktura, panel, "Tl_NovaFaktura"));
+  nastroje->addWidget(tlacitkoAkce(Akce_OtevritFakturu, panel, "Tl_OtevritFakturu"));
+  nastroje->addWidget(tlacitkoAkce(Akce_ZavritFakturu, panel, "Tl_ZavritFakturu"));
+  nastroje->addSpacing(16);
+  La_AktualniObdobi = tucnyPopisek("La_AktualniObdobi", panel);
+  obarvi(La_AktualniObdobi, QColor(0, 137, 194));
+  La_AktualniObdobi->setCursor(Qt::PointingHandCursor);
+  nastroje->addWidget(La_AktualniObdobi);
+  nastroje->addStretch(1);
+  nastroje->addWidget(tlacitkoAkce(Akce_Prehledy, panel, "Tl_Prehledy"));
+  nastroje->addWidget(tlacitkoAkce(Akce_Konfig, panel, "Tl_Konfig", "Nastavení"));
+  nastroje->addWidget(tlacitkoAkce(Akce_Konec, panel, "Tl_Konec"));
+  svisle->addWidget(panel);
+
+  auto* cara = new QFrame(stred);
+  cara->setFrameShape(QFrame::HLine);
+  cara->setFrameShadow(QFrame::Sunken);
+  svisle->addWidget(cara);
+
+  PageControl1 = new QTabWidget(stred);
+  PageControl1->setObjectName("PageControl1");
+  auto* tab1 = new QWidget;
+  tab1->setObjectName("TabSheet1");
+  auto* tab2 = new QWidget;
+  tab2->setObjectName("TabSheet2");
+  PageControl1->addTab(tab1, "Vstupní údaje");
+  PageControl1->addTab(tab2, "Položky");
+  VytvorStranuHlavicky(tab1);
+  VytvorStranuPolozek(tab2);
+  svisle->addWidget(PageControl1, 1);
+  svisle->addStretch(0);  // holds the toolbar at the top while no invoice is open
+  statusBar();
+
+  // Our fonts are larger than the ones the layout was drawn for: keep at least its size.
+  setMinimumSize(780, 630);
+  resize(minimumSize().expandedTo(sizeHint()));
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void THlavni::VytvorStranuHlavicky(QWidget* strana) {
+  auto editace = [this](const QString& nazev, QWidget* rodic, bool jenCteni = false) {
+    auto* e = new QLineEdit(rodic);
+    e->setObjectName(nazev);
+    e->setReadOnly(jenCteni);
+    vazaneOvladace_ << e;
+    return e;
+  };
+  auto radek = [](QGridLayout* m, int r, int sloupec, const QString& popisek, QWidget* ovladac,
+                  QWidget* tlacitko = nullptr) {
+    m->addWidget(new QLabel(popisek), r, sloupec);
+    m->addWidget(ovladac, r, sloupec + 1);
+    if (tlacitko) m->addWidget(tlacitko, r, sloupec + 2);
+  };
+  const QString kalendar = "Vyvolá kalendář";
+
+  auto* svisle = new QVBoxLayout(strana);
+
+  // Invoice data.
+  auto* gVstup = new QGroupBox("Vstupní údaje", strana);
+  gVstup->setObjectName("GBox_VstupniUdaje");
+  auto* mVstup = new QGridLayout(gVstup);
+  auto* cislo = editace("DBEd_Cislo", gVstup, true);
+  cislo->setFocusPolicy(Qt::ClickFocus);
+  obarvi(cislo, QColor(220, 220, 220), QPalette::Base);
+  Tl_VybratVzorFaktury = maleTlacitko("Tl_VybratVzorFaktury", "...",
+                                      "Vybrat vzor podle existující faktury", gVstup);
+  Tl_VybratVzorFaktury->setProperty("tag", 1);
+  radek(mVstup, 0, 0, "Číslo faktury", cislo, Tl_VybratVzorFaktury);
+  radek(mVstup, 1, 0, "Variabilni symbol", editace("DBEd_VariabilniSymbol", gVstup));
+  radek(mVstup, 2, 0, "Objednávka", editace("DBEd_Objednavka", gVstup));
+  radek(mVstup, 3, 0, "Příjemce", editace("DBEd_Prijemce", gVstup));
+  radek(mVstup, 4, 0, "Místo vyskladnění", editace("DBEd_Vyskladneni", gVstup));
+  auto* forma = new QComboBox(gVstup);
+  forma->setObjectName("DBCBoxFormaUhrady");
+  forma->setEditable(true);
+  forma->addItems({"PP", "H"});
+  forma->setInsertPolicy(QComboBox::NoInsert);
+  forma->setCompleter(nullptr);  // what is typed is stored, not silently completed
+  vazaneOvladace_ << forma;
+  radek(mVstup, 0, 3, "Forma úhrady", forma);
+  const char* datumy[3][2] = {{"DBEd_DatumPlneni", "Datum plnění"},
+                              {"DBEd_DatumVystaveni", "Datum vystavení"},
+                              {"DBEd_DatumSplatnosti", "Datum splatnosti"}};
+  for (int i = 0; i < 3; ++i) {
+    auto* t = maleTlacitko(QString("Tl_Datum%1").arg(i + 1), "...", kalendar, gVstup);
+    connect(t, &QPushButton::clicked, this, [this, i] { BezpecnyPrikaz([this, i] { TlacitkoData(i + 1); }); });
+    radek(mVstup, i + 1, 3, datumy[i][1], editace(datumy[i][0], gVstup, true), t);
+  }
+  radek(mVstup, 4, 3, "Měna", editace("DBEd_Mena", gVstup));
+  svisle->addWidget(gVstup);
+
+  // Customer.
+  auto* gOdberatel = new QGroupBox("Odběratel", strana);
+  gOdberatel->setObjectName("GBox_Odberatel");
+  auto* mOdb = new QGridLayout(gOdberatel);
+  Tl_VybratOdberatele = maleTlacitko("Tl_VybratOdberatele", "...",
+                                     "Přenést údaje odběratele z jiné existující faktury",
+                                     gOdberatel);
+  Tl_VybratOdberatele->setProperty("tag", 2);
+  radek(mOdb, 0, 0, "Kód odběratele", editace("DBEd_KodOdberatele", gOdberatel),
+        Tl_VybratOdberatele);
+  radek(mOdb, 1, 0, "Název 1", editace("DBEd_Nazev1", gOdberatel));
+  radek(mOdb, 2, 0, "Název 2", editace("DBEd_Nazev2", gOdberatel));
+  radek(mOdb, 3, 0, "Odpovědná osoba", editace("DBEd_OdpovednaOsoba", gOdberatel));
+  radek(mOdb, 0, 3, "Ulice, číslo", editace("DBEd_UliceCislo", gOdberatel));
+  radek(mOdb, 1, 3, "PSČ", editace("DBEd_PSC", gOdberatel));
+  radek(mOdb, 2, 3, "Město", editace("DBEd_Mesto", gOdberatel));
+  radek(mOdb, 3, 3, "IČ", editace("DBEd_IC", gOdberatel));
+  radek(mOdb, 4, 3, "DIČ", editace("DBEd_DIC", gOdberatel));
+  svisle->addWidget(gOdberatel);
+  for (auto* t : {Tl_VybratVzorFaktury, Tl_VybratOdberatele}) {
+    connect(t, &QPushButton::clicked, this, [this, t] {
+      BezpecnyPrikaz([this, t] { VybratVzor(t->property("tag").toInt()); });
+    });
+  }
+
+  auto* gKomentare = new QGroupBox("Komentáře připojené k faktuře", strana);
+  gKomentare->setObjectName("GBox_Komentare");
+  auto* mKom = new QGridLayout(gKomentare);
+  radek(mKom, 0, 0, "Komentář 1", editace("DBEd_Komentar1", gKomentare));
+  radek(mKom, 1, 0, "Komentář 2", editace("DBEd_Komentar2", gKomentare));
+  svisle->addWidget(gKomentare);
+
+  auto* uhrady = new QHBoxLayout;
+  auto* gDatumUhrady = new QGroupBox("Datum úhrady", strana);
+  gDatumUhrady->setObjectName("GBox_DatumUhrady");
+  auto* mDU = new QHBoxLayout(gDatumUhrady);
+  mDU->addWidget(editace("DBEd_DatumUhrady", gDatumUhrady, true));
+  auto* tDatum4 = maleTlacitko("Tl_Datum4", "...", kalendar, gDatumUhrady);
+  connect(tDatum4, &QPushButton::clicked, this, [this] { BezpecnyPrikaz([this] { TlacitkoData(4); }); });
+  auto* tDatum4Del = maleTlacitko("Tl_Datum4Del", "x", "Zruší datum úhrady", gDatumUhrady);
+  connect(tDatum4Del, &QPushButton::clicked, this,
+          [this] { BezpecnyPrikaz([this] { VymazPole("DatumUhrady"); }); });
+  mDU->addWidget(tDatum4);
+  mDU->addWidget(tDatum4Del);
+  auto* gUhrada = new QGroupBox("Úhrada ", strana);
+  gUhrada->setObjectName("GBox_Uhrada");
+  auto* mU = new QHBoxLayout(gUhrada);
+  auto* uhrada = editace("DBEd_Uhrada", gUhrada);
+  uhrada->setAlignment(Qt::AlignRight);
+  mU->addWidget(uhrada);
+  auto* tUhradaDel = maleTlacitko("Tl_UhradaDel", "x", "Zruší částku úhrady úhrady", gUhrada);
+  connect(tUhradaDel, &QPushButton::clicked, this,
+          [this] { BezpecnyPrikaz([this] { VymazPole("Uhrada"); }); });
+  mU->addWidget(tUhradaDel);
+  uhrady->addWidget(gDatumUhrady);
+  uhrady->addWidget(gUhrada);
+  svisle->addLayout(uhrady);
+  svisle->addStretch(1);
+
+  auto* spodek = new QHBoxLayout;
+  La_Rezim = new QLabel(strana);
+  La_Rezim->setObjectName("La_Rezim");
+  spodek->addWidget(La_Rezim);
+  spodek->addStretch(1);
+  auto* castka = tucnyPopisek("DB_Castka", strana);
+  castka->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  obarvi(castka, kMaroon);
+  auto* mena = tucnyPopisek("DB_Mena", strana);
+  obarvi(mena, kMaroon);
+  spodek->addWidget(castka);
+  spodek->addWidget(mena);
+  spodek->addSpacing(16);
+  spodek->addWidget(tlacitkoAkce(Akce_UlozitFakturu, strana, "Tl_UlozitFakturu"));
+  spodek->addWidget(tlacitkoAkce(Akce_Storno, strana, "Tl_Storno"));
+  spodek->addWidget(tlacitkoAkce(Akce_TiskFaktury, strana, "Tl_TiskFaktury"));
+  Tl_PMenuTisk = new QPushButton("...", strana);
+  Tl_PMenuTisk->setObjectName("Tl_PMenuTisk");
+  Tl_PMenuTisk->setFocusPolicy(Qt::NoFocus);
+  Tl_PMenuTisk->setFixedWidth(24);
+  spodek->addWidget(Tl_PMenuTisk);
+  spodek->addWidget(tlacitkoAkce(Akce_TiskPrijmovehoDokladu, strana, "Tl_TiskPrijmovehoDokladu"));
+  svisle->addLayout(spodek);
+
+  PMenu_Tisk = new QMenu(this);
+  PMenu_Tisk->setObjectName("PMenu_Tisk");
+  const std::pair<const char*, int> varianty[] = {{"Základní faktura", 1}, {"Proforma faktura", 2},
+                                                  {"Daňový doklad", 3},    {"Dobropis", 4},
+                                                  {"Dodací list", 6},      {"Cenová nabídka", 10}};
+  for (const auto& [titulek, tag] : varianty) PMenu_Tisk->addAction(titulek)->setData(tag);
+  connect(Tl_PMenuTisk, &QPushButton::clicked, this,
+          [this] { PMenu_Tisk->popup(Tl_PMenuTisk->mapToGlobal(QPoint(0, Tl_PMenuTisk->height()))); });
+
+  PMenu_Rok = new QMenu(this);
+  PMenu_Rok->setObjectName("PMenu_Rok");
+
+  // Tab order follows the fields as they are read, across the group boxes.
+  for (int i = 1; i < vazaneOvladace_.size(); ++i)
+    setTabOrder(vazaneOvladace_[i - 1], vazaneOvladace_[i]);
+}
+
+void THlavni::VytvorStranuPolozek(QWidget* strana) {
+  auto* svisle = new QVBoxLayout(strana);
+  auto* horni = new QHBoxLayout;
+  horni->addWidget(tlacitkoAkce(Akce_NovaPolozka, strana, "Tl_NovaPolozka"));
+  horni->addWidget(tlacitkoAkce(Akce_EditacePolozky, strana, "Tl_EditacePolozky"));
+  horni->addWidget(tlacitkoAkce(Akce_SmazaniPolozky, strana, "Tl_SmazaniPolozky"));
+  horni->addStretch(1);
+  svisle->addLayout(horni);
+
+  DBGrid1 = new QTableView(strana);
+  DBGrid1->setObjectName("DBGrid1");
+  modelPolozek_ = new ui::DataSetModel(Otevrena.polozky(), DBGrid1);
+  DBGrid1->setModel(modelPolozek_);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->horizontalHeader()->setSectionsClickable(false);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+  connect(DBGrid1, &QTableView::doubleClicked, Akce_EditacePolozky, &QAction::trigger);
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) {
+            if (i.isValid()) BezpecnyPrikaz([this, i] { Otevrena.polozky().jdiNa(i.row()); });
+          });
+  svisle->addWidget(DBGrid1, 1);
+
+  auto* souhrn = new QFrame(strana);
+  souhrn->setObjectName("Panel_Souhrn");
+  auto* m = new QGridLayout(souhrn);
+  const char* hlavicky[] = {"Základ", "Sazba DPH", "DPH", "Úhrnem"};
+  for (int i = 0; i < 4; ++i) {
+    auto* l = new QLabel(hlavicky[i], souhrn);
+    l->setObjectName(QString("La_Hlavicka%1").arg(i + 1));
+    l->setAlignment(Qt::AlignRight);
+    m->addWidget(l, 0, i + 2);
+  }
+  m->addWidget(new QLabel("Aktuální položka", souhrn), 1, 0);
+  m->addWidget(new QLabel("Celkem", souhrn), 2, 0);
+  const char* aktualni[] = {"La_Poradi", "La_APCelkem", "La_APSazbaDPH", "La_APDPH",
+                            "La_CelkemRadek"};
+  for (int i = 0; i < 5; ++i) {
+    auto* l = tucnyPopisek(aktualni[i], souhrn);
+    l->setAlignment(Qt::AlignRight);
+    obarvi(l, kNavy);
+    m->addWidget(l, 1, i + 1);
+  }
+  const char* celkem[] = {"La_CelkemPolozek", "La_SACelkem", "La_SADPH", "La_CelkemFaktura"};
+  const int sloupce[] = {1, 2, 4, 5};
+  for (int i = 0; i < 4; ++i) {
+    auto* l = tucnyPopisek(celkem[i], souhrn);
+    l->setAlignment(Qt::AlignRight);
+    obarvi(l, kMaroon);
+    m->addWidget(l, 2, sloupce[i]);
+  }
+  auto* mena2 = tucnyPopisek("DB_Mena2", souhrn);
+  obarvi(mena2, kMaroon);
+  m->addWidget(mena2, 2, 6);
+  m->setColumnStretch(7, 1);
+  svisle->addWidget(souhrn);
+}
+
+void THlavni::VytvorMenu() {
+  QMenuBar* mb = menuBar();
+  mb->setObjectName("MainMenu1");
+  QMenu* faktury = mb->addMenu("Faktury");
+  faktury->setObjectName("HMenu_Faktury");
+  faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
+  faktury->addSeparator();
+  faktury->addAction(Akce_Konec);
+  QMenu* nastroje = mb->addMenu("Nástroje");
+  nastroje->setObjectName("HMenu_Nastroje");
+  nastroje->addAction(Akce_Prehledy);
+  nastroje->addSeparator();
+  nastroje->addActions({Akce_NastaveniRoku, Akce_Konfig});
+  nastroje->addSeparator();
+  nastroje->addAction(Akce_KontrolaKoefDPH);
+  QMenu* napoveda = mb->addMenu("Nápověda");
+  napoveda->setObjectName("HMenu_Napoveda");
+  napoveda->addActions({Akce_Napoveda, Akce_WebDomu, Akce_WebFR});
+  napoveda->addSeparator();
+  napoveda->addAction(Akce_OProgramu);
+}
+
+void THlavni::FormCreate() {
+  QApplication::setApplicationName("Tarvion");
+  setWindowTitle("Tarvion");
+
+  const QString ses = SlozkaProgramu + "Ses";
+  if (!QFileInfo(ses).isDir()) QDir().mkpath(ses);
+  if (!QFileInfo(ses).isDir()) {
+    // The window still opens, without settings and database; its commands then report
+    // that the database is not connected.
+    Informace("Nebyl nalezen adresář Ses a pokus o jeho založení selhal.\n"
+              "Chybu napravíte přeinstalací programu.");
+    ZobrazFakturu(-1, false);
+    return;
+  }
+
+  Nastaveni = NacistNastaveni(SlozkaProgramu + "Tarvion.ini");
+  if (Nastaveni.AktualniRok < 2015) Nastaveni.AktualniRok = 2015;
+  La_AktualniObdobi->setText("Období " + QString::number(Nastaveni.AktualniRok));
+
+  const QString databaze = SlozkaProgramu + "Tarvion.mdb";
+  if (!QFileInfo::exists(databaze)) db::ZalozitDatabazi(databaze);
+  if (!QFileInfo::exists(databaze)) {
+    Varovani({}, "Nebyl nalezen soubor databáze \"" + QDir::toNativeSeparators(databaze) +
+                     "\" a pokus o jeho nové založení selhal.\nAplikace bude ukončena.");
+    maSkoncit_ = true;
+    return;
+  }
+  if (!db::PripojitDatabazi(Spojeni, databaze)) {
+    Varovani({}, "Selhalo připojení k databázi. Aplikace bude ukončena.");
+    maSkoncit_ = true;
+    return;
+  }
+
+  KoefDPH1 = KoeficientDPH(Nastaveni.SazbaDPH1);
+  KoefDPH2 = KoeficientDPH(Nastaveni.SazbaDPH2);
+  KoefDPH3 = KoeficientDPH(Nastaveni.SazbaDPH3);
+  NavazOvladace();
+  nacteno_ = true;
+  ZobrazFakturu(-1, false);
+}
+
+void THlavni::NavazOvladace() {
+  for (QWidget* w : vazaneOvladace_) {
+    const QString pole = w->objectName() == "DBCBoxFormaUhrady" ? "FormaUhrady"
+                                                                : w->objectName().mid(5);
+    new ui::PoleEditace(w, Otevrena.hlavicka(), pole);
+  }
+  new ui::PoleEditace(findChild<QLabel*>("DB_Castka"), Otevrena.hlavicka(), "Castka");
+  new ui::PoleEditace(findChild<QLabel*>("DB_Mena"), Otevrena.hlavicka(), "Mena");
+  new ui::PoleEditace(findChild<QLabel*>("DB_Mena2"), Otevrena.hlavicka(), "Mena");
+
+  connect(&Otevrena, &OtevrenaFaktura::stavZmenen, this, [this] { ZmenaStavuFaktury(); });
+  connect(&Otevrena, &OtevrenaFaktura::polozkyZmeneny, this, [this] { ZmenaPolozek(); });
+}
+
+bool THlavni::FormCloseQuery() {
+  if (!Otevrena.maNeulozeneZmeny()) return true;
+  const int odpoved = Dotaz("Pozor!",
+                            "Faktura je v režimu editace. Pokud byly hodnoty záznamu změněny, "
+                            "požadujete jejich uložení?",
+                            DruhDotazu::AnoNeZrusit);
+  if (odpoved == Dialogy::Ano) {
+    bool ulozeno = false;
+    BezpecnyPrikaz([&] {
+      Akce_UlozitFakturuExecute();
+      ulozeno = true;
+    });
+    return ulozeno;
+  }
+  if (odpoved == Dialogy::Ne) {
+    Akce_StornoExecute();
+    return true;
+  }
+  return false;
+}
+
+void THlavni::FormClose() {
+  Otevrena.zavri();
+  Spojeni.zavri();
+}
+
+void THlavni::closeEvent(QCloseEvent* udalost) {
+  if (!FormCloseQuery()) {
+    udalost->ignore();
+    return;
+  }
+  FormClose();
+  udalost->accept();
+}
+
+bool THlavni::JeOtevrenaFaktura() const { return !PageControl1->isHidden(); }
+
+void THlavni::Navigace(bool dopredu) {
+  if (PageControl1->currentIndex() != 0) return;
+  QWidget* fokus = QApplication::focusWidget();
+  if (!fokus || !isAncestorOf(fokus)) return;
+  bool vazany = false;
+  for (QWidget* w : vazaneOvladace_)
+    if (w == fokus || w->isAncestorOf(fokus)) vazany = true;
+  if (vazany) focusNextPrevChild(dopredu);
+}
+
+bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
+  if (objekt == La_AktualniObdobi && udalost->type() == QEvent::MouseButtonRelease) {
+    BezpecnyPrikaz([this] { Akce_NastaveniRokuExecute(); });
+    return true;
+  }
+  // The window's command keys win over what an edit box or grid would do with them
+  // (overwrite mode, paste, cut, word moves).
+  if (udalost->type() == QEvent::ShortcutOverride) {
+    auto* w = qobject_cast<QWidget*>(objekt);
+    if (w && (w == this || isAncestorOf(w))) {
+      auto* klavesa = static_cast<QKeyEvent*>(udalost);
+      const QKeySequence stisk(klavesa->keyCombination());
+      for (QAction* a : actions()) {
+        if (!a->isEnabled()) continue;
+        for (const QKeySequence& z : a->shortcuts()) {
+          if (z.matches(stisk) == QKeySequence::ExactMatch) {
+            udalost->ignore();
+            return true;
+          }
+        }
+      }
+    }
+  }
+  return QMainWindow::eventFilter(objekt, udalost);
+}
+
+void THlavni::Akce_KontrolaKoefDPHExecute() {
+  auto radek = [](int sazba, double koef) {
+    return "DPH " + QString::number(sazba) + "%   " + QString::number(koef, 'g', 15).replace(u'.', u',');
+  };
+  ZobrazText("Koeficienty DPH pro jednotlivé sazby",
+             radek(Nastaveni.SazbaDPH1, KoefDPH1) + "\r\n" + radek(Nastaveni.SazbaDPH2, KoefDPH2) +
+                 "\r\n" + radek(Nastaveni.SazbaDPH3, KoefDPH3),
+             false);
+}
+
+// --- Invoices: new, open, close, save, cancel ---
+
+void THlavni::Akce_NovaFakturaExecute() {
+  const int rok = Nastaveni.AktualniRok;
+  QString posledni = Faktury.PosledniCisloRoku(rok);
+  if (posledni.size() > 4) posledni = posledni.right(4);
+  bool cislem = false;
+  const int navrh = posledni.toInt(&cislem);
+  // A number from elsewhere whose tail is not a sequence starts the year afresh.
+  TNovaFaktura dialog(this, Nastaveni.Prefix, rok, cislem ? navrh + 1 : 1);
+  const int vysledek = Dialogy::spustModalne(dialog);
+  const QString cislo = dialog.CisloCele();
+  if (vysledek != QDialog::Accepted) return;
+
+  if (Faktury.ExistujeCislo(cislo)) {
+    Zprava("Faktura s číslem " + cislo + " již existuje. Zadejte jiné číslo.");
+    return;
+  }
+  if (DotazAnoNe("Založení nové faktury",
+                 "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") != Dialogy::Ano)
+    return;
+  if (Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady, Nastaveni.VychoziMena,
+                          Nastaveni.VychoziDobaSplatnosti))
+    ZobrazFakturu(Faktury.PosledniIdFaktury(), true);
+  else
+    Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!");
+}
+
+void THlavni::ZobrazFakturu(int id, bool zobrazit) {
+  if (Otevrena.maNeulozeneZmeny()) {
+    const int odpoved = Dotaz("Pozor!",
+                              "Formulář je v režimu editace. Pokud byly hodnoty záznamu změněny, "
+                              "požadujete jejich uložení?",
+                              DruhDotazu::AnoNeZrusit);
+    if (odpoved == Dialogy::Ano)
+      Akce_UlozitFakturuExecute();  // a failed post stops here, the invoice stays open
+    else if (odpoved == Dialogy::Ne)
+      Akce_StornoExecute();
+    else
+      return;
+  }
+
+  PageControl1->setVisible(zobrazit);
+  PageControl1->setEnabled(zobrazit);
+  for (QAction* a : {Akce_NovaFaktura, Akce_OtevritFakturu, Akce_NastaveniRoku, Akce_Konfig})
+    a->setEnabled(!zobrazit);
+  Akce_ZavritFakturu->setEnabled(zobrazit);
+
+  if (zobrazit) {
+    if (!Otevrena.nacti(id)) {
+      // Removed behind the program's back: nothing to show, and editing an empty header
+      // would only add a row without a number.
+      ZobrazFakturu(-1, false);
+      Zprava(QString("Faktura s Id %1 nebyla v databázi nalezena.").arg(id));
+      return;
+    }
+    setWindowTitle("Tarvion - " + Otevrena.hlavicka().text("Cislo"));
+    NastavSloupcePolozek();
+    PageControl1->setCurrentIndex(0);
+    if (auto* vs = findChild<QLineEdit*>("DBEd_VariabilniSymbol")) vs->setFocus();
+  } else {
+    setWindowTitle("Tarvion");
+    Otevrena.zavri();
+  }
+  ZmenaStavuFaktury();
+}
+
+void THlavni::ZmenaStavuFaktury() {
+  const db::StavDat stav = Otevrena.stav();
+  switch (stav) {
+    case db::StavDat::Prohlizeni:
+      La_Rezim->setText("[Prohlížení]");
+      break;
+    case db::StavDat::Editace:
+      La_Rezim->setText("[Editace]");
+      break;
+    case db::StavDat::Vkladani:
+      La_Rezim->setText("[Vkládání]");
+      break;
+    case db::StavDat::Neaktivni:
+      break;
+  }
+  const bool upravy = Otevrena.maNeulozeneZmeny();
+  Akce_UlozitFakturu->setEnabled(upravy);
+  Akce_Storno->setEnabled(upravy);
+  const bool tisk = stav == db::StavDat::Prohlizeni;
+  Akce_TiskFaktury->setEnabled(tisk);
+  Tl_PMenuTisk->setEnabled(tisk);
+  Akce_TiskPrijmovehoDokladu->setEnabled(tisk);
+}
+
+void THlavni::Akce_UlozitFakturuExecute() { Otevrena.uloz(); }
+
+void THlavni::Akce_StornoExecute() { Otevrena.zrus(); }
+
+void THlavni::Akce_OtevritFakturuExecute() {
+  const int rok = Nastaveni.AktualniRok;
+  if (Faktury.PocetFakturRoku(rok) == 0) {
+    Zprava("V aktuálním roce " + QString::number(rok) + " není nalezena ani jedna faktura.");
+    return;
+  }
+  TOtevrit dialog(this, Spojeni);
+  dialog.Rok = rok;
+  const bool ok = Dialogy::spustModalne(dialog) == QDialog::Accepted;
+  const int id = dialog.VybraneId;
+  if (ok && id != 0) ZobrazFakturu(id, true);
+}
+
+// --- The header's date and clear buttons, and the copy from an earlier invoice ---
+
+void THlavni::TlacitkoData(int cislo) {
+  static const char* const pole[] = {"DatumPlneni", "DatumVystaveni", "DatumSplatnosti",
+                                     "DatumUhrady"};
+  if (cislo < 1 || cislo > 4 || !Otevrena.jeOtevrena()) return;
+  const QString jmeno = pole[cislo - 1];
+  const db::DataSet& hlavicka = Otevrena.hlavicka();
+  const bool prazdne = hlavicka.jeNull(jmeno);
+  QDate datum = prazdne ? Hodiny::dnes() : hlavicka.datum(jmeno);
+  // On an empty field the proposed day is no value yet: confirming it stores it.
+  if (!ZadejDatum(datum, "Datum", prazdne)) return;
+  Otevrena.nastav(jmeno, datum);
+}
+
+void THlavni::VymazPole(const QString& pole) { Otevrena.nastav(pole, QVariant()); }
+
+void THlavni::VybratVzor(int tag) {
+  if (!Otevrena.jeOtevrena()) return;
+  if (!NaplnitMenuRoku(PMenu_Rok, tag, [this](QAction* a) { VyberVzor(a); })) return;
+  // Beside the pressed button, where the eye already is.
+  QPushButton* tlacitko = tag == 2 ? Tl_VybratOdberatele : Tl_VybratVzorFaktury;
+  PMenu_Rok->popup(tlacitko->mapToGlobal(QPoint(tlacitko->width(), 0)));
+}
+
+void THlavni::VyberVzor(QAction* polozka) {
+  const int rok = polozka->text().toInt();
+  const int tag = polozka->data().toInt();
+  TOtevrit dialog(this, Spojeni);
+  dialog.Rok = rok;
+  dialog.DalsiPodminka = " AND NOT(Id = " + QString::number(Otevrena.id()) + ") ";
+  const bool ok = Dialogy::spustModalne(dialog) == QDialog::Accepted;
+  const int idVzoru = dialog.VybraneId;
+  const QString cislo = Faktury.CisloFaktury(idVzoru);
+  if (!ok || cislo.isEmpty() || idVzoru == 0) return;
+  Otevrena.PrevezmiHlavicku(idVzoru);
+  if (tag != 1) {
+    Otevrena.PrepocitejCastku();
+  } else if (!Otevrena.PrevezmiPolozky(idVzoru)) {
+    Varovani("Chyba",
+             "Při mazání původních záznamů faktury nastala neočekávaná chyba. Vložení údajů z "
+             "vybrané faktury nelze dokončit.");
+  }
+}
+
+// --- The accounting year ---
+
+void THlavni::Akce_NastaveniRokuExecute() {
+  if (JeOtevrenaFaktura()) {
+    Zprava("Nelze měnit období pokud je otevřena faktura.");
+    return;
+  }
+  uint16_t rok = static_cast<uint16_t>(Nastaveni.AktualniRok);
+  if (rok < 2015) rok = 2015;
+  if (!ZadejRok(rok, 2015, "Nastavte rok")) return;
+  // The year holds for this run even if the file cannot take it.
+  Nastaveni.AktualniRok = rok;
+  La_AktualniObdobi->setText("Období " + QString::number(rok));
+  UlozitAktualniRok(SlozkaProgramu + "Tarvion.ini", rok);
+}
+
+bool THlavni::NaplnitMenuRoku(QMenu* menu, int tag,
+                              const std::function<void(QAction*)>& priKliknuti) {
+  const QStringList roky = Faktury.SeznamRoku();
+  if (roky.isEmpty()) {
+    Zprava("Není platný rok.");
+    return false;
+  }
+  menu->clear();
+  for (auto i = roky.size() - 1; i >= 0; --i) {
+    QAction* polozka = menu->addAction(roky[i]);
+    polozka->setObjectName("PMenu_Rok_" + roky[i]);
+    polozka->setData(tag);
+    connect(polozka, &QAction::triggered, this,
+            [priKliknuti, polozka] { BezpecnyPrikaz([&] { priKliknuti(polozka); }); });
+  }
+  return true;
+}
+
+// --- The item page: grid columns and the summary panel ---
+
+void THlavni::NastavSloupcePolozek() {
+  const bool platce = Nastaveni.Platce;
+  const auto vlevo = Qt::AlignLeft;
+  const auto stred = Qt::AlignHCenter;
+  const auto vpravo = Qt::AlignRight;
+  std::vector<ui::SloupecMrizky> sloupce{
+      {"Kod", "Kód", vlevo, vlevo, 45},
+      {"OznaceniDodavky", "Označení dodávky", vlevo, vlevo, platce ? 240 : 430},
+      {"MerJednotka", "MJ", stred, stred, 45},
+      {"PocetMJ", "Počet MJ", stred, vpravo, 50},
+      {"CenaMJ", "Cena MJ", stred, vpravo, 70},
+      {"CenaBezDPH", platce ? "Cena bez DPH" : "Cena celkem", stred, vpravo, 70},
+  };
+  if (platce) {
+    sloupce.push_back({"SazbaDPH", "Sazba", stred, stred, 45});
+    sloupce.push_back({"DPH", "DPH", stred, vpravo, 70});
+    sloupce.push_back({"CenaCelkem", "Cena celkem", stred, vpravo, 75});
+  }
+  modelPolozek_->nastavSloupce(sloupce);
+  // The widths were set for a smaller font: a title must still show whole.
+  const QFontMetrics pismo(DBGrid1->horizontalHeader()->font());
+  for (int i = 0; i < int(sloupce.size()); ++i)
+    DBGrid1->setColumnWidth(
+        i, qMax(sloupce[i].sirka, pismo.horizontalAdvance(sloupce[i].titulek) + 14));
+  RozvrhniSouhrn();
+  ZmenaPolozek();
+}
+
+void THlavni::RozvrhniSouhrn() {
+  auto* panel = findChild<QWidget*>("Panel_Souhrn");
+  auto* m = qobject_cast<QGridLayout*>(panel->layout());
+  const bool platce = Nastaveni.Platce;
+  for (const char* n : {"La_Hlavicka2", "La_Hlavicka3", "La_APSazbaDPH", "La_APDPH", "La_SADPH"})
+    findChild<QLabel*>(n)->setVisible(platce);
+  auto umisti = [&](const char* nazev, int radek, int sloupec) {
+    QLabel* l = findChild<QLabel*>(nazev);
+    m->removeWidget(l);
+    m->addWidget(l, radek, sloupec);
+  };
+  umisti("La_Hlavicka4", 0, platce ? 5 : 3);
+  umisti("La_CelkemRadek", 1, platce ? 5 : 3);
+  umisti("La_CelkemFaktura", 2, platce ? 5 : 3);
+  umisti("DB_Mena2", 2, platce ? 6 : 4);
+}
+
+void THlavni::ZmenaPolozek() {
+  auto nastav = [this](const char* nazev, const QString& text) {
+    findChild<QLabel*>(nazev)->setText(text);
+  };
+  const db::DataSet& p = Otevrena.polozky();
+  if (!p.jeOtevreny() || !Otevrena.jeOtevrena()) return;
+  const bool radek = !p.eof();
+  nastav("La_Poradi", QString::number(p.cisloZaznamu()));
+  nastav("La_CelkemPolozek",
+         QString::number(p.pocetRadku() - (p.stav() == db::StavDat::Vkladani ? 1 : 0)));
+  nastav("La_APCelkem", FormatPenizeBezOddelovace(radek ? p.penize("CenaBezDPH") : 0));
+  nastav("La_CelkemRadek", FormatPenizeBezOddelovace(radek ? p.penize("CenaCelkem") : 0));
+  const int id = Otevrena.id();
+  nastav("La_SACelkem", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "CenaBezDPH")));
+  nastav("La_CelkemFaktura", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "CenaCelkem")));
+  if (Nastaveni.Platce) {
+    nastav("La_APSazbaDPH", radek ? p.text("SazbaDPH") : QString());
+    nastav("La_APDPH", radek && !p.jeNull("DPH") ? FormatPenizeBezOddelovace(p.penize("DPH"))
+                                                 : QString());
+    nastav("La_SADPH", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "DPH")));
+  }
+  // Keep the grid's highlighted row on the dataset's current item.
+  const int r = p.aktualniRadek();
+  if (r >= 0 && r < modelPolozek_->rowCount() && DBGrid1->currentIndex().row() != r)
+    DBGrid1->selectRow(r);
+}
