@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program into build/bin (the ready program folder:
-# the executable and its folder "Ses") and starts it.
+# the executable, its libraries and its folder "Ses") and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/zavislosti.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVION_TESTS=OFF
-cmake --build build --target Tarvion -j"$(nproc)"
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/Tarvion
 else

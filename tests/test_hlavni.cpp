@@ -139,9 +139,8 @@ TEST(HlavniOkno, CommandsCarryTheirCaptionsHintsCategoriesAndKeys) {
     auto* x = p.okno->findChild<QAction*>(a.nazev);
     ASSERT_TRUE(x) << a.nazev;
     EXPECT_EQ(x->text(), QString::fromUtf8(a.titulek)) << a.nazev;
-    EXPECT_EQ(x->toolTip(), QString::fromUtf8(a.napoveda).isEmpty() ? x->toolTip()
-                                                                   : QString::fromUtf8(a.napoveda))
-        << a.nazev;
+    EXPECT_EQ(x->toolTip(), QString::fromUtf8(a.napoveda)) << a.nazev;
+    EXPECT_EQ(x->statusTip(), QString::fromUtf8(a.napoveda)) << a.nazev;
     EXPECT_EQ(x->property("kategorie").toString(), a.kategorie) << a.nazev;
     EXPECT_EQ(x->shortcut().toString(QKeySequence::PortableText), a.zkratka) << a.nazev;
   }
