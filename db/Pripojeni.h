@@ -11,6 +11,12 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The connection as other modules (the report module) receive it across their C interface:
+// opaque, so they reach the database only through this layer.
+extern "C" {
+typedef struct TarvionSpojeni TarvionSpojeni;
+}
+
 namespace db {
 
 // An error of the database, with a text for the user.
@@ -62,6 +68,13 @@ class Pripojeni {
  private:
   sqlite3* spojeni_ = nullptr;
 };
+
+inline TarvionSpojeni* doModulu(Pripojeni& pripojeni) {
+  return reinterpret_cast<TarvionSpojeni*>(&pripojeni);
+}
+inline Pripojeni& zModulu(TarvionSpojeni* spojeni) {
+  return *reinterpret_cast<Pripojeni*>(spojeni);
+}
 
 // The engine's error turned into a Czech sentence where we know it.
 QString textChyby(sqlite3* spojeni, int kod);

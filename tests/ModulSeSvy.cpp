@@ -1,7 +1,10 @@
-// A shared module that asks a question and reads the clock, as the report module will.
+// A shared module that asks a question, reads the clock and the caller's database, as the
+// report module will.
 #include <QDate>
 
 #include "common/Hodiny.h"
+#include "db/DataSet.h"
+#include "db/Pripojeni.h"
 #include "ui/Dialogy.h"
 
 extern "C" int ModulSeZepta() {
@@ -9,3 +12,10 @@ extern "C" int ModulSeZepta() {
 }
 
 extern "C" int ModulRokDnes() { return Hodiny::dnes().year(); }
+
+extern "C" int ModulPocetFaktur(TarvionSpojeni* spojeni) {
+  db::DataSet d(db::zModulu(spojeni));
+  d.nastavSql("SELECT Count(*) AS Pocet FROM Faktura");
+  d.otevri();
+  return static_cast<int>(d.cele("Pocet"));
+}
