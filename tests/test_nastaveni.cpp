@@ -9,6 +9,8 @@
 #include <csignal>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <variant>
 
 #include <sys/resource.h>
 
@@ -174,6 +176,91 @@ void ocekavejVychozi(const TNastaveni& n) {
   EXPECT_EQ(n.TypVypoctuDPH, 0);
   EXPECT_EQ(n.ZaokrouhlFakturu, 0);
   EXPECT_EQ(n.TypPredlohy, 0);
+}
+
+// Every member the record has, compared one by one: the check that the table of keys
+// leaves none out cannot itself come from the table.
+void ocekavejVsudeJine(const TNastaveni& a, const TNastaveni& b) {
+  EXPECT_NE(a.NazevSubjektu, b.NazevSubjektu);
+  EXPECT_NE(a.Nazev2, b.Nazev2);
+  EXPECT_NE(a.Ulice, b.Ulice);
+  EXPECT_NE(a.Cislo, b.Cislo);
+  EXPECT_NE(a.PSC, b.PSC);
+  EXPECT_NE(a.Mesto, b.Mesto);
+  EXPECT_NE(a.Stat, b.Stat);
+  EXPECT_NE(a.IC, b.IC);
+  EXPECT_NE(a.DIC, b.DIC);
+  EXPECT_NE(a.Registrace, b.Registrace);
+  EXPECT_NE(a.Banka, b.Banka);
+  EXPECT_NE(a.CisloUctu, b.CisloUctu);
+  EXPECT_NE(a.SmerovyKod, b.SmerovyKod);
+  EXPECT_NE(a.IBAN, b.IBAN);
+  EXPECT_NE(a.BIC, b.BIC);
+  EXPECT_NE(a.Tel, b.Tel);
+  EXPECT_NE(a.Mobil, b.Mobil);
+  EXPECT_NE(a.Email, b.Email);
+  EXPECT_NE(a.WWW, b.WWW);
+  EXPECT_NE(a.Osoba, b.Osoba);
+  EXPECT_NE(a.AktualniRok, b.AktualniRok);
+  EXPECT_NE(a.Prefix, b.Prefix);
+  EXPECT_NE(a.VychoziMena, b.VychoziMena);
+  EXPECT_NE(a.CZK_na_Kc, b.CZK_na_Kc);
+  EXPECT_NE(a.VychoziFormaUhrady, b.VychoziFormaUhrady);
+  EXPECT_NE(a.VychoziDobaSplatnosti, b.VychoziDobaSplatnosti);
+  EXPECT_NE(a.Platce, b.Platce);
+  EXPECT_NE(a.SazbaDPH1, b.SazbaDPH1);
+  EXPECT_NE(a.SazbaDPH2, b.SazbaDPH2);
+  EXPECT_NE(a.SazbaDPH3, b.SazbaDPH3);
+  EXPECT_NE(a.TypVypoctuDPH, b.TypVypoctuDPH);
+  EXPECT_NE(a.ZaokrouhlFakturu, b.ZaokrouhlFakturu);
+  EXPECT_NE(a.TypPredlohy, b.TypPredlohy);
+}
+
+// A value for each entry unlike its default and unlike any other entry's, so that a value
+// read into the wrong member shows. A text with a capacity fills it exactly.
+struct OdlisnaHodnota {
+  TNastaveni& n;
+  const PolozkaNastaveni& p;
+  int poradi;
+
+  void operator()(QString TNastaveni::*pole) const {
+    const QString cislo = QString::number(poradi);
+    n.*pole = p.kapacita > 0 ? cislo.rightJustified(p.kapacita, u'ž')
+                             : QStringLiteral("Žluťoučký kůň ") + QLatin1String(p.klic);
+  }
+  void operator()(int TNastaveni::*pole) const { n.*pole = 1000 + poradi; }
+  void operator()(bool TNastaveni::*pole) const { n.*pole = !(TNastaveni{}.*pole); }
+};
+
+TNastaveni odlisnyZaznam() {
+  TNastaveni n;
+  int poradi = 0;
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni)
+    std::visit(OdlisnaHodnota{n, p, ++poradi}, p.pole);
+  return n;
+}
+
+void ocekavejStejnouPolozku(const PolozkaNastaveni& p, const TNastaveni& a,
+                            const TNastaveni& b) {
+  std::visit([&](auto pole) { EXPECT_EQ(a.*pole, b.*pole) << p.klic; }, p.pole);
+}
+
+bool jeText(const PolozkaNastaveni& p) {
+  return std::holds_alternative<QString TNastaveni::*>(p.pole);
+}
+
+// The keys of the section's lines, in the order they stand in the file.
+QList<QByteArray> kliceVSekci(const QByteArray& obsah) {
+  QList<QByteArray> klice;
+  bool vSekci = false;
+  for (const QByteArray& radek : obsah.split('\n')) {
+    const QByteArray r = radek.trimmed();
+    if (r.startsWith('['))
+      vSekci = r.toLower() == "[nastaveni]";
+    else if (vSekci && r.contains('='))
+      klice << r.left(r.indexOf('=')).trimmed();
+  }
+  return klice;
 }
 
 // ---- Reading -----------------------------------------------------------------------
@@ -718,6 +805,96 @@ TEST_F(NastaveniTest, PoUlozeniNezustaneDocasnySoubor) {
   UlozitNastaveni(cesta(), vyplnenyZaznam());
   UlozitAktualniRok(cesta(), 2020);
   EXPECT_EQ(obsahAdresare(), QStringList{"Tarvion.ini"});
+}
+
+// ---- The table of keys --------------------------------------------------------------
+
+TEST(TabulkaNastaveni, KazdePoleZaznamuMaPraveJedenKlic) {
+  const TNastaveni vychozi;
+  // A member left out of the table keeps its default in the record the table fills.
+  ocekavejVsudeJine(odlisnyZaznam(), vychozi);
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni) {
+    SCOPED_TRACE(p.klic);
+    int stejnePole = 0;
+    int stejnyKlic = 0;
+    for (const PolozkaNastaveni& q : kPolozkyNastaveni) {
+      stejnePole += p.pole == q.pole;
+      stejnyKlic += QByteArray(p.klic).toLower() == QByteArray(q.klic).toLower();
+    }
+    EXPECT_EQ(stejnePole, 1);
+    EXPECT_EQ(stejnyKlic, 1);
+    EXPECT_TRUE(p.kapacita == 0 || jeText(p)) << "only a text has a capacity";
+  }
+}
+
+TEST(TabulkaNastaveni, JedinyNeukladanyKlicJeRok) {
+  // UlozitAktualniRok writes it apart; any other key left unsaved would be lost.
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni)
+    EXPECT_EQ(p.ukladaSeSNastavenim, std::string(p.klic) != "AktualniRok") << p.klic;
+}
+
+TEST_F(NastaveniTest, KazdaPolozkaSeUloziAPrecteZpet) {
+  const TNastaveni n = odlisnyZaznam();
+  const TNastaveni vychozi;
+  UlozitNastaveni(cesta(), n);
+  const TNastaveni zpet = NacistNastaveni(cesta());
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni)
+    ocekavejStejnouPolozku(p, zpet, p.ukladaSeSNastavenim ? n : vychozi);
+
+  UlozitAktualniRok(cesta(), n.AktualniRok);
+  ocekavejStejne(NacistNastaveni(cesta()), n);
+}
+
+TEST_F(NastaveniTest, KazdyUkladanyKlicJeVSouboruJednouAVPoradiTabulky) {
+  // Saved twice, so that the second save has every key to replace.
+  UlozitNastaveni(cesta(), TNastaveni{});
+  UlozitNastaveni(cesta(), odlisnyZaznam());
+  const QByteArray obsah = ctiSoubor();
+  QList<QByteArray> ukladane;
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni) {
+    EXPECT_EQ(radkySKlicem(obsah, p.klic).size(), p.ukladaSeSNastavenim ? 1 : 0) << p.klic;
+    if (p.ukladaSeSNastavenim) ukladane << p.klic;
+  }
+  EXPECT_EQ(kliceVSekci(obsah), ukladane);
+}
+
+TEST_F(NastaveniTest, ChybejiciKlicDavaVychoziHodnotu) {
+  const TNastaveni n = odlisnyZaznam();
+  UlozitNastaveni(cesta(), n);
+  UlozitAktualniRok(cesta(), n.AktualniRok);
+  const QByteArray plny = ctiSoubor();
+  const TNastaveni vychozi;
+  for (const PolozkaNastaveni& chybejici : kPolozkyNastaveni) {
+    SCOPED_TRACE(chybejici.klic);
+    QByteArray bez = plny;
+    const QList<QByteArray> radky = radkySKlicem(plny, chybejici.klic);
+    ASSERT_EQ(radky.size(), 1);
+    bez.replace(radky.front() + '\n', "");
+    const TNastaveni zpet = nacti(bez);
+    for (const PolozkaNastaveni& p : kPolozkyNastaveni)
+      ocekavejStejnouPolozku(p, zpet, &p == &chybejici ? vychozi : n);
+  }
+}
+
+TEST_F(NastaveniTest, TextSeCteNejvysDoSveKapacity) {
+  // Keys in lower case: a file may spell any of them so.
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni) {
+    if (!jeText(p)) continue;
+    SCOPED_TRACE(p.klic);
+    const auto pole = std::get<QString TNastaveni::*>(p.pole);
+    // No blanks: the value's edges are trimmed before the cut.
+    const QString dlouhy = QStringLiteral("PřílišŽluťoučkýKůňÚpělĎábelskéÓdy");
+    const QString plny = p.kapacita > 0 ? dlouhy.left(p.kapacita) : dlouhy;
+    const QByteArray klic = QByteArray(p.klic).toLower();
+    EXPECT_EQ(nacti("[Nastaveni]\r\n" + klic + "=" + doCp1250(dlouhy) + "\r\n").*pole, plny);
+    EXPECT_EQ(nacti("[Nastaveni]\r\n" + klic + "=" + doCp1250(plny) + "\r\n").*pole, plny);
+    if (p.kapacita > 0) {
+      ASSERT_LT(p.kapacita, dlouhy.size());
+      const QString kratsi = plny.chopped(1);
+      EXPECT_EQ(nacti("[Nastaveni]\r\n" + klic + "=" + doCp1250(kratsi) + "\r\n").*pole,
+                kratsi);
+    }
+  }
 }
 
 // ---- Failures ------------------------------------------------------------------------
