@@ -59,8 +59,11 @@ QString GenerovanaDatabaze() {
     const int rok = 2015 + r;
     for (int i = 0; i < kFakturRocne; ++i) {
       const int poradi = i / 2 + 1;
-      const QByteArray cislo =
-          QString("%1%2%3").arg(i % 2 ? "PF" : "FA").arg(rok).arg(poradi, 4, 10, QChar('0')).toUtf8();
+      const QByteArray cislo = QString("%1%2%3")
+                                   .arg(i % 2 ? "PF" : "FA")
+                                   .arg(rok)
+                                   .arg(poradi, 4, 10, QChar('0'))
+                                   .toUtf8();
       const QDate den = QDate(rok, 1, 1).addDays(i * 365 / kFakturRocne);
       const QByteArray datum = den.toString("yyyy-MM-dd").toUtf8();
       double soucet = 0;

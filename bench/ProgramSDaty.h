@@ -24,8 +24,7 @@ struct ProgramSDaty {
     if (!data) {
       data = std::make_unique<ProgramSDaty>();
       const QString cesta = data->slozka.filePath("Tarvion.mdb");
-      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !data->spojeni.otevri(cesta))
-        std::abort();
+      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !data->spojeni.otevri(cesta)) std::abort();
     }
     return *data;
   }

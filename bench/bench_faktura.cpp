@@ -26,8 +26,7 @@ static void BM_ZalozeniFaktury(benchmark::State& stav) {
     const QString posledni = data.faktury.PosledniCisloRoku(rok).right(4);
     const QString cislo = "BM" + QString::number(rok) +
                           DoplnNulami(QString::number(posledni.toInt() + 1), 4, Doplneni::Pred);
-    if (data.faktury.ExistujeCislo(cislo) ||
-        !data.faktury.VlozFakturu(cislo, "PP", "CZK", 14) ||
+    if (data.faktury.ExistujeCislo(cislo) || !data.faktury.VlozFakturu(cislo, "PP", "CZK", 14) ||
         !data.otevrena.nacti(data.faktury.PosledniIdFaktury())) {
       stav.SkipWithError("invoice not created");
       break;

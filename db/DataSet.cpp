@@ -146,8 +146,7 @@ QVariant DataSet::hodnota(const QString& jmeno) const {
 }
 
 QVariant DataSet::hodnotaRadku(int radek, int indexPole) const {
-  if (radek < 0 || radek >= int(radky_.size()) || indexPole < 0 ||
-      indexPole >= int(pole_.size()))
+  if (radek < 0 || radek >= int(radky_.size()) || indexPole < 0 || indexPole >= int(pole_.size()))
     return {};
   return radky_[radek][indexPole];
 }
@@ -255,9 +254,10 @@ void DataSet::pridejKontrolu(const QObject* vlastnik, std::function<void()> kont
   kontroly_.push_back({vlastnik, std::move(kontrola)});
   if (!vlastnik) return;
   connect(vlastnik, &QObject::destroyed, this, [this, vlastnik] {
-    kontroly_.erase(std::remove_if(kontroly_.begin(), kontroly_.end(),
-                                   [vlastnik](const Kontrola& k) { return k.vlastnik == vlastnik; }),
-                    kontroly_.end());
+    kontroly_.erase(
+        std::remove_if(kontroly_.begin(), kontroly_.end(),
+                       [vlastnik](const Kontrola& k) { return k.vlastnik == vlastnik; }),
+        kontroly_.end());
   });
 }
 
@@ -292,9 +292,9 @@ void DataSet::uloz() {
       pripojeni_.proved("INSERT INTO " + tabulka_ + " DEFAULT VALUES");
     } else {
       const QString otazniky = QString("?, ").repeated(int(sloupce.size())).chopped(2);
-      pripojeni_.proved("INSERT INTO " + tabulka_ + " (" + sloupce.join(", ") + ") VALUES (" +
-                            otazniky + ")",
-                        hodnoty);
+      pripojeni_.proved(
+          "INSERT INTO " + tabulka_ + " (" + sloupce.join(", ") + ") VALUES (" + otazniky + ")",
+          hodnoty);
     }
     if (id >= 0) radek[id] = QVariant(pripojeni_.posledniVlozeneId());
   }

@@ -99,9 +99,9 @@ class DataSet : public QObject {
   std::vector<std::vector<QVariant>> radky_;
   int aktualni_ = -1;
   StavDat stav_ = StavDat::Neaktivni;
-  std::vector<QVariant> puvodni_;   // the row before edit, for cancel
-  std::vector<bool> zmenene_;       // fields set since edit/append
-  int predVlozenim_ = -1;           // current row before append, for cancel
+  std::vector<QVariant> puvodni_;  // the row before edit, for cancel
+  std::vector<bool> zmenene_;      // fields set since edit/append
+  int predVlozenim_ = -1;          // current row before append, for cancel
   struct Kontrola {
     const QObject* vlastnik;
     std::function<void()> proved;

@@ -69,8 +69,7 @@ QString zaporne(const QString& n) {
 // LEFT(a, n) and RIGHT(a, n), also nested, and #yyyy-mm-dd# date literals (with an optional
 // time), all outside quoted text.
 QString prelozVyrazy(const QString& s) {
-  static const QRegularExpression datum(
-      "^#(\\d{4}-\\d{2}-\\d{2}(?: \\d{2}:\\d{2}:\\d{2})?)#");
+  static const QRegularExpression datum("^#(\\d{4}-\\d{2}-\\d{2}(?: \\d{2}:\\d{2}:\\d{2})?)#");
   QString vysledek;
   for (qsizetype i = 0; i < s.size();) {
     const QChar c = s[i];

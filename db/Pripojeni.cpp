@@ -15,6 +15,8 @@ namespace db {
 
 namespace {
 
+// The columns as the schema lists them.
+// clang-format off
 const QStringList& sloupceFaktura() {
   static const QStringList s{"Id", "Cislo", "VariabilniSymbol", "Objednavka", "Prijemce",
                              "Vyskladneni", "FormaUhrady", "DatumPlneni", "DatumVystaveni",
@@ -31,6 +33,8 @@ const QStringList& sloupcePolozky() {
                              "CenaCelkem", "PouzeText"};
   return s;
 }
+
+// clang-format on
 
 QStringList sloupceTabulky(sqlite3* spojeni, const QString& tabulka) {
   QStringList vysledek;

@@ -14,9 +14,9 @@ QVariant KnihaFaktur::jednaHodnota(const QString& sql, const QVariantList& param
 }
 
 QString KnihaFaktur::PosledniCisloRoku(int rok) {
-  const QVariant cislo = jednaHodnota("SELECT TOP 1, Cislo FROM Faktura  WHERE " + db::kRokCisla +
-                                          " = ? ORDER BY ID DESC",
-                                      {QString::number(rok)});
+  const QVariant cislo = jednaHodnota(
+      "SELECT TOP 1, Cislo FROM Faktura  WHERE " + db::kRokCisla + " = ? ORDER BY ID DESC",
+      {QString::number(rok)});
   return cislo.isNull() ? QString("0") : cislo.toString();
 }
 
@@ -25,8 +25,8 @@ bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
          0;
 }
 
-bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady,
-                              const QString& mena, int dobaSplatnosti) {
+bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
+                              int dobaSplatnosti) {
   const QDate dnes = Hodiny::dnes();
   try {
     pripojeni_.proved(
@@ -60,9 +60,9 @@ QStringList KnihaFaktur::SeznamRoku() {
 }
 
 int KnihaFaktur::PocetFakturRoku(int rok) {
-  return jednaHodnota("SELECT COUNT(*) AS CelkovyPocetfaktur FROM Faktura WHERE " +
-                          db::kRokCisla + " = ?",
-                      {QString::number(rok)})
+  return jednaHodnota(
+             "SELECT COUNT(*) AS CelkovyPocetfaktur FROM Faktura WHERE " + db::kRokCisla + " = ?",
+             {QString::number(rok)})
       .toInt();
 }
 

@@ -75,10 +75,9 @@ void OtevrenaFaktura::PrepocitejCastku() {
 
 void OtevrenaFaktura::PrevezmiHlavicku(int idVzoru) {
   static const char* const prvni[] = {"Prijemce", "Vyskladneni", "FormaUhrady"};
-  static const char* const dalsi[] = {"Mena",       "KodOdberatele", "Nazev1",         "Nazev2",
-                                      "OdpovednaOsoba", "UliceCislo", "PSC",            "Mesto",
-                                      "Stat",       "IC",            "DIC",            "Komentar1",
-                                      "Komentar2"};
+  static const char* const dalsi[] = {
+      "Mena",  "KodOdberatele", "Nazev1", "Nazev2", "OdpovednaOsoba", "UliceCislo", "PSC",
+      "Mesto", "Stat",          "IC",     "DIC",    "Komentar1",      "Komentar2"};
   QMap<QString, QString> vzor;
   {
     db::DataSet d(pripojeni_);
@@ -116,10 +115,9 @@ bool OtevrenaFaktura::PrevezmiPolozky(int idVzoru) {
   if (!vzor.jePrazdny()) {
     const StavDat stavPolozek = polozky_.stav();
     if (stavPolozek == StavDat::Editace || stavPolozek == StavDat::Vkladani) polozky_.uloz();
-    static const char* const sloupce[] = {"Kod",        "OznaceniDodavky", "MerJednotka",
-                                          "PocetMJ",    "CenaMJ",          "CenaBezDPH",
-                                          "SazbaDPH",   "DPH",             "CenaCelkem",
-                                          "PouzeText"};
+    static const char* const sloupce[] = {"Kod",        "OznaceniDodavky", "MerJednotka", "PocetMJ",
+                                          "CenaMJ",     "CenaBezDPH",      "SazbaDPH",    "DPH",
+                                          "CenaCelkem", "PouzeText"};
     for (vzor.prvni(); !vzor.eof(); vzor.dalsi()) {
       polozky_.pridej();
       polozky_.nastav("Id_Faktura", idFaktury);
@@ -139,7 +137,7 @@ void OtevrenaFaktura::PolozkyPoVlozeni() {
 
 void OtevrenaFaktura::PolozkyPredUlozenim() {
   if (!polozky_.logicke("PouzeText")) return;
-  for (const char* s : {"MerJednotka", "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH",
-                        "CenaCelkem"})
+  for (const char* s :
+       {"MerJednotka", "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH", "CenaCelkem"})
     polozky_.nastav(s, QVariant());
 }

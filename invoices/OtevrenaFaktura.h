@@ -19,8 +19,7 @@ class OtevrenaFaktura : public QObject {
   Q_OBJECT
  public:
   // nastaveni: the program's settings record, read whenever the total is recounted.
-  OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nastaveni,
-                  QObject* rodic = nullptr);
+  OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, QObject* rodic = nullptr);
 
   db::DataSet& hlavicka() { return hlavicka_; }  // the one row of table Faktura
   db::DataSet& polozky() { return polozky_; }    // its rows of table Polozky, by Id
@@ -54,7 +53,7 @@ class OtevrenaFaktura : public QObject {
   bool PrevezmiPolozky(int idVzoru);
 
  signals:
-  void stavZmenen(db::StavDat stav);        // of the header
+  void stavZmenen(db::StavDat stav);          // of the header
   void hlavickaZmenena(const QString& pole);  // a field (its name) or the whole row (empty)
   void polozkyZmeneny(const QString& pole);   // as above, for the items
 

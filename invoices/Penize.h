@@ -12,9 +12,9 @@ double KoeficientDPH(int sazba);
 
 // The setting "ZaokrouhlFakturu": how the sum of the items becomes the invoice total.
 enum class ZaokrouhleniFaktury {
-  NaJednotky = 0,        // whole units of the currency for every payment form
-  KromePrevodu = 1,      // whole units, except "PP" (bank transfer): to the haléř
-  Nezaokrouhlovat = 2,   // to the haléř
+  NaJednotky = 0,       // whole units of the currency for every payment form
+  KromePrevodu = 1,     // whole units, except "PP" (bank transfer): to the haléř
+  Nezaokrouhlovat = 2,  // to the haléř
 };
 
 // The invoice total `Castka` of an item sum under the stored rounding setting and the

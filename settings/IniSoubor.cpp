@@ -38,8 +38,7 @@ using ZpetnaTabulka = std::array<std::pair<char16_t, char>, 128>;
 const ZpetnaTabulka& zpetnaTabulka() {
   static const ZpetnaTabulka tabulka = [] {
     ZpetnaTabulka t{};
-    for (int i = 0; i < 128; ++i)
-      t[i] = {kHorniPolovina[i], static_cast<char>(0x80 + i)};
+    for (int i = 0; i < 128; ++i) t[i] = {kHorniPolovina[i], static_cast<char>(0x80 + i)};
     std::sort(t.begin(), t.end());
     return t;
   }();
@@ -49,8 +48,7 @@ const ZpetnaTabulka& zpetnaTabulka() {
 // What Windows skips around names and values; Ctrl+Z is the end mark old DOS editors left.
 bool jeMezera(QChar c) {
   const char16_t u = c.unicode();
-  return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\v' || u == '\f' ||
-         u == 0x1A;
+  return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\v' || u == '\f' || u == 0x1A;
 }
 
 QString orizni(QStringView s) {
@@ -92,9 +90,7 @@ bool rozdelKlic(const QString& radek, QString* klic, QStringView* hodnota) {
   return true;
 }
 
-bool stejne(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool stejne(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 int hexCifra(QChar c) {
   const char16_t u = c.unicode();
@@ -157,8 +153,9 @@ QByteArray doCp1250(const QString& text) {
       bajty.append(static_cast<char>(u));
       continue;
     }
-    const auto it = std::lower_bound(tabulka.begin(), tabulka.end(), std::make_pair(u, '\0'),
-                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto it =
+        std::lower_bound(tabulka.begin(), tabulka.end(), std::make_pair(u, '\0'),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     bajty.append(it != tabulka.end() && it->first == u ? it->second : '?');
   }
   return bajty;

@@ -38,8 +38,8 @@ class IniSoubor {
 
  private:
   struct Radek {
-    QString text;       // without its line break
-    QByteArray konec;   // "\r\n", "\n" or empty for a last line without one
+    QString text;      // without its line break
+    QByteArray konec;  // "\r\n", "\n" or empty for a last line without one
   };
 
   int najdiSekci(const QString& sekce) const;  // index of the header line or -1

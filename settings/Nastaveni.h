@@ -8,7 +8,7 @@ struct TNastaveni {
   QString Nazev2;
   QString Ulice;
   QString Cislo;
-  QString PSC;         // at most 6
+  QString PSC;  // at most 6
   QString Mesto;
   QString Stat;
   QString IC;
@@ -25,8 +25,8 @@ struct TNastaveni {
   QString WWW;
   QString Osoba;
   int AktualniRok = 2017;
-  QString Prefix;                    // at most 8
-  QString VychoziMena = "CZK";       // at most 3
+  QString Prefix;               // at most 8
+  QString VychoziMena = "CZK";  // at most 3
   bool CZK_na_Kc = true;
   QString VychoziFormaUhrady = "PP";  // at most 2
   int VychoziDobaSplatnosti = 14;
@@ -44,7 +44,7 @@ struct TNastaveni {
 struct PolozkaNastaveni {
   const char* klic;
   std::variant<QString TNastaveni::*, int TNastaveni::*, bool TNastaveni::*> pole;
-  int kapacita = 0;               // characters kept on reading a text; 0 keeps all
+  int kapacita = 0;  // characters kept on reading a text; 0 keeps all
   bool ukladaSeSNastavenim = true;
 };
 

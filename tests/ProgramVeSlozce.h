@@ -3,10 +3,10 @@
 // dialogs answered by a script and today fixed.
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,11 +15,11 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "windows/Hlavni_f.h"
+#include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
-#include "common/Hodiny.h"
 #include "tests/SkriptovanyOdpovidac.h"
+#include "windows/Hlavni_f.h"
 
 struct ProgramVeSlozce {
   QTemporaryDir slozka;

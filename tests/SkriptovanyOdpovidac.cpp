@@ -61,7 +61,7 @@ int SkriptovanyOdpovidac::spust(QDialog& dialog) {
     ADD_FAILURE() << "unexpected dialog " << z.trida.toStdString() << " \""
                   << z.titulek.toStdString() << "\": " << z.text.toStdString();
     return qobject_cast<QMessageBox*>(&dialog) ? static_cast<int>(QMessageBox::Cancel)
-                                              : static_cast<int>(QDialog::Rejected);
+                                               : static_cast<int>(QDialog::Rejected);
   }
   Odpoved odpoved = std::move(odpovedi_.front());
   odpovedi_.pop_front();

@@ -12,10 +12,10 @@
 #include "ui/Dialogy.h"
 
 struct ZobrazenyDialog {
-  QString trida;      // class name of the window, e.g. "QMessageBox", "TNovaFaktura"
-  QString nazev;      // objectName
-  QString titulek;    // window title
-  QString text;       // message text of a message box, else empty
+  QString trida;    // class name of the window, e.g. "QMessageBox", "TNovaFaktura"
+  QString nazev;    // objectName
+  QString titulek;  // window title
+  QString text;     // message text of a message box, else empty
   QMessageBox::Icon ikona = QMessageBox::NoIcon;
   QMessageBox::StandardButtons tlacitka;
   QMessageBox::StandardButton vychozi = QMessageBox::NoButton;

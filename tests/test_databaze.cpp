@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "common/Pomocne.h"
 #include "db/DataSet.h"
 #include "db/JetSql.h"
-#include "common/Pomocne.h"
 #include "tests/DocasnaDatabaze.h"
 
 using db::DataSet;
@@ -52,7 +52,8 @@ TEST(JetSql, TranslatesTheIdiomsOfTheProgramsStatements) {
       {"SELECT TOP 5 Id FROM Faktura;", "SELECT Id FROM Faktura LIMIT 5"},
       {"INSERT INTO Faktura (DatumPlneni) VALUES (#2016-03-01#);",
        "INSERT INTO Faktura (DatumPlneni) VALUES ('2016-03-01')"},
-      {"SELECT 'LEFT(x, 1) #2016-03-01#' FROM Faktura", "SELECT 'LEFT(x, 1) #2016-03-01#' FROM Faktura"},
+      {"SELECT 'LEFT(x, 1) #2016-03-01#' FROM Faktura",
+       "SELECT 'LEFT(x, 1) #2016-03-01#' FROM Faktura"},
       {"SELECT left( Nazev1 , 2 ), Right(Mesto, Id + 1) FROM Faktura",
        "SELECT substr(Nazev1, 1, 2), substr(Mesto, -(Id + 1)) FROM Faktura"},
       {"SELECT * FROM Faktura f LEFT JOIN Polozky p ON p.Id_Faktura = f.Id",
@@ -95,9 +96,11 @@ TEST(Databaze, EngineRefusesWhatTheSchemaForbidsWithCzechMessages) {
   } pripady[] = {
       {"INSERT INTO Faktura (Cislo) VALUES (?)", {"fa20170001"}, "Cislo"},
       {"INSERT INTO Faktura (Mena) VALUES (?)", {"CZK"}, "Pole Cislo musí být vyplněno."},
-      {"INSERT INTO Faktura (Cislo) VALUES (?)", {"12345678901234567"},
+      {"INSERT INTO Faktura (Cislo) VALUES (?)",
+       {"12345678901234567"},
        "Text pole Cislo je delší než povolených 16 znaků."},
-      {"INSERT INTO Faktura (Cislo, PSC) VALUES (?, ?)", {"X20170009", "1234567"},
+      {"INSERT INTO Faktura (Cislo, PSC) VALUES (?, ?)",
+       {"X20170009", "1234567"},
        "Text pole PSC je delší než povolených 6 znaků."},
       {"INSERT INTO Polozky (Kod) VALUES (?)", {"A"}, "Pole OznaceniDodavky musí být vyplněno."},
   };
@@ -120,42 +123,51 @@ TEST(Databaze, AnApostropheInAnyValueIsStoredAndFoundAsTyped) {
   const QString cislo = "A'B20170001";
   vlozFakturu(d.pripojeni, cislo);
   d.pripojeni.proved("UPDATE Faktura SET Nazev1 = ? WHERE Cislo = ?", {"O'Brien; --", cislo});
-  EXPECT_EQ(jednaHodnota(d.pripojeni, "SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?",
-                         {cislo})
-                .toInt(),
-            1);
-  EXPECT_EQ(jednaHodnota(d.pripojeni, "SELECT Nazev1 FROM Faktura WHERE Cislo = ?", {cislo})
-                .toString(),
-            "O'Brien; --");
+  EXPECT_EQ(
+      jednaHodnota(d.pripojeni, "SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?", {cislo})
+          .toInt(),
+      1);
+  EXPECT_EQ(
+      jednaHodnota(d.pripojeni, "SELECT Nazev1 FROM Faktura WHERE Cislo = ?", {cislo}).toString(),
+      "O'Brien; --");
 }
 
 TEST(Databaze, RunsEveryStatementOfTheProgram) {
   DocasnaDatabaze d;
   auto& p = d.pripojeni;
-  p.proved("INSERT INTO Faktura (Cislo, FormaUhrady, DatumPlneni, DatumVystaveni, "
-           "DatumSplatnosti, Mena, Castka) VALUES (?, ?, " + DatumSQL(QDate(2016, 12, 25)) +
-               ", " + DatumSQL(QDate(2016, 12, 25)) + ", " + DatumSQL(QDate(2017, 1, 8)) +
-               ", ?, 0);",
-           {"FA20160007", "PP", "CZK"});
+  p.proved(
+      "INSERT INTO Faktura (Cislo, FormaUhrady, DatumPlneni, DatumVystaveni, "
+      "DatumSplatnosti, Mena, Castka) VALUES (?, ?, " +
+          DatumSQL(QDate(2016, 12, 25)) + ", " + DatumSQL(QDate(2016, 12, 25)) + ", " +
+          DatumSQL(QDate(2017, 1, 8)) + ", ?, 0);",
+      {"FA20160007", "PP", "CZK"});
   vlozFakturu(p, "FA20180001");
   vlozFakturu(p, "FA20160002");
   vlozFakturu(p, "20170001");
   for (const char* text : {"MSG", "MSG", "jiné"})
-    p.proved("INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, CenaBezDPH, DPH, "
-             "CenaCelkem) VALUES (1, ?, ?, 100.5, 21, 121.5)",
-             {QString(text), QString("Zpráva ") + text});
+    p.proved(
+        "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, CenaBezDPH, DPH, "
+        "CenaCelkem) VALUES (1, ?, ?, 100.5, 21, 121.5)",
+        {QString(text), QString("Zpráva ") + text});
 
   const QString rok = "LEFT(RIGHT(Cislo, 8), 4)";
   EXPECT_EQ(jednaHodnota(p, "SELECT * FROM Faktura WHERE Id = 1").toInt(), 1);
   EXPECT_EQ(jednaHodnota(p, "SELECT Cislo FROM Faktura WHERE Id = 3").toString(), "FA20160002");
-  EXPECT_EQ(jednaHodnota(p, "SELECT TOP 1, Cislo FROM Faktura  WHERE " + rok +
-                                " = ? ORDER BY ID DESC", {"2016"}).toString(),
-            "FA20160002");
-  EXPECT_EQ(jednaHodnota(p, "SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?",
-                         {"fa20160007"}).toInt(), 1);
+  EXPECT_EQ(
+      jednaHodnota(p, "SELECT TOP 1, Cislo FROM Faktura  WHERE " + rok + " = ? ORDER BY ID DESC",
+                   {"2016"})
+          .toString(),
+      "FA20160002");
+  EXPECT_EQ(
+      jednaHodnota(p, "SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?", {"fa20160007"})
+          .toInt(),
+      1);
   EXPECT_EQ(jednaHodnota(p, "SELECT Max(Id) AS PosledniId FROM Faktura").toInt(), 4);
-  EXPECT_EQ(jednaHodnota(p, "SELECT COUNT(*) AS CelkovyPocetfaktur FROM Faktura WHERE " + rok +
-                                " = ?", {"2016"}).toInt(), 2);
+  EXPECT_EQ(
+      jednaHodnota(p, "SELECT COUNT(*) AS CelkovyPocetfaktur FROM Faktura WHERE " + rok + " = ?",
+                   {"2016"})
+          .toInt(),
+      2);
   {
     DataSet roky(p);
     roky.nastavSql("SELECT F.Rok FROM ( SELECT DISTINCT " + rok +
@@ -167,21 +179,35 @@ TEST(Databaze, RunsEveryStatementOfTheProgram) {
   }
   {
     DataSet seznam(p);
-    seznam.nastavSql("SELECT * FROM Faktura WHERE " + rok + " = ?" + " AND NOT(Id = 1) " +
-                         " ORDER BY Id", {"2016"});
+    seznam.nastavSql(
+        "SELECT * FROM Faktura WHERE " + rok + " = ?" + " AND NOT(Id = 1) " + " ORDER BY Id",
+        {"2016"});
     seznam.otevri();
     ASSERT_EQ(seznam.pocetRadku(), 1);
     EXPECT_EQ(seznam.text("Cislo"), "FA20160002");
   }
-  EXPECT_DOUBLE_EQ(jednaHodnota(p, "SELECT Sum(CenaBezDPH) AS SA FROM Polozky WHERE Id_Faktura = 1")
-                       .toDouble(), 301.5);
+  EXPECT_DOUBLE_EQ(
+      jednaHodnota(p, "SELECT Sum(CenaBezDPH) AS SA FROM Polozky WHERE Id_Faktura = 1").toDouble(),
+      301.5);
   EXPECT_TRUE(jednaHodnota(p, "SELECT Sum(DPH) AS SA FROM Polozky WHERE Id_Faktura = 2").isNull());
-  EXPECT_DOUBLE_EQ(jednaHodnota(p, "SELECT SUM(CenaCelkem) AS Celkem FROM Polozky WHERE "
-                                   "Id_Faktura = 1").toDouble(), 364.5);
-  EXPECT_EQ(jednaHodnota(p, "SELECT * FROM  Polozky WHERE Id_Faktura in (SELECT Id FROM Faktura "
-                            "WHERE " + rok + " = ?" + ")", {"2016"}).toInt(), 1);
-  EXPECT_EQ(jednaHodnota(p, "SELECT OznaceniDodavky FROM Polozky WHERE (Id_Faktura = 1) AND "
-                            "(Kod = ?)", {"MSG"}).toString(), "Zpráva MSG");
+  EXPECT_DOUBLE_EQ(jednaHodnota(p,
+                                "SELECT SUM(CenaCelkem) AS Celkem FROM Polozky WHERE "
+                                "Id_Faktura = 1")
+                       .toDouble(),
+                   364.5);
+  EXPECT_EQ(jednaHodnota(p,
+                         "SELECT * FROM  Polozky WHERE Id_Faktura in (SELECT Id FROM Faktura "
+                         "WHERE " +
+                             rok + " = ?" + ")",
+                         {"2016"})
+                .toInt(),
+            1);
+  EXPECT_EQ(jednaHodnota(p,
+                         "SELECT OznaceniDodavky FROM Polozky WHERE (Id_Faktura = 1) AND "
+                         "(Kod = ?)",
+                         {"MSG"})
+                .toString(),
+            "Zpráva MSG");
   EXPECT_EQ(jednaHodnota(p, "SELECT Kod FROM Polozky WHERE Id = 3").toString(), "jiné");
   p.proved("DELETE FROM Polozky WHERE Id_Faktura = 1");
   EXPECT_TRUE(jednaHodnota(p, "SELECT * FROM Polozky WHERE Id_Faktura = 1 ORDER BY Id").isNull());
@@ -193,8 +219,10 @@ TEST(Databaze, SumsOfMoneyComeOutExact) {
   DocasnaDatabaze d;
   // Added as doubles these give 1235.4999999999998.
   for (double castka : {533.30, 508.75, 172.33, 21.12})
-    d.pripojeni.proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) "
-                       "VALUES (1, 'x', ?)", {castka});
+    d.pripojeni.proved(
+        "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) "
+        "VALUES (1, 'x', ?)",
+        {castka});
   DataSet s(d.pripojeni);
   s.nastavSql("SELECT SUM(CenaCelkem) AS Celkem FROM Polozky WHERE Id_Faktura = ?", {1});
   s.otevri();
@@ -252,9 +280,10 @@ TEST(Databaze, TheStockShellReadsAndWritesTheFile) {
   DocasnaDatabaze d;
   vlozFakturu(d.pripojeni, "FA20170001");
   QProcess proces;
-  proces.start(shell, {d.cesta, "INSERT INTO Faktura (Cislo) VALUES ('FA20170002'); "
-                                "SELECT Cislo FROM Faktura WHERE substr(substr(Cislo, -8), 1, 4) "
-                                "= '2017' ORDER BY Id; PRAGMA integrity_check;"});
+  proces.start(shell, {d.cesta,
+                       "INSERT INTO Faktura (Cislo) VALUES ('FA20170002'); "
+                       "SELECT Cislo FROM Faktura WHERE substr(substr(Cislo, -8), 1, 4) "
+                       "= '2017' ORDER BY Id; PRAGMA integrity_check;"});
   ASSERT_TRUE(proces.waitForFinished());
   EXPECT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
   EXPECT_EQ(QString::fromUtf8(proces.readAllStandardOutput()), "FA20170001\nFA20170002\nok\n");

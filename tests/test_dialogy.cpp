@@ -19,15 +19,17 @@
 #include <limits>
 #include <stdexcept>
 
-#include "ui/BezpecnyPrikaz.h"
 #include "common/Chyba.h"
-#include "ui/Dialogy.h"
 #include "common/Hodiny.h"
 #include "tests/SkriptovanyOdpovidac.h"
+#include "ui/BezpecnyPrikaz.h"
+#include "ui/Dialogy.h"
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-void PrintTo(const QDate& datum, std::ostream* os) { *os << datum.toString(Qt::ISODate).toStdString(); }
+void PrintTo(const QDate& datum, std::ostream* os) {
+  *os << datum.toString(Qt::ISODate).toStdString();
+}
 
 namespace {
 
@@ -96,13 +98,11 @@ const QString kZprava = QString::fromUtf8("Zpráva pro uživatele");
 INSTANTIATE_TEST_SUITE_P(
     Druhy, ZpravyTest,
     ::testing::Values(
-        PripadZpravy{"Zprava", [](const QString&) { Zprava(kZprava); }, false,
-                     QMessageBox::NoIcon},
+        PripadZpravy{"Zprava", [](const QString&) { Zprava(kZprava); }, false, QMessageBox::NoIcon},
         PripadZpravy{"Informace", [](const QString&) { Informace(kZprava); }, false,
                      QMessageBox::Information},
-        PripadZpravy{"InformaceTitulek",
-                     [](const QString& t) { InformaceTitulek(t, kZprava); }, true,
-                     QMessageBox::Information},
+        PripadZpravy{"InformaceTitulek", [](const QString& t) { InformaceTitulek(t, kZprava); },
+                     true, QMessageBox::Information},
         PripadZpravy{"Varovani", [](const QString& t) { Varovani(t, kZprava); }, true,
                      QMessageBox::Warning},
         PripadZpravy{"ChybaAplikace", [](const QString&) { ChybaAplikace(kZprava); }, false,
@@ -160,13 +160,12 @@ TEST_P(DotazTest, EnterVoliVychoziNe) {
   EXPECT_EQ(Dotaz(QString(), QStringLiteral("Smazat?"), p.druh), Dialogy::Ne);
 }
 
-INSTANTIATE_TEST_SUITE_P(Druhy, DotazTest,
-                         ::testing::Values(
-                             PripadDotazu{DruhDotazu::AnoNe, QMessageBox::Question, false},
-                             PripadDotazu{DruhDotazu::AnoNeVarovani, QMessageBox::Warning, false},
-                             PripadDotazu{DruhDotazu::AnoNeZrusit, QMessageBox::Question, true},
-                             PripadDotazu{DruhDotazu::AnoNeZrusitVarovani, QMessageBox::Warning,
-                                          true}));
+INSTANTIATE_TEST_SUITE_P(
+    Druhy, DotazTest,
+    ::testing::Values(PripadDotazu{DruhDotazu::AnoNe, QMessageBox::Question, false},
+                      PripadDotazu{DruhDotazu::AnoNeVarovani, QMessageBox::Warning, false},
+                      PripadDotazu{DruhDotazu::AnoNeZrusit, QMessageBox::Question, true},
+                      PripadDotazu{DruhDotazu::AnoNeZrusitVarovani, QMessageBox::Warning, true}));
 
 TEST(Dotaz, StornoDavaDvaJenUDruhuSeStornem) {
   SkriptovanyOdpovidac odp;
@@ -259,9 +258,7 @@ TEST(Vlastnik, SkryteHlavniOknoNeni) {
 }
 
 TEST(SpustModalne, BezSkriptuBeziOpravdovyExec) {
-  {
-    SkriptovanyOdpovidac odp;
-  }  // the runner is restored when the script ends
+  { SkriptovanyOdpovidac odp; }  // the runner is restored when the script ends
   QDialog d;
   QTimer::singleShot(0, &d, [&d] { d.accept(); });
   EXPECT_EQ(Dialogy::spustModalne(d), QDialog::Accepted);
@@ -278,7 +275,8 @@ void zkontrolujPasATlacitka(QDialog& d, int okX, int stornoX) {
   ASSERT_TRUE(pas && ok && storno);
   EXPECT_EQ(pas->geometry(), QRect(0, d.height() - 41, d.width(), 41));
   EXPECT_TRUE(pas->autoFillBackground());
-  EXPECT_EQ(pas->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(pas->palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Button));
   EXPECT_EQ(d.palette().color(QPalette::Window), QColor(Qt::white));
   for (QPushButton* b : {ok, storno}) {
     EXPECT_EQ(b->size(), QSize(75, 25)) << b->objectName().toStdString();
@@ -379,10 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tabulka, ZadejCisloTest,
     ::testing::Values(PripadZadani{0, "1.234,5", true, 1234.5},
                       PripadZadani{12.5, "12,50", true, 12.5},  // another text is a change
-                      PripadZadani{12.5, "12,5", false, 12.5},
-                      PripadZadani{0, "121", true, 121},
-                      PripadZadani{0, "-3,25", true, -3.25},
-                      PripadZadani{0, ",5", true, 0.5},
+                      PripadZadani{12.5, "12,5", false, 12.5}, PripadZadani{0, "121", true, 121},
+                      PripadZadani{0, "-3,25", true, -3.25}, PripadZadani{0, ",5", true, 0.5},
                       PripadZadani{0, "5,", true, 5},
                       PripadZadani{1, "1 000 000", true, 1000000},  // blanks are not typed
                       PripadZadani{1, "12abc", true, 12},           // letters are not typed
@@ -530,18 +526,16 @@ TEST_P(ObecnyFormatTest, Tabulka) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabulka, ObecnyFormatTest,
-    ::testing::Values(PripadFormatu{0, "0"}, PripadFormatu{-0.0, "0"}, PripadFormatu{12.5, "12,5"},
-                      PripadFormatu{1234567.25, "1234567,25"}, PripadFormatu{-3, "-3"},
-                      PripadFormatu{0.1, "0,1"}, PripadFormatu{0.1 + 0.2, "0,3"},
-                      PripadFormatu{1.0 / 3, "0,333333333333333"},
-                      PripadFormatu{2.0 / 3, "0,666666666666667"},
-                      PripadFormatu{100, "100"}, PripadFormatu{1000000, "1000000"},
-                      PripadFormatu{0.00001, "0,00001"}, PripadFormatu{0.000012, "0,000012"},
-                      PripadFormatu{0.000001, "1E-6"}, PripadFormatu{-0.0000015, "-1,5E-6"},
-                      PripadFormatu{99999999999999, "99999999999999"},
-                      PripadFormatu{123456789012345, "1,23456789012345E14"},
-                      PripadFormatu{1.5e15, "1,5E15"},
-                      PripadFormatu{std::nextafter(10.0, 0.0), "10"}));
+    ::testing::Values(
+        PripadFormatu{0, "0"}, PripadFormatu{-0.0, "0"}, PripadFormatu{12.5, "12,5"},
+        PripadFormatu{1234567.25, "1234567,25"}, PripadFormatu{-3, "-3"}, PripadFormatu{0.1, "0,1"},
+        PripadFormatu{0.1 + 0.2, "0,3"}, PripadFormatu{1.0 / 3, "0,333333333333333"},
+        PripadFormatu{2.0 / 3, "0,666666666666667"}, PripadFormatu{100, "100"},
+        PripadFormatu{1000000, "1000000"}, PripadFormatu{0.00001, "0,00001"},
+        PripadFormatu{0.000012, "0,000012"}, PripadFormatu{0.000001, "1E-6"},
+        PripadFormatu{-0.0000015, "-1,5E-6"}, PripadFormatu{99999999999999, "99999999999999"},
+        PripadFormatu{123456789012345, "1,23456789012345E14"}, PripadFormatu{1.5e15, "1,5E15"},
+        PripadFormatu{std::nextafter(10.0, 0.0), "10"}));
 
 TEST(FiltrCisla, NechavaCisliceCarkuAMinus) {
   EXPECT_EQ(FiltrCisla(QStringLiteral("1.234,5")), QStringLiteral("1234,5"));
@@ -762,8 +756,10 @@ TEST_P(RokTest, SeznamRokuAVybrany) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabulka, RokTest,
-                         ::testing::Values(PripadRoku{2018, 2025, 2015}, PripadRoku{2010, 2025, 2010},
-                                           PripadRoku{2027, 2027, 2015}, PripadRoku{2025, 2025, 2015},
+                         ::testing::Values(PripadRoku{2018, 2025, 2015},
+                                           PripadRoku{2010, 2025, 2010},
+                                           PripadRoku{2027, 2027, 2015},
+                                           PripadRoku{2025, 2025, 2015},
                                            PripadRoku{2015, 2025, 2015}));
 
 class RokDialogTest : public ::testing::Test {

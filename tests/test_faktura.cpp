@@ -79,8 +79,9 @@ TEST_F(SProgramem, CreatesNumberedInvoicesWithTheDefaultsOfTheSettings) {
 
 TEST_F(SProgramem, TheNumberCarriesThePrefixAndTheAccountingYearNotTheCalendarOne) {
   p.okno.reset();
-  p.ini("[Nastaveni]\r\nAktualniRok=2016\r\nprefix=A'B\r\nVychoziDobaSplatnosti=14\r\n"
-        "VychoziMena=EUR\r\nVychoziFormaUhrady=H\r\n");
+  p.ini(
+      "[Nastaveni]\r\nAktualniRok=2016\r\nprefix=A'B\r\nVychoziDobaSplatnosti=14\r\n"
+      "VychoziMena=EUR\r\nVychoziFormaUhrady=H\r\n");
   Hodiny::nastav(QDateTime(QDate(2017, 1, 2), QTime(9, 0)));
   p.spust();
   EXPECT_EQ(zalozFakturu(), "A'B20160001");
@@ -129,7 +130,8 @@ TEST_F(SProgramem, AnExistingNumberOrANoCreatesNothing) {
       })
       .stiskni(QMessageBox::No);
   p.okno->Akce_NovaFaktura->trigger();
-  EXPECT_EQ(p.odpovidac.posledni().text, "Opravdu chcete založit novou fakturu s číslem: 20170005 ?");
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            "Opravdu chcete založit novou fakturu s číslem: 20170005 ?");
   p.odpovidac.odmitni();
   p.okno->Akce_NovaFaktura->trigger();
   EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Faktura").toInt(), 2);
@@ -138,16 +140,27 @@ TEST_F(SProgramem, AnExistingNumberOrANoCreatesNothing) {
 
 TEST_F(SProgramem, EditSaveCloseAndOpenAgainShowsWhatWasSaved) {
   zalozFakturu();
-  const QStringList pole{"DBEd_VariabilniSymbol", "DBEd_Objednavka", "DBEd_Prijemce",
-                         "DBEd_Vyskladneni",      "DBEd_Mena",       "DBEd_KodOdberatele",
-                         "DBEd_Nazev1",           "DBEd_Nazev2",     "DBEd_OdpovednaOsoba",
-                         "DBEd_UliceCislo",       "DBEd_PSC",        "DBEd_Mesto",
-                         "DBEd_IC",               "DBEd_DIC",        "DBEd_Komentar1",
+  const QStringList pole{"DBEd_VariabilniSymbol",
+                         "DBEd_Objednavka",
+                         "DBEd_Prijemce",
+                         "DBEd_Vyskladneni",
+                         "DBEd_Mena",
+                         "DBEd_KodOdberatele",
+                         "DBEd_Nazev1",
+                         "DBEd_Nazev2",
+                         "DBEd_OdpovednaOsoba",
+                         "DBEd_UliceCislo",
+                         "DBEd_PSC",
+                         "DBEd_Mesto",
+                         "DBEd_IC",
+                         "DBEd_DIC",
+                         "DBEd_Komentar1",
                          "DBEd_Komentar2"};
   QStringList zapsane;
   for (const QString& nazev : pole) {
-    const QString text = nazev == "DBEd_Mena" ? "EUR" : nazev == "DBEd_PSC" ? "110 00" :
-                         nazev.mid(5, 4) + "'ř";
+    const QString text = nazev == "DBEd_Mena"  ? "EUR"
+                         : nazev == "DBEd_PSC" ? "110 00"
+                                               : nazev.mid(5, 4) + "'ř";
     pis(nazev, text);
     zapsane << text;
   }
@@ -168,7 +181,8 @@ TEST_F(SProgramem, EditSaveCloseAndOpenAgainShowsWhatWasSaved) {
 
   otevri("20170001");
   ASSERT_EQ(p.okno->windowTitle(), "Tarvion - 20170001");
-  for (int i = 0; i < pole.size(); ++i) EXPECT_EQ(p.pole(pole[i])->text(), zapsane[i]) << pole[i].toStdString();
+  for (int i = 0; i < pole.size(); ++i)
+    EXPECT_EQ(p.pole(pole[i])->text(), zapsane[i]) << pole[i].toStdString();
   EXPECT_EQ(p.pole("DBEd_Uhrada")->text(), QString("1 234,50").replace(' ', QChar(0xA0)));
   EXPECT_EQ(forma->currentText(), "H");
   EXPECT_EQ(zDatabaze("Uhrada", 1), "1234.5");
@@ -323,7 +337,8 @@ TEST_F(SProgramem, YearListsAndCounts) {
   QStringList zvolene;
   ASSERT_TRUE(p.okno->NaplnitMenuRoku(&menu, 2, [&](QAction* a) { zvolene << a->text(); }));
   QStringList polozky;
-  for (QAction* a : menu.actions()) polozky << a->objectName() + ":" + a->text() + ":" + a->data().toString();
+  for (QAction* a : menu.actions())
+    polozky << a->objectName() + ":" + a->text() + ":" + a->data().toString();
   EXPECT_EQ(polozky.join(","), "PMenu_Rok_2018:2018:2,PMenu_Rok_2017:2017:2,PMenu_Rok_2016:2016:2");
   menu.actions()[1]->trigger();
   EXPECT_EQ(zvolene, QStringList{"2017"});
@@ -335,12 +350,13 @@ namespace {
 struct SVzorem : SProgramem {
   void SetUp() override {
     SProgramem::SetUp();
-    p.sql("INSERT INTO Faktura (Cislo, VariabilniSymbol, Prijemce, Vyskladneni, FormaUhrady, "
-          "DatumUhrady, Mena, KodOdberatele, Nazev1, Nazev2, OdpovednaOsoba, UliceCislo, PSC, "
-          "Mesto, Stat, IC, DIC, Komentar1, Komentar2, Castka, Uhrada) VALUES ('FA20160009', "
-          "'999', 'Sklad', 'Brno', 'H', '2016-05-01', 'EUR', 'K1', 'O''Brien s.r.o.', 'Pobočka', "
-          "'Jan Novák', 'Dlouhá 5', '60200', 'Brno', 'Česko', '12345678', 'CZ12345678', "
-          "'Děkujeme', 'Druhý', 1236, 1236)");
+    p.sql(
+        "INSERT INTO Faktura (Cislo, VariabilniSymbol, Prijemce, Vyskladneni, FormaUhrady, "
+        "DatumUhrady, Mena, KodOdberatele, Nazev1, Nazev2, OdpovednaOsoba, UliceCislo, PSC, "
+        "Mesto, Stat, IC, DIC, Komentar1, Komentar2, Castka, Uhrada) VALUES ('FA20160009', "
+        "'999', 'Sklad', 'Brno', 'H', '2016-05-01', 'EUR', 'K1', 'O''Brien s.r.o.', 'Pobočka', "
+        "'Jan Novák', 'Dlouhá 5', '60200', 'Brno', 'Česko', '12345678', 'CZ12345678', "
+        "'Děkujeme', 'Druhý', 1236, 1236)");
     for (const char* polozka :
          {"(1, 'A', 'Práce', 'hod', 2, 266.65, 533.30, 21, 111.99, 533.30, 0)",
           "(1, 'B', 'Materiál', 'ks', 1, 508.75, 508.75, 15, 76.31, 508.75, 0)",
@@ -351,7 +367,9 @@ struct SVzorem : SProgramem {
             polozka);
     zalozFakturu();  // Id 2
     pis("DBEd_VariabilniSymbol", "777");
-    p.sql("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) VALUES (2, 'Vlastní', 10.4)");
+    p.sql(
+        "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) VALUES (2, 'Vlastní', "
+        "10.4)");
   }
   // Presses the pattern button, picks the year from the menu and the invoice from the list.
   // sVarovanim: a message box is expected after the choice, and confirmed.
@@ -423,8 +441,9 @@ TEST_F(SVzorem, AFailedDeleteLeavesTheInvoiceConsistentAndSaysSo) {
   const ZobrazenyDialog& z = p.odpovidac.posledni();
   EXPECT_EQ(z.titulek, "Chyba");
   EXPECT_EQ(z.ikona, QMessageBox::Warning);
-  EXPECT_EQ(z.text, "Při mazání původních záznamů faktury nastala neočekávaná chyba. Vložení údajů "
-                    "z vybrané faktury nelze dokončit.");
+  EXPECT_EQ(z.text,
+            "Při mazání původních záznamů faktury nastala neočekávaná chyba. Vložení údajů "
+            "z vybrané faktury nelze dokončit.");
   EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky WHERE Id_Faktura = 2").toInt(), 1);
   EXPECT_EQ(zDatabaze("Castka", 2), "10");
   EXPECT_EQ(rezim(), "[Prohlížení]");
@@ -454,8 +473,7 @@ TEST_F(SProgramem, AYearTheSettingsFileCannotTakeStaysForTheRunAndTheUserIsTold)
       })
       .stiskni(QMessageBox::Ok);
   p.okno->Akce_NastaveniRoku->trigger();
-  EXPECT_EQ(p.odpovidac.posledni().text,
-            "Unable to write to " + p.cesta("Tarvion.ini"));
+  EXPECT_EQ(p.odpovidac.posledni().text, "Unable to write to " + p.cesta("Tarvion.ini"));
   EXPECT_EQ(p.najdi<QLabel>("La_AktualniObdobi")->text(), "Období 2016");
   EXPECT_EQ(p.okno->Nastaveni.AktualniRok, 2016);
 }
@@ -469,9 +487,9 @@ TEST_F(SProgramem, TheTotalFollowsTheItemsRoundedAsTheSettingsSay) {
     double polozky;
     const char* castka;
   } pripady[] = {
-      {0, "PP", 1234.50, "1234"},    {1, "PP", 1234.50, "1234.5"}, {1, "H", 1234.50, "1234"},
-      {1, "pp", 1234.50, "1234"},    {2, "H", 1234.50, "1234.5"},  {0, "PP", 1235.50, "1236"},
-      {0, "H", 100.50, "100"},       {0, "H", 101.50, "102"},      {7, "PP", 55.0, "102"},
+      {0, "PP", 1234.50, "1234"}, {1, "PP", 1234.50, "1234.5"}, {1, "H", 1234.50, "1234"},
+      {1, "pp", 1234.50, "1234"}, {2, "H", 1234.50, "1234.5"},  {0, "PP", 1235.50, "1236"},
+      {0, "H", 100.50, "100"},    {0, "H", 101.50, "102"},      {7, "PP", 55.0, "102"},
   };
   for (const auto& c : pripady) {
     p.okno->Nastaveni.ZaokrouhlFakturu = c.zaokrouhleni;
@@ -493,8 +511,9 @@ TEST_F(SProgramem, TheTotalFollowsTheItemsRoundedAsTheSettingsSay) {
 
 TEST_F(SProgramem, TheItemPageIsLaidOutForVatPayersAndOthers) {
   zalozFakturu();
-  p.sql("INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, CenaBezDPH, SazbaDPH, DPH, "
-        "CenaCelkem) VALUES (1, 'A', 'Práce', 100, 21, 21, 121)");
+  p.sql(
+      "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, CenaBezDPH, SazbaDPH, DPH, "
+      "CenaCelkem) VALUES (1, 'A', 'Práce', 100, 21, 21, 121)");
   for (bool platce : {false, true}) {
     p.okno->Nastaveni.Platce = platce;
     p.okno->ZobrazFakturu(-1, false);

@@ -191,7 +191,9 @@ struct SOtevrenouFakturou : ::testing::Test {
   ProgramVeSlozce p;
   void SetUp() override {
     p.spust();
-    p.sql("INSERT INTO Faktura (Cislo, Nazev1, Mena, Castka) VALUES ('FA20170001', 'Alfa', 'CZK', 0)");
+    p.sql(
+        "INSERT INTO Faktura (Cislo, Nazev1, Mena, Castka) VALUES ('FA20170001', 'Alfa', 'CZK', "
+        "0)");
     p.okno->ZobrazFakturu(1, true);
     QApplication::setActiveWindow(p.okno.get());
   }

@@ -15,7 +15,9 @@ class KnihaFakturTest : public ::testing::Test {
  protected:
   void SetUp() override { Hodiny::nastav(QDateTime(QDate(2017, 3, 15), QTime(10, 30))); }
   void TearDown() override { Hodiny::nastav({}); }
-  void vloz(const QString& cislo) { db.pripojeni.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo}); }
+  void vloz(const QString& cislo) {
+    db.pripojeni.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo});
+  }
 
   DocasnaDatabaze db;
   KnihaFaktur kniha{db.pripojeni};
@@ -65,10 +67,12 @@ TEST_F(KnihaFakturTest, ItemSumsAreExactToTheTenThousandth) {
   vloz("20170001");
   vloz("20170002");
   for (double c : {533.30, 508.75, 172.33, 21.12})
-    db.pripojeni.proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaBezDPH, DPH, "
-                        "CenaCelkem) VALUES (1, 'x', ?, 0.0001, ?)",
-                        {c, c});
-  db.pripojeni.proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) VALUES (2, 'y', 7)");
+    db.pripojeni.proved(
+        "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaBezDPH, DPH, "
+        "CenaCelkem) VALUES (1, 'x', ?, 0.0001, ?)",
+        {c, c});
+  db.pripojeni.proved(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) VALUES (2, 'y', 7)");
   EXPECT_EQ(kniha.SoucetPolozek(1, "CenaCelkem"), 1235.50);  // as doubles: 1235.4999999999998
   EXPECT_EQ(Zaokrouhli(0, kniha.SoucetPolozek(1, "CenaCelkem")), 1236.0);
   EXPECT_EQ(kniha.SoucetPolozek(1, "CenaBezDPH"), 1235.50);
@@ -96,8 +100,9 @@ TEST_F(KnihaFakturTest, QuestionsLeaveAnOpenDatasetWhereItWas) {
 
 TEST_F(KnihaFakturTest, TheYearQueriesUseTheYearIndex) {
   db::DataSet plan(db.pripojeni);
-  plan.nastavSql("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM Faktura WHERE LEFT(RIGHT(Cislo, 8), 4) = ?",
-                 {"2017"});
+  plan.nastavSql(
+      "EXPLAIN QUERY PLAN SELECT COUNT(*) FROM Faktura WHERE LEFT(RIGHT(Cislo, 8), 4) = ?",
+      {"2017"});
   plan.otevri();
   QString popis;
   for (plan.prvni(); !plan.eof(); plan.dalsi()) popis += plan.text("detail") + "\n";

@@ -14,9 +14,9 @@
 
 #include <sys/resource.h>
 
+#include "common/Chyba.h"
 #include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
-#include "common/Chyba.h"
 
 // Readable failure messages for Qt texts.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -67,8 +67,8 @@ class NastaveniTest : public ::testing::Test {
   }
 
   QStringList obsahAdresare() const {
-    return QDir(adresar_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot);
+    return QDir(adresar_.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   }
 
   QTemporaryDir adresar_;
@@ -159,10 +159,11 @@ void ocekavejStejne(const TNastaveni& a, const TNastaveni& b) {
 }
 
 void ocekavejVychozi(const TNastaveni& n) {
-  for (const QString* s : {&n.NazevSubjektu, &n.Nazev2, &n.Ulice, &n.Cislo, &n.PSC, &n.Mesto,
-                           &n.Stat, &n.IC, &n.DIC, &n.Registrace, &n.Banka, &n.CisloUctu,
-                           &n.SmerovyKod, &n.IBAN, &n.BIC, &n.Tel, &n.Mobil, &n.Email, &n.WWW,
-                           &n.Osoba, &n.Prefix})
+  for (const QString* s :
+       {&n.NazevSubjektu, &n.Nazev2, &n.Ulice, &n.Cislo,      &n.PSC,   &n.Mesto,
+        &n.Stat,          &n.IC,     &n.DIC,   &n.Registrace, &n.Banka, &n.CisloUctu,
+        &n.SmerovyKod,    &n.IBAN,   &n.BIC,   &n.Tel,        &n.Mobil, &n.Email,
+        &n.WWW,           &n.Osoba,  &n.Prefix})
     EXPECT_TRUE(s->isEmpty()) << s->toStdString();
   EXPECT_EQ(n.AktualniRok, 2017);
   EXPECT_EQ(n.VychoziMena, "CZK");
@@ -240,8 +241,7 @@ TNastaveni odlisnyZaznam() {
   return n;
 }
 
-void ocekavejStejnouPolozku(const PolozkaNastaveni& p, const TNastaveni& a,
-                            const TNastaveni& b) {
+void ocekavejStejnouPolozku(const PolozkaNastaveni& p, const TNastaveni& a, const TNastaveni& b) {
   std::visit([&](auto pole) { EXPECT_EQ(a.*pole, b.*pole) << p.klic; }, p.pole);
 }
 
@@ -457,14 +457,13 @@ TEST_F(NastaveniTest, CelaCislaDesitkovaAHexadecimalni) {
 TEST_F(NastaveniTest, LogickeHodnotySeCtouJakoCisla) {
   struct Pripad {
     const char* hodnota;
-    bool platce;    // default false
-    bool czkNaKc;   // default true
+    bool platce;   // default false
+    bool czkNaKc;  // default true
   };
   const Pripad pripady[] = {
-      {"1", true, true},       {"0", false, false},    {"2", true, true},
-      {"-1", true, true},      {"0x0", false, false},  {"0x10", true, true},
-      {"yes", false, true},    {"true", false, true},  {"no", false, true},
-      {"", false, true},       {" 0 ", false, false},  {"1x", false, true},
+      {"1", true, true},     {"0", false, false},  {"2", true, true},     {"-1", true, true},
+      {"0x0", false, false}, {"0x10", true, true}, {"yes", false, true},  {"true", false, true},
+      {"no", false, true},   {"", false, true},    {" 0 ", false, false}, {"1x", false, true},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.hodnota);
@@ -555,40 +554,39 @@ TEST_F(NastaveniTest, PrvniUlozeniVytvoriSouborSeVsemiKliciKromeRoku) {
   n.ZaokrouhlFakturu = 2;
   n.TypPredlohy = 3;
   UlozitNastaveni(cesta(), n);
-  EXPECT_EQ(ctiSoubor(),
-            QByteArray("[Nastaveni]\r\n"
-                       "NazevSubjektu=Firma\r\n"
-                       "Nazev2=Provozovna\r\n"
-                       "Ulice=Dlouha\r\n"
-                       "Cislo=12\r\n"
-                       "PSC=286 01\r\n"
-                       "Mesto=Caslav\r\n"
-                       "Stat=CR\r\n"
-                       "IC=12345678\r\n"
-                       "DIC=CZ12345678\r\n"
-                       "Registrace=OR C 1\r\n"
-                       "Banka=Fio\r\n"
-                       "CisloUctu=2000145399\r\n"
-                       "SmerovyKod=2010\r\n"
-                       "IBAN=CZ65\r\n"
-                       "BIC=FIOBCZPP\r\n"
-                       "Tel=111\r\n"
-                       "Mobil=222\r\n"
-                       "Email=a@b.cz\r\n"
-                       "WWW=www.b.cz\r\n"
-                       "Osoba=Jan Novak\r\n"
-                       "Prefix=FV\r\n"
-                       "VychoziFormaUhrady=H\r\n"
-                       "VychoziDobaSplatnosti=30\r\n"
-                       "VychoziMena=EUR\r\n"
-                       "CZK_na_Kc=0\r\n"
-                       "Platce=1\r\n"
-                       "SazbaDPH1=21\r\n"
-                       "SazbaDPH2=12\r\n"
-                       "SazbaDPH3=-1\r\n"
-                       "TypVypoctuDPH=1\r\n"
-                       "ZaokrouhlFakturu=2\r\n"
-                       "TypPredlohy=3\r\n"));
+  EXPECT_EQ(ctiSoubor(), QByteArray("[Nastaveni]\r\n"
+                                    "NazevSubjektu=Firma\r\n"
+                                    "Nazev2=Provozovna\r\n"
+                                    "Ulice=Dlouha\r\n"
+                                    "Cislo=12\r\n"
+                                    "PSC=286 01\r\n"
+                                    "Mesto=Caslav\r\n"
+                                    "Stat=CR\r\n"
+                                    "IC=12345678\r\n"
+                                    "DIC=CZ12345678\r\n"
+                                    "Registrace=OR C 1\r\n"
+                                    "Banka=Fio\r\n"
+                                    "CisloUctu=2000145399\r\n"
+                                    "SmerovyKod=2010\r\n"
+                                    "IBAN=CZ65\r\n"
+                                    "BIC=FIOBCZPP\r\n"
+                                    "Tel=111\r\n"
+                                    "Mobil=222\r\n"
+                                    "Email=a@b.cz\r\n"
+                                    "WWW=www.b.cz\r\n"
+                                    "Osoba=Jan Novak\r\n"
+                                    "Prefix=FV\r\n"
+                                    "VychoziFormaUhrady=H\r\n"
+                                    "VychoziDobaSplatnosti=30\r\n"
+                                    "VychoziMena=EUR\r\n"
+                                    "CZK_na_Kc=0\r\n"
+                                    "Platce=1\r\n"
+                                    "SazbaDPH1=21\r\n"
+                                    "SazbaDPH2=12\r\n"
+                                    "SazbaDPH3=-1\r\n"
+                                    "TypVypoctuDPH=1\r\n"
+                                    "ZaokrouhlFakturu=2\r\n"
+                                    "TypPredlohy=3\r\n"));
 }
 
 TEST_F(NastaveniTest, VychoziZaznamSeUloziAPrecteZpet) {
@@ -648,8 +646,8 @@ TEST_F(NastaveniTest, ZapisujeTextVKodoveStrance1250) {
   n.Registrace = QStringLiteral("€„“”–—…");
   UlozitNastaveni(cesta(), n);
   const QByteArray obsah = ctiSoubor();
-  EXPECT_TRUE(obsah.contains("\r\nNazevSubjektu=" +
-                             QByteArray::fromHex("8E6C759D6F75E86BFD206BF9F2") + "\r\n"));
+  EXPECT_TRUE(obsah.contains(
+      "\r\nNazevSubjektu=" + QByteArray::fromHex("8E6C759D6F75E86BFD206BF9F2") + "\r\n"));
   EXPECT_TRUE(obsah.contains(
       "\r\nOsoba=" +
       QByteArray::fromHex("C1C8CFC9CCCDD2D3D88A8DDAD9DD8EE1E8EFE9ECEDF2F3F89A9DFAF9FD9E") +
@@ -749,8 +747,8 @@ TEST_F(NastaveniTest, ZapisJednohoKliceDoRuznychSouboru) {
        "[Tisk]\nX=1\n[Nastaveni]\nAktualniRok=2020\n"},
       {"last line without a line end", "[Nastaveni]\r\nPlatce=1",
        "[Nastaveni]\r\nPlatce=1\r\nAktualniRok=2020\r\n"},
-      {"replaced key on the last line keeps having no line end",
-       "[Nastaveni]\nAktualniRok=2016", "[Nastaveni]\nAktualniRok=2020"},
+      {"replaced key on the last line keeps having no line end", "[Nastaveni]\nAktualniRok=2016",
+       "[Nastaveni]\nAktualniRok=2020"},
       {"section appended after other sections", "[Tisk]\nX=1\n",
        "[Tisk]\nX=1\n\n[Nastaveni]\nAktualniRok=2020\n"},
       {"section appended after a blank line", "[Tisk]\r\nX=1\r\n\r\n",
@@ -891,8 +889,7 @@ TEST_F(NastaveniTest, TextSeCteNejvysDoSveKapacity) {
     if (p.kapacita > 0) {
       ASSERT_LT(p.kapacita, dlouhy.size());
       const QString kratsi = plny.chopped(1);
-      EXPECT_EQ(nacti("[Nastaveni]\r\n" + klic + "=" + doCp1250(kratsi) + "\r\n").*pole,
-                kratsi);
+      EXPECT_EQ(nacti("[Nastaveni]\r\n" + klic + "=" + doCp1250(kratsi) + "\r\n").*pole, kratsi);
     }
   }
 }
@@ -1016,10 +1013,10 @@ TEST(Cp1250, ZnamaPismena) {
   };
   // A sample across the table, including the places where it differs from Latin-2.
   const Pripad pripady[] = {
-      {u'€', 0x80}, {u'Š', 0x8A}, {u'Ť', 0x8D}, {u'Ž', 0x8E}, {u'š', 0x9A}, {u'ť', 0x9D},
-      {u'ž', 0x9E}, {u'\u00A0', 0xA0}, {u'§', 0xA7}, {u'°', 0xB0}, {u'Č', 0xC8},
-      {u'Ř', 0xD8}, {u'Ů', 0xD9}, {u'č', 0xE8}, {u'ě', 0xEC}, {u'ř', 0xF8}, {u'ů', 0xF9},
-      {u'˙', 0xFF}, {u'A', 0x41},
+      {u'€', 0x80}, {u'Š', 0x8A}, {u'Ť', 0x8D},      {u'Ž', 0x8E}, {u'š', 0x9A},
+      {u'ť', 0x9D}, {u'ž', 0x9E}, {u'\u00A0', 0xA0}, {u'§', 0xA7}, {u'°', 0xB0},
+      {u'Č', 0xC8}, {u'Ř', 0xD8}, {u'Ů', 0xD9},      {u'č', 0xE8}, {u'ě', 0xEC},
+      {u'ř', 0xF8}, {u'ů', 0xF9}, {u'˙', 0xFF},      {u'A', 0x41},
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(static_cast<int>(p.bajt));

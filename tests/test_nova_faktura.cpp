@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <memory>
 
+#include "tests/SkriptovanyOdpovidac.h"
 #include "ui/Dialogy.h"
 #include "windows/NovaFaktura_f.h"
-#include "tests/SkriptovanyOdpovidac.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -131,19 +131,18 @@ TEST_P(NavrhTest, PoziceAVyplneniNulami) {
   EXPECT_EQ(f.cisloAnahled(), p.vysledek);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NovaFaktura, NavrhTest,
-    ::testing::Values(PripadNavrhu{"FA", 7, "7", "FA20160007"},
-                      PripadNavrhu{"", 1, "1", "20160001"},
-                      PripadNavrhu{"FA", 42, "42", "FA20160042"},
-                      PripadNavrhu{"FA", 1234, "1234", "FA20161234"},
-                      PripadNavrhu{"FA", 9999, "9999", "FA20169999"},
-                      PripadNavrhu{"FA", 10000, "9999", "FA20169999"},
-                      PripadNavrhu{"FA", 0, "1", "FA20160001"},
-                      PripadNavrhu{"FA", -3, "1", "FA20160001"},
-                      PripadNavrhu{"12345678", 5, "5", "1234567820160005"},
-                      PripadNavrhu{"A B", 5, "5", "A B20160005"},
-                      PripadNavrhu{"O'", 5, "5", "O'20160005"}));
+INSTANTIATE_TEST_SUITE_P(NovaFaktura, NavrhTest,
+                         ::testing::Values(PripadNavrhu{"FA", 7, "7", "FA20160007"},
+                                           PripadNavrhu{"", 1, "1", "20160001"},
+                                           PripadNavrhu{"FA", 42, "42", "FA20160042"},
+                                           PripadNavrhu{"FA", 1234, "1234", "FA20161234"},
+                                           PripadNavrhu{"FA", 9999, "9999", "FA20169999"},
+                                           PripadNavrhu{"FA", 10000, "9999", "FA20169999"},
+                                           PripadNavrhu{"FA", 0, "1", "FA20160001"},
+                                           PripadNavrhu{"FA", -3, "1", "FA20160001"},
+                                           PripadNavrhu{"12345678", 5, "5", "1234567820160005"},
+                                           PripadNavrhu{"A B", 5, "5", "A B20160005"},
+                                           PripadNavrhu{"O'", 5, "5", "O'20160005"}));
 
 TEST(NovaFaktura, NahledSledujePrefix) {
   NovaFaktura f(u8("FA"), 2017, 3);

@@ -22,9 +22,10 @@ class OtevrenaFakturaTest : public ::testing::Test {
                         {"2017" + QString::number(++pocet_).rightJustified(4, '0'), forma});
     const int id = pocet_;
     for (double c : {soucet - 100.0, 100.0})
-      db.pripojeni.proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem, "
-                          "PouzeText) VALUES (?, 'x', ?, 0)",
-                          {id, c});
+      db.pripojeni.proved(
+          "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem, "
+          "PouzeText) VALUES (?, 'x', ?, 0)",
+          {id, c});
   }
   double castka(int id) {
     db::DataSet d(db.pripojeni);
@@ -143,9 +144,10 @@ TEST_F(OtevrenaFakturaTest, ItemRulesOnInsertAndPost) {
 
 TEST_F(OtevrenaFakturaTest, CopiesHeaderAndItemsOfAnotherInvoice) {
   fakturaSPolozkami(1235.50, "H");  // the pattern, Id 1
-  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = ?, Mena = 'EUR', DatumUhrady = '2017-01-02', "
-                      "Uhrada = 10 WHERE Id = 1",
-                      {"Odběratel s.r.o."});
+  db.pripojeni.proved(
+      "UPDATE Faktura SET Nazev1 = ?, Mena = 'EUR', DatumUhrady = '2017-01-02', "
+      "Uhrada = 10 WHERE Id = 1",
+      {"Odběratel s.r.o."});
   fakturaSPolozkami(50, "PP");  // the open one, Id 2
   db.pripojeni.proved("UPDATE Faktura SET DatumUhrady = '2017-02-03', Uhrada = 7 WHERE Id = 2");
   ASSERT_TRUE(faktura.nacti(2));

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "db/DataSet.h"
-#include "ui/Dialogy.h"
-#include "windows/Otevrit_f.h"
 #include "tests/DocasnaDatabaze.h"
 #include "tests/SkriptovanyOdpovidac.h"
+#include "ui/Dialogy.h"
+#include "windows/Otevrit_f.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -103,8 +103,8 @@ TEST_F(OtevritTest, OknoASloupce) {
     const char* titulek;
     bool vpravo;
     int sirka;
-  } sloupce[] = {{"Číslo", false, 150},    {"Datum", true, 70},     {"Odběratel", false, 220},
-                 {"Celkem", true, 80},     {"Splatnost", true, 70}, {"Uhrazeno", true, 70},
+  } sloupce[] = {{"Číslo", false, 150}, {"Datum", true, 70},     {"Odběratel", false, 220},
+                 {"Celkem", true, 80},  {"Splatnost", true, 70}, {"Uhrazeno", true, 70},
                  {"Měna", false, 50}};
   ASSERT_EQ(lv->columnCount(), 7);
   for (int i = 0; i < 7; ++i) {
@@ -119,8 +119,7 @@ TEST_F(OtevritTest, OknoASloupce) {
     }
     const Qt::Alignment zarovnani = Qt::Alignment(lv->headerItem()->textAlignment(i));
     EXPECT_EQ(bool(zarovnani & Qt::AlignRight), sloupce[i].vpravo);
-    EXPECT_EQ(bool(Qt::Alignment(radek(0)->textAlignment(i)) & Qt::AlignRight),
-              sloupce[i].vpravo);
+    EXPECT_EQ(bool(Qt::Alignment(radek(0)->textAlignment(i)) & Qt::AlignRight), sloupce[i].vpravo);
   }
   EXPECT_FALSE(lv->rootIsDecorated());
   EXPECT_EQ(lv->selectionMode(), QAbstractItemView::SingleSelection);
@@ -348,8 +347,13 @@ TEST_F(OtevritTest, StornoAEscNecoNemeni) {
 TEST_F(OtevritTest, DesetTisicFaktur) {
   databaze.pripojeni.proved("BEGIN");
   for (int i = 1; i <= 10000; ++i)
-    vloz(Faktura{QString("FA2016%1").arg(i % 10000, 4, 10, QChar('0')), QDate(2016, 1, 1),
-                 QString("Odběratel %1").arg(i), i * 1.25, QDate(2016, 1, 15), {}, "CZK"});
+    vloz(Faktura{QString("FA2016%1").arg(i % 10000, 4, 10, QChar('0')),
+                 QDate(2016, 1, 1),
+                 QString("Odběratel %1").arg(i),
+                 i * 1.25,
+                 QDate(2016, 1, 15),
+                 {},
+                 "CZK"});
   vloz("FA20170001");
   databaze.pripojeni.proved("COMMIT");
   otevri(2016);

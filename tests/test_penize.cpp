@@ -3,8 +3,8 @@
 
 #include <QString>
 #include <cfenv>
-#include <ostream>
 #include <optional>
+#include <ostream>
 
 #include "invoices/Penize.h"
 
@@ -78,13 +78,11 @@ TEST_P(KoeficientDPHTest, SazbaLomenoSazbaPlusStoNaCtyriMista) {
   EXPECT_DOUBLE_EQ(KoeficientDPH(GetParam().sazba), GetParam().koeficient);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabulka, KoeficientDPHTest,
-                         ::testing::Values(PripadKoeficientu{21, 0.1736},
-                                           PripadKoeficientu{15, 0.1304},
-                                           PripadKoeficientu{10, 0.0909},
-                                           PripadKoeficientu{12, 0.1071},
-                                           PripadKoeficientu{20, 0.1667},
-                                           PripadKoeficientu{0, 0.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, KoeficientDPHTest,
+    ::testing::Values(PripadKoeficientu{21, 0.1736}, PripadKoeficientu{15, 0.1304},
+                      PripadKoeficientu{10, 0.0909}, PripadKoeficientu{12, 0.1071},
+                      PripadKoeficientu{20, 0.1667}, PripadKoeficientu{0, 0.0}));
 
 struct PripadCastky {
   double soucet;
@@ -112,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
     Tabulka, CastkaFakturyTest,
     ::testing::Values(
         // Whole units for every payment form; halves to even.
-        PripadCastky{1234.50, kNaJednotky, "PP", 1234.0}, PripadCastky{1235.50, kNaJednotky, "H", 1236.0},
-        PripadCastky{100.50, kNaJednotky, "PP", 100.0}, PripadCastky{101.50, kNaJednotky, "", 102.0},
+        PripadCastky{1234.50, kNaJednotky, "PP", 1234.0},
+        PripadCastky{1235.50, kNaJednotky, "H", 1236.0},
+        PripadCastky{100.50, kNaJednotky, "PP", 100.0},
+        PripadCastky{101.50, kNaJednotky, "", 102.0},
         // Bank transfer "PP" exactly keeps its haléře; cash, empty, "pp" are rounded.
         PripadCastky{1234.50, kKromePrevodu, "PP", 1234.50},
         PripadCastky{1235.50, kKromePrevodu, "H", 1236.0},
@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         PripadCastky{101.50, kNezaokrouhlovat, "PP", 101.50},
         PripadCastky{0.125, kNezaokrouhlovat, "H", 0.12},
         // A setting the program does not know leaves the stored total alone.
-        PripadCastky{1234.50, 3, "PP", std::nullopt}, PripadCastky{1234.50, -1, "H", std::nullopt}));
+        PripadCastky{1234.50, 3, "PP", std::nullopt},
+        PripadCastky{1234.50, -1, "H", std::nullopt}));
 
 }  // namespace

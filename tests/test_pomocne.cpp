@@ -29,15 +29,20 @@ TEST_P(DoplnNulamiTest, Tabulka) {
       << "\"" << p.text << "\", " << p.sirka << ", " << static_cast<int>(p.rezim);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabulka, DoplnNulamiTest,
-    ::testing::Values(PripadDoplneni{"7", 4, Doplneni::Pred, "0007"}, PripadDoplneni{"12345", 4, Doplneni::Pred, "1234"},
-                      PripadDoplneni{"5", 4, Doplneni::Napul, "0500"}, PripadDoplneni{"7", 4, Doplneni::Za, "7000"},
-                      PripadDoplneni{"12345", 4, Doplneni::Za, "1234"}, PripadDoplneni{"12345", 4, Doplneni::Napul, "1234"},
-                      PripadDoplneni{"ab", 5, Doplneni::Napul, "0ab00"}, PripadDoplneni{"ab", 6, Doplneni::Napul, "00ab00"},
-                      PripadDoplneni{"1234", 4, Doplneni::Pred, "1234"}, PripadDoplneni{"", 4, Doplneni::Pred, "0000"},
-                      PripadDoplneni{"", 3, Doplneni::Napul, "000"}, PripadDoplneni{"42", 0, Doplneni::Pred, ""},
-                      PripadDoplneni{"ž", 3, Doplneni::Pred, "00ž"}));
+INSTANTIATE_TEST_SUITE_P(Tabulka, DoplnNulamiTest,
+                         ::testing::Values(PripadDoplneni{"7", 4, Doplneni::Pred, "0007"},
+                                           PripadDoplneni{"12345", 4, Doplneni::Pred, "1234"},
+                                           PripadDoplneni{"5", 4, Doplneni::Napul, "0500"},
+                                           PripadDoplneni{"7", 4, Doplneni::Za, "7000"},
+                                           PripadDoplneni{"12345", 4, Doplneni::Za, "1234"},
+                                           PripadDoplneni{"12345", 4, Doplneni::Napul, "1234"},
+                                           PripadDoplneni{"ab", 5, Doplneni::Napul, "0ab00"},
+                                           PripadDoplneni{"ab", 6, Doplneni::Napul, "00ab00"},
+                                           PripadDoplneni{"1234", 4, Doplneni::Pred, "1234"},
+                                           PripadDoplneni{"", 4, Doplneni::Pred, "0000"},
+                                           PripadDoplneni{"", 3, Doplneni::Napul, "000"},
+                                           PripadDoplneni{"42", 0, Doplneni::Pred, ""},
+                                           PripadDoplneni{"ž", 3, Doplneni::Pred, "00ž"}));
 
 TEST(BezDiakritiky, ZluToucky) {
   EXPECT_EQ(BezDiakritiky(u8("Žluťoučký kůň")), u8("Zlutoucky kun"));
@@ -72,7 +77,9 @@ TEST(DatumSQL, LiteralJetu) {
   EXPECT_EQ(DatumSQL(QDate(2015, 1, 1)), QStringLiteral("#2015-01-01#"));
 }
 
-TEST(CtiVerziProgramu, HlavniAVedlejsiCislo) { EXPECT_EQ(CtiVerziProgramu(), QStringLiteral("1.5")); }
+TEST(CtiVerziProgramu, HlavniAVedlejsiCislo) {
+  EXPECT_EQ(CtiVerziProgramu(), QStringLiteral("1.5"));
+}
 
 class RokDnesTest : public ::testing::Test {
  protected:

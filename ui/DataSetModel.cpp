@@ -1,7 +1,7 @@
 #include "ui/DataSetModel.h"
 
-#include "db/DataSet.h"
 #include "common/Format.h"
+#include "db/DataSet.h"
 
 namespace ui {
 
@@ -68,12 +68,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
 
 QVariant DataSetModel::headerData(int sekce, Qt::Orientation smer, int role) const {
   if (smer == Qt::Vertical) {
-    if (role == Qt::DisplayRole) return data_ && sekce == data_->aktualniRadek() ? QString("▶") : QString();
+    if (role == Qt::DisplayRole)
+      return data_ && sekce == data_->aktualniRadek() ? QString("▶") : QString();
     return {};
   }
   if (sekce < 0 || sekce >= int(sloupce_.size())) return {};
   if (role == Qt::DisplayRole) return sloupce_[sekce].titulek;
-  if (role == Qt::TextAlignmentRole) return int(sloupce_[sekce].zarovnaniTitulku | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole)
+    return int(sloupce_[sekce].zarovnaniTitulku | Qt::AlignVCenter);
   return {};
 }
 

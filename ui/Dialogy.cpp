@@ -146,8 +146,8 @@ double prevedCislo(const QString& text) {
 
 int ukazZpravu(const QString& titulek, const QString& text, QMessageBox::Icon ikona,
                QMessageBox::StandardButtons tlacitka, QMessageBox::StandardButton vychozi) {
-  QMessageBox okno(ikona, titulek.isEmpty() ? Dialogy::titulekAplikace() : titulek, text,
-                   tlacitka, Dialogy::vlastnik());
+  QMessageBox okno(ikona, titulek.isEmpty() ? Dialogy::titulekAplikace() : titulek, text, tlacitka,
+                   Dialogy::vlastnik());
   okno.setTextFormat(Qt::PlainText);
   okno.setDefaultButton(vychozi);
   // Czech captions whether or not Qt's own translations are installed.
@@ -247,8 +247,8 @@ void ChybaAplikace(const QString& text) {
 
 void ZobrazText(const QString& titulek, const QString& text, bool svislyPosuvnik) {
   QDialog okno(Dialogy::vlastnik());
-  pripravOkno(okno, "ZobrazText", titulek.isEmpty() ? Dialogy::titulekAplikace() : titulek,
-              450, 250);
+  pripravOkno(okno, "ZobrazText", titulek.isEmpty() ? Dialogy::titulekAplikace() : titulek, 450,
+              250);
 
   auto* memo = new QPlainTextEdit(&okno);
   memo->setObjectName(QStringLiteral("Memo1"));

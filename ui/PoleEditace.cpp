@@ -5,16 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "db/DataSet.h"
-#include "ui/BezpecnyPrikaz.h"
 #include "common/Chyba.h"
 #include "common/Format.h"
+#include "db/DataSet.h"
+#include "ui/BezpecnyPrikaz.h"
 
 namespace ui {
 
+using db::Pole;
 using db::StavDat;
 using db::TypPole;
-using db::Pole;
 
 PoleEditace::PoleEditace(QWidget* ovladac, db::DataSet& data, QString pole)
     : QObject(ovladac), ovladac_(ovladac), data_(&data), pole_(std::move(pole)) {
@@ -52,7 +52,8 @@ QLineEdit* PoleEditace::radek() const {
 }
 
 QString PoleEditace::zobrazeni(bool proUpravy) const {
-  if (!data_ || !data_->jeOtevreny() || data_->indexPole(pole_) < 0 || data_->jeNull(pole_)) return {};
+  if (!data_ || !data_->jeOtevreny() || data_->indexPole(pole_) < 0 || data_->jeNull(pole_))
+    return {};
   switch (data_->popisPole(pole_).typ) {
     case TypPole::Penize:
       return proUpravy ? FormatPenizeBezOddelovace(data_->penize(pole_))

@@ -32,7 +32,7 @@ class PoleEditace : public QObject {
   QPointer<QWidget> ovladac_;
   QPointer<db::DataSet> data_;
   QString pole_;
-  QString chyba_;        // a typed value that is not valid for the field
+  QString chyba_;  // a typed value that is not valid for the field
   bool zapisuji_ = false;
 };
 

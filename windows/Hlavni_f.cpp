@@ -113,8 +113,7 @@ QAction* THlavni::akce(const QString& nazev, const QString& titulek, const QStri
   a->setProperty("kategorie", kategorie);
   if (!zkratka.isEmpty()) a->setShortcut(zkratka);
   a->setShortcutContext(Qt::WindowShortcut);
-  if (provedeni)
-    connect(a, &QAction::triggered, this, [provedeni] { BezpecnyPrikaz(provedeni); });
+  if (provedeni) connect(a, &QAction::triggered, this, [provedeni] { BezpecnyPrikaz(provedeni); });
   addAction(a);
   return a;
 }
@@ -130,8 +129,8 @@ void THlavni::VytvorAkce() {
                             [this] { ZobrazFakturu(-1, false); });
   Akce_UlozitFakturu = akce("Akce_UlozitFakturu", "Uložit", "Uložit změny", h,
                             QKeySequence("Ctrl+S"), [this] { Akce_UlozitFakturuExecute(); });
-  Akce_Storno = akce("Akce_Storno", "Storno", "Stornovat změny", h, {},
-                     [this] { Akce_StornoExecute(); });
+  Akce_Storno =
+      akce("Akce_Storno", "Storno", "Stornovat změny", h, {}, [this] { Akce_StornoExecute(); });
   // The item commands come with the item editor; until then they do nothing.
   Akce_NovaPolozka = akce("Akce_NovaPolozka", "Nová položka", "Nová položka faktury", p,
                           QKeySequence(Qt::Key_Insert), {});
@@ -140,8 +139,8 @@ void THlavni::VytvorAkce() {
   Akce_SmazaniPolozky = akce("Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", p,
                              QKeySequence(Qt::SHIFT | Qt::Key_Delete), {});
   Akce_TiskFaktury = akce("Akce_TiskFaktury", "Tisk", "Tisk", h, QKeySequence("Ctrl+P"), {});
-  Akce_TiskPrijmovehoDokladu = akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad",
-                                    "Tisk příjmového dokladu", h, {}, {});
+  Akce_TiskPrijmovehoDokladu =
+      akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {}, {});
   Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {}, {});
   Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
                             [this] { Akce_NastaveniRokuExecute(); });
@@ -156,8 +155,8 @@ void THlavni::VytvorAkce() {
   Akce_WebDomu = akce("Akce_WebDomu", domu, domu, h, QKeySequence(Qt::Key_F1),
                       [] { OtevriDokument("https://tarvion.cz", {}); });
   const QString fr = "Dokumentace k tiskovému modulu (on-line)";
-  Akce_WebFR = akce("Akce_WebFR", fr, fr, h, {},
-                    [] { OtevriDokument("https://tarvion.cz/tiskmod", {}); });
+  Akce_WebFR =
+      akce("Akce_WebFR", fr, fr, h, {}, [] { OtevriDokument("https://tarvion.cz/tiskmod", {}); });
   Akce_OProgramu = akce("Akce_OProgramu", "O programu", "O programu", h, {}, {});
   Akce_Konec = akce("Akce_Konec", "Konec", "Ukončení programu", h, {}, [this] { close(); });
   const QString nav = "FormularNavigace";
@@ -249,8 +248,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* cislo = editace("DBEd_Cislo", gVstup, true);
   cislo->setFocusPolicy(Qt::ClickFocus);
   obarvi(cislo, QColor(220, 220, 220), QPalette::Base);
-  Tl_VybratVzorFaktury = maleTlacitko("Tl_VybratVzorFaktury", "...",
-                                      "Vybrat vzor podle existující faktury", gVstup);
+  Tl_VybratVzorFaktury =
+      maleTlacitko("Tl_VybratVzorFaktury", "...", "Vybrat vzor podle existující faktury", gVstup);
   Tl_VybratVzorFaktury->setProperty("tag", 1);
   radek(mVstup, 0, 0, "Číslo faktury", cislo, Tl_VybratVzorFaktury);
   radek(mVstup, 1, 0, "Variabilni symbol", editace("DBEd_VariabilniSymbol", gVstup));
@@ -270,7 +269,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
                               {"DBEd_DatumSplatnosti", "Datum splatnosti"}};
   for (int i = 0; i < 3; ++i) {
     auto* t = maleTlacitko(QString("Tl_Datum%1").arg(i + 1), "...", kalendar, gVstup);
-    connect(t, &QPushButton::clicked, this, [this, i] { BezpecnyPrikaz([this, i] { TlacitkoData(i + 1); }); });
+    connect(t, &QPushButton::clicked, this,
+            [this, i] { BezpecnyPrikaz([this, i] { TlacitkoData(i + 1); }); });
     radek(mVstup, i + 1, 3, datumy[i][1], editace(datumy[i][0], gVstup, true), t);
   }
   radek(mVstup, 4, 3, "Měna", editace("DBEd_Mena", gVstup));
@@ -280,9 +280,9 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* gOdberatel = new QGroupBox("Odběratel", strana);
   gOdberatel->setObjectName("GBox_Odberatel");
   auto* mOdb = new QGridLayout(gOdberatel);
-  Tl_VybratOdberatele = maleTlacitko("Tl_VybratOdberatele", "...",
-                                     "Přenést údaje odběratele z jiné existující faktury",
-                                     gOdberatel);
+  Tl_VybratOdberatele =
+      maleTlacitko("Tl_VybratOdberatele", "...",
+                   "Přenést údaje odběratele z jiné existující faktury", gOdberatel);
   Tl_VybratOdberatele->setProperty("tag", 2);
   radek(mOdb, 0, 0, "Kód odběratele", editace("DBEd_KodOdberatele", gOdberatel),
         Tl_VybratOdberatele);
@@ -296,9 +296,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   radek(mOdb, 4, 3, "DIČ", editace("DBEd_DIC", gOdberatel));
   svisle->addWidget(gOdberatel);
   for (auto* t : {Tl_VybratVzorFaktury, Tl_VybratOdberatele}) {
-    connect(t, &QPushButton::clicked, this, [this, t] {
-      BezpecnyPrikaz([this, t] { VybratVzor(t->property("tag").toInt()); });
-    });
+    connect(t, &QPushButton::clicked, this,
+            [this, t] { BezpecnyPrikaz([this, t] { VybratVzor(t->property("tag").toInt()); }); });
   }
 
   auto* gKomentare = new QGroupBox("Komentáře připojené k faktuře", strana);
@@ -314,7 +313,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* mDU = new QHBoxLayout(gDatumUhrady);
   mDU->addWidget(editace("DBEd_DatumUhrady", gDatumUhrady, true));
   auto* tDatum4 = maleTlacitko("Tl_Datum4", "...", kalendar, gDatumUhrady);
-  connect(tDatum4, &QPushButton::clicked, this, [this] { BezpecnyPrikaz([this] { TlacitkoData(4); }); });
+  connect(tDatum4, &QPushButton::clicked, this,
+          [this] { BezpecnyPrikaz([this] { TlacitkoData(4); }); });
   auto* tDatum4Del = maleTlacitko("Tl_Datum4Del", "x", "Zruší datum úhrady", gDatumUhrady);
   connect(tDatum4Del, &QPushButton::clicked, this,
           [this] { BezpecnyPrikaz([this] { VymazPole("DatumUhrady"); }); });
@@ -365,8 +365,9 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
                                                   {"Daňový doklad", 3},    {"Dobropis", 4},
                                                   {"Dodací list", 6},      {"Cenová nabídka", 10}};
   for (const auto& [titulek, tag] : varianty) PMenu_Tisk->addAction(titulek)->setData(tag);
-  connect(Tl_PMenuTisk, &QPushButton::clicked, this,
-          [this] { PMenu_Tisk->popup(Tl_PMenuTisk->mapToGlobal(QPoint(0, Tl_PMenuTisk->height()))); });
+  connect(Tl_PMenuTisk, &QPushButton::clicked, this, [this] {
+    PMenu_Tisk->popup(Tl_PMenuTisk->mapToGlobal(QPoint(0, Tl_PMenuTisk->height())));
+  });
 
   PMenu_Rok = new QMenu(this);
   PMenu_Rok->setObjectName("PMenu_Rok");
@@ -467,8 +468,9 @@ void THlavni::FormCreate() {
   if (!QFileInfo(ses).isDir()) {
     // The window still opens, without settings and database; its commands then report
     // that the database is not connected.
-    Informace("Nebyl nalezen adresář Ses a pokus o jeho založení selhal.\n"
-              "Chybu napravíte přeinstalací programu.");
+    Informace(
+        "Nebyl nalezen adresář Ses a pokus o jeho založení selhal.\n"
+        "Chybu napravíte přeinstalací programu.");
     ZobrazFakturu(-1, false);
     return;
   }
@@ -501,8 +503,8 @@ void THlavni::FormCreate() {
 
 void THlavni::NavazOvladace() {
   for (QWidget* w : vazaneOvladace_) {
-    const QString pole = w->objectName() == "DBCBoxFormaUhrady" ? "FormaUhrady"
-                                                                : w->objectName().mid(5);
+    const QString pole =
+        w->objectName() == "DBCBoxFormaUhrady" ? "FormaUhrady" : w->objectName().mid(5);
     new ui::PoleEditace(w, Otevrena.hlavicka(), pole);
   }
   new ui::PoleEditace(findChild<QLabel*>("DB_Castka"), Otevrena.hlavicka(), "Castka");
@@ -588,7 +590,8 @@ bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
 
 void THlavni::Akce_KontrolaKoefDPHExecute() {
   auto radek = [](int sazba, double koef) {
-    return "DPH " + QString::number(sazba) + "%   " + QString::number(koef, 'g', 15).replace(u'.', u',');
+    return "DPH " + QString::number(sazba) + "%   " +
+           QString::number(koef, 'g', 15).replace(u'.', u',');
   };
   ZobrazText("Koeficienty DPH pro jednotlivé sazby",
              radek(Nastaveni.SazbaDPH1, KoefDPH1) + "\r\n" + radek(Nastaveni.SazbaDPH2, KoefDPH2) +
@@ -847,8 +850,8 @@ void THlavni::ZmenaPolozek() {
   nastav("La_CelkemFaktura", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "CenaCelkem")));
   if (Nastaveni.Platce) {
     nastav("La_APSazbaDPH", radek ? p.text("SazbaDPH") : QString());
-    nastav("La_APDPH", radek && !p.jeNull("DPH") ? FormatPenizeBezOddelovace(p.penize("DPH"))
-                                                 : QString());
+    nastav("La_APDPH",
+           radek && !p.jeNull("DPH") ? FormatPenizeBezOddelovace(p.penize("DPH")) : QString());
     nastav("La_SADPH", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "DPH")));
   }
   // Keep the grid's highlighted row on the dataset's current item.

@@ -41,9 +41,9 @@ class THlavni : public QMainWindow {
   double KoefDPH1 = 0;
   double KoefDPH2 = 0;
   double KoefDPH3 = 0;
-  db::Pripojeni Spojeni;      // the database "Tarvion.mdb"
-  KnihaFaktur Faktury;        // numbering, years and sums over Spojeni
-  OtevrenaFaktura Otevrena;   // the invoice on screen, if any
+  db::Pripojeni Spojeni;     // the database "Tarvion.mdb"
+  KnihaFaktur Faktury;       // numbering, years and sums over Spojeni
+  OtevrenaFaktura Otevrena;  // the invoice on screen, if any
 
   // Shows the invoice (zobrazit) or the no-invoice state; asks first about unsaved changes.
   void ZobrazFakturu(int id, bool zobrazit);

@@ -201,5 +201,6 @@ QString TNovaFaktura::CisloCele() const {
   const auto* edPrefix = findChild<QLineEdit*>(QStringLiteral("Ed_Prefix"));
   const auto* edRok = findChild<QLineEdit*>(QStringLiteral("Ed_Rok"));
   const auto* upDown = findChild<QAbstractSlider*>(QStringLiteral("UpDown_Cislo"));
-  return edPrefix->text() + edRok->text() + DoplnNulami(QString::number(upDown->value()), 4, Doplneni::Pred);
+  return edPrefix->text() + edRok->text() +
+         DoplnNulami(QString::number(upDown->value()), 4, Doplneni::Pred);
 }

@@ -7,11 +7,11 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 
+#include "common/Format.h"
 #include "db/DataSet.h"
 #include "db/Schema.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
-#include "common/Format.h"
 
 namespace {
 
@@ -166,9 +166,9 @@ void TOtevrit::NaplnSeznam(int rok, const QString& dalsiPodminka) {
   lv->clear();
 
   db::DataSet faktury(pripojeni_);
-  faktury.nastavSql("SELECT * FROM Faktura WHERE " + db::kRokCisla + " = ?" + dalsiPodminka +
-                        " ORDER BY Id",
-                    {QString::number(rok)});
+  faktury.nastavSql(
+      "SELECT * FROM Faktura WHERE " + db::kRokCisla + " = ?" + dalsiPodminka + " ORDER BY Id",
+      {QString::number(rok)});
   faktury.otevri();
 
   // Fields looked up once: a year can hold thousands of invoices.
