@@ -23,9 +23,9 @@ static void BM_ZalozeniFaktury(benchmark::State& stav) {
   ProgramSDaty& data = ProgramSDaty::instance();
   const int rok = 2026;
   for (auto _ : stav) {
-    const QString posledni = data.faktury.PosledniCisloRoku(rok).right(4);
-    const QString cislo = "BM" + QString::number(rok) +
-                          DoplnNulami(QString::number(posledni.toInt() + 1), 4, Doplneni::Pred);
+    const QString cislo =
+        "BM" + QString::number(rok) +
+        DoplnNulami(QString::number(data.faktury.NavrhPoradi(rok)), 4, Doplneni::Pred);
     if (data.faktury.ExistujeCislo(cislo) || !data.faktury.VlozFakturu(cislo, "PP", "CZK", 14) ||
         !data.otevrena.nacti(data.faktury.PosledniIdFaktury())) {
       stav.SkipWithError("invoice not created");

@@ -20,6 +20,13 @@ QString KnihaFaktur::PosledniCisloRoku(int rok) {
   return cislo.isNull() ? QString("0") : cislo.toString();
 }
 
+int KnihaFaktur::NavrhPoradi(int rok) {
+  bool cislem = false;
+  const int posledni = PosledniCisloRoku(rok).right(4).toInt(&cislem);
+  // A number from elsewhere whose tail is not a sequence starts the year afresh.
+  return cislem ? posledni + 1 : 1;
+}
+
 bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
   return jednaHodnota("SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?", {cislo}).toInt() >
          0;

@@ -16,6 +16,9 @@ class KnihaFaktur {
 
   // The newest number of the year (by Id); "0" when the year has none.
   QString PosledniCisloRoku(int rok);
+  // The sequence proposed for the next invoice of the year: the newest number's last four
+  // characters plus one; 1 when the year has none or that tail is not a number.
+  int NavrhPoradi(int rok);
   // A number is taken, letter case of ASCII letters aside.
   bool ExistujeCislo(const QString& cislo);
   // Inserts an invoice with today's dates, the due date dobaSplatnosti days on and a total

@@ -44,6 +44,17 @@ TEST_F(KnihaFakturTest, NumbersAndYears) {
   EXPECT_FALSE(kniha.ExistujeCislo("FA2017000"));
 }
 
+TEST_F(KnihaFakturTest, TheProposedSequenceFollowsTheNewestNumberOfTheYear) {
+  EXPECT_EQ(kniha.NavrhPoradi(2017), 1);
+  vloz("FA20170041");
+  vloz("20170007");
+  EXPECT_EQ(kniha.NavrhPoradi(2017), 8);  // the newest, not the highest
+  vloz("X2017ABCD");
+  EXPECT_EQ(kniha.NavrhPoradi(2017), 1);  // a tail that is no sequence starts afresh
+  vloz("20189999");
+  EXPECT_EQ(kniha.NavrhPoradi(2018), 10000);  // the dialog holds it to 9999
+}
+
 TEST_F(KnihaFakturTest, NewInvoiceTakesTodayAndTheDueDaysAndRefusesADuplicate) {
   ASSERT_TRUE(kniha.VlozFakturu("O'20170001", "H", "EUR", 30));
   db::DataSet f(db.pripojeni);

@@ -603,12 +603,7 @@ void THlavni::Akce_KontrolaKoefDPHExecute() {
 
 void THlavni::Akce_NovaFakturaExecute() {
   const int rok = Nastaveni.AktualniRok;
-  QString posledni = Faktury.PosledniCisloRoku(rok);
-  if (posledni.size() > 4) posledni = posledni.right(4);
-  bool cislem = false;
-  const int navrh = posledni.toInt(&cislem);
-  // A number from elsewhere whose tail is not a sequence starts the year afresh.
-  TNovaFaktura dialog(this, Nastaveni.Prefix, rok, cislem ? navrh + 1 : 1);
+  TNovaFaktura dialog(this, Nastaveni.Prefix, rok, Faktury.NavrhPoradi(rok));
   const int vysledek = Dialogy::spustModalne(dialog);
   const QString cislo = dialog.CisloCele();
   if (vysledek != QDialog::Accepted) return;
