@@ -225,6 +225,25 @@ void Pripojeni::proved(const QString& sqlJet, const QVariantList& parametry) {
   }
 }
 
+Transakce::Transakce(Pripojeni& pripojeni) : pripojeni_(pripojeni) {
+  // IMMEDIATE: a lock held by another program shows at once, before anything is written.
+  pripojeni_.proved("BEGIN IMMEDIATE");
+}
+
+Transakce::~Transakce() {
+  if (!otevrena_) return;
+  try {
+    pripojeni_.proved("ROLLBACK");
+  } catch (const ChybaDatabaze&) {
+    // The engine already rolled back on its own (e.g. a full disk); nothing is left to undo.
+  }
+}
+
+void Transakce::potvrd() {
+  pripojeni_.proved("COMMIT");
+  otevrena_ = false;
+}
+
 qint64 Pripojeni::posledniVlozeneId() const { return sqlite3_last_insert_rowid(spojeni_); }
 
 }  // namespace db

@@ -69,6 +69,21 @@ class Pripojeni {
   sqlite3* spojeni_ = nullptr;
 };
 
+// One user command that writes several rows: all of it or none. Rolled back when it goes
+// out of scope unconfirmed, also when an error leaves the command.
+class Transakce {
+ public:
+  explicit Transakce(Pripojeni& pripojeni);
+  ~Transakce();
+  Transakce(const Transakce&) = delete;
+  Transakce& operator=(const Transakce&) = delete;
+  void potvrd();
+
+ private:
+  Pripojeni& pripojeni_;
+  bool otevrena_ = true;
+};
+
 inline TarvionSpojeni* doModulu(Pripojeni& pripojeni) {
   return reinterpret_cast<TarvionSpojeni*>(&pripojeni);
 }

@@ -73,6 +73,29 @@ void OtevrenaFaktura::PrepocitejCastku() {
   if (stav() == StavDat::Editace) hlavicka_.uloz();
 }
 
+bool OtevrenaFaktura::PrevezmiVzor(int idVzoru, bool sPolozkami) {
+  const int idFaktury = id();
+  // What was typed is saved on its own first: a failed copy must not take it along.
+  if (stav() == StavDat::Editace) hlavicka_.uloz();
+  bool hotovo = false;
+  try {
+    db::Transakce transakce(pripojeni_);
+    PrevezmiHlavicku(idVzoru);
+    if (!sPolozkami) {
+      PrepocitejCastku();
+      hotovo = true;
+    } else {
+      hotovo = PrevezmiPolozky(idVzoru);
+    }
+    if (hotovo) transakce.potvrd();
+  } catch (...) {
+    nacti(idFaktury);  // the datasets still hold what was rolled back
+    throw;
+  }
+  if (!hotovo) nacti(idFaktury);
+  return hotovo;
+}
+
 void OtevrenaFaktura::PrevezmiHlavicku(int idVzoru) {
   static const char* const prvni[] = {"Prijemce", "Vyskladneni", "FormaUhrady"};
   static const char* const dalsi[] = {

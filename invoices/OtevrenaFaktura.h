@@ -44,6 +44,11 @@ class OtevrenaFaktura : public QObject {
 
   // Writes the rounded sum of the item totals into `Castka` and posts the header.
   void PrepocitejCastku();
+  // The pattern copy as one command, all or nothing: the header (PrevezmiHlavicku), then
+  // with sPolozkami the items (PrevezmiPolozky), else only the total. False when the old
+  // items could not be removed; an error is thrown on. Either way nothing was changed and the
+  // invoice is shown again as stored.
+  bool PrevezmiVzor(int idVzoru, bool sPolozkami);
   // Copies the customer, payment and comment fields of another invoice into this header,
   // clears the payment date and amount paid, zeroes the total and posts.
   void PrevezmiHlavicku(int idVzoru);

@@ -435,7 +435,9 @@ TEST_F(SVzorem, ThePatternListNeverOffersTheOpenInvoice) {
   EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky WHERE Id_Faktura = 2").toInt(), 1);
 }
 
-TEST_F(SVzorem, AFailedDeleteLeavesTheInvoiceConsistentAndSaysSo) {
+// The copy is one command: when the old items cannot go, nothing of it stays, and what was
+// typed before it is kept.
+TEST_F(SVzorem, AFailedDeleteChangesNothingAndSaysSo) {
   p.sql("CREATE TRIGGER bez_mazani BEFORE DELETE ON Polozky BEGIN SELECT RAISE(ABORT, 'ne'); END");
   prevezmi("Tl_VybratVzorFaktury", "2016", "FA20160009", true);
   const ZobrazenyDialog& z = p.odpovidac.posledni();
@@ -445,7 +447,10 @@ TEST_F(SVzorem, AFailedDeleteLeavesTheInvoiceConsistentAndSaysSo) {
             "Při mazání původních záznamů faktury nastala neočekávaná chyba. Vložení údajů "
             "z vybrané faktury nelze dokončit.");
   EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky WHERE Id_Faktura = 2").toInt(), 1);
-  EXPECT_EQ(zDatabaze("Castka", 2), "10");
+  EXPECT_EQ(zDatabaze("Castka", 2), "0");
+  EXPECT_EQ(zDatabaze("Nazev1", 2), "");
+  EXPECT_EQ(zDatabaze("VariabilniSymbol", 2), "777");
+  EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), "");
   EXPECT_EQ(rezim(), "[Prohlížení]");
 }
 

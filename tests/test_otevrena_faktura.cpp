@@ -166,6 +166,40 @@ TEST_F(OtevrenaFakturaTest, CopiesHeaderAndItemsOfAnotherInvoice) {
   EXPECT_EQ(faktura.stav(), StavDat::Prohlizeni);
 }
 
+TEST_F(OtevrenaFakturaTest, APatternCopyThatFailsHalfwayChangesNothing) {
+  fakturaSPolozkami(1235.50, "H");  // the pattern, Id 1
+  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = 'Vzor' WHERE Id = 1");
+  fakturaSPolozkami(50, "PP");  // the open one, Id 2
+  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = 'Vlastní', Castka = 50 WHERE Id = 2");
+  // The second copied item is refused, after the header and the first item went in.
+  db.pripojeni.proved(
+      "CREATE TRIGGER jen_jedna BEFORE INSERT ON Polozky WHEN (SELECT Count(*) FROM Polozky "
+      "WHERE Id_Faktura = 2) >= 1 BEGIN SELECT RAISE(ABORT, 'plno'); END");
+  ASSERT_TRUE(faktura.nacti(2));
+  faktura.nastav("Objednavka", "napsáno");  // typed before the copy: kept
+
+  EXPECT_THROW(faktura.PrevezmiVzor(1, true), Chyba);
+  EXPECT_EQ(faktura.hlavicka().text("Nazev1"), QString::fromUtf8("Vlastní"));
+  EXPECT_EQ(faktura.hlavicka().text("Objednavka"), QString::fromUtf8("napsáno"));
+  EXPECT_EQ(faktura.polozky().pocetRadku(), 2);
+  EXPECT_EQ(faktura.stav(), StavDat::Prohlizeni);
+  db::DataSet ulozene(db.pripojeni);
+  ulozene.nastavSql(
+      "SELECT Nazev1, Castka, Objednavka, (SELECT Count(*) FROM Polozky WHERE "
+      "Id_Faktura = 2) AS Polozek FROM Faktura WHERE Id = 2");
+  ulozene.otevri();
+  EXPECT_EQ(ulozene.text("Nazev1"), QString::fromUtf8("Vlastní"));
+  EXPECT_EQ(ulozene.penize("Castka"), 50.0);
+  EXPECT_EQ(ulozene.text("Objednavka"), QString::fromUtf8("napsáno"));
+  EXPECT_EQ(ulozene.cele("Polozek"), 2);
+
+  // Without the obstacle the same command goes through whole.
+  db.pripojeni.proved("DROP TRIGGER jen_jedna");
+  EXPECT_TRUE(faktura.PrevezmiVzor(1, true));
+  EXPECT_EQ(faktura.hlavicka().text("Nazev1"), "Vzor");
+  EXPECT_EQ(castka(2), 1236.0);
+}
+
 TEST_F(OtevrenaFakturaTest, APatternThatIsGoneCopiesNothing) {
   fakturaSPolozkami(200);
   db.pripojeni.proved("UPDATE Faktura SET Nazev1 = 'Zůstává' WHERE Id = 1");

@@ -737,10 +737,7 @@ void THlavni::VyberVzor(QAction* polozka) {
   const int idVzoru = dialog.VybraneId;
   const QString cislo = Faktury.CisloFaktury(idVzoru);
   if (!ok || cislo.isEmpty() || idVzoru == 0) return;
-  Otevrena.PrevezmiHlavicku(idVzoru);
-  if (tag != 1) {
-    Otevrena.PrepocitejCastku();
-  } else if (!Otevrena.PrevezmiPolozky(idVzoru)) {
+  if (!Otevrena.PrevezmiVzor(idVzoru, tag == 1)) {
     Varovani("Chyba",
              "Při mazání původních záznamů faktury nastala neočekávaná chyba. Vložení údajů z "
              "vybrané faktury nelze dokončit.");
