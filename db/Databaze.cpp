@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -14,6 +16,12 @@
 static void nactiZdroje() { Q_INIT_RESOURCE(sablona_databaze); }
 
 namespace db {
+
+namespace {
+// Marks the database being created, so that only our own leftovers are ever cleared away,
+// never a user's "Tarvion.mdb.backup".
+const QString kDocasnaPripona = QStringLiteral(".zakladani-");
+}  // namespace
 
 QString SablonaDatabaze() {
   nactiZdroje();
@@ -30,7 +38,7 @@ bool ZalozitDatabazi(const QString& cesta) {
   const QString skript = SablonaDatabaze();
   if (skript.isEmpty()) return false;
 
-  QTemporaryFile docasny(cesta + ".XXXXXX");
+  QTemporaryFile docasny(cesta + kDocasnaPripona + "XXXXXX");
   if (!docasny.open()) return false;
   const QString docasnaCesta = docasny.fileName();
   docasny.close();
@@ -53,6 +61,18 @@ bool ZalozitDatabazi(const QString& cesta) {
     return false;
   }
   return true;
+}
+
+void UklidPoZalozeni(const QString& cesta) {
+  const QFileInfo cil(cesta);
+  const QRegularExpression nas("^" + QRegularExpression::escape(cil.fileName()) +
+                               QRegularExpression::escape(kDocasnaPripona) +
+                               "[A-Za-z0-9]{6}(-journal|-wal|-shm)?$");
+  QDir slozka = cil.absoluteDir();
+  const QStringList jmena =
+      slozka.entryList({cil.fileName() + kDocasnaPripona + "*"}, QDir::Files | QDir::Hidden);
+  for (const QString& jmeno : jmena)
+    if (nas.match(jmeno).hasMatch()) slozka.remove(jmeno);
 }
 
 bool PripojitDatabazi(Pripojeni& pripojeni, const QString& cesta) {

@@ -8,6 +8,9 @@ class Pripojeni;
 // Writes an empty database to the path: built under a temporary name in the same folder and
 // renamed into place, so no half-written file is ever left under the final name.
 bool ZalozitDatabazi(const QString& cesta);
+// Removes what an interrupted ZalozitDatabazi leaves beside the path: its temporary files
+// ("Tarvion.mdb.zakladani-" and six letters or digits) and their journals. Nothing else.
+void UklidPoZalozeni(const QString& cesta);
 // Opens the file; false for anything that is not a Tarvion database (left untouched).
 bool PripojitDatabazi(Pripojeni& pripojeni, const QString& cesta);
 // The SQL script that creates the empty database.

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -287,4 +288,24 @@ TEST(Databaze, TheStockShellReadsAndWritesTheFile) {
   ASSERT_TRUE(proces.waitForFinished());
   EXPECT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
   EXPECT_EQ(QString::fromUtf8(proces.readAllStandardOutput()), "FA20170001\nFA20170002\nok\n");
+}
+
+TEST(Databaze, LeftoversOfAnInterruptedCreationAreClearedAndNothingElse) {
+  QTemporaryDir slozka;
+  const QString cesta = slozka.filePath("Tarvion.mdb");
+  const QStringList nase = {"Tarvion.mdb.zakladani-a1B2c3", "Tarvion.mdb.zakladani-a1B2c3-journal",
+                            "Tarvion.mdb.zakladani-Zz9900-wal"};
+  const QStringList cizi = {"Tarvion.mdb.backup", "Tarvion.mdb.zakladani-abc",
+                            "Tarvion.mdb.zakladani-a1B2c3.txt", "Jiny.mdb.zakladani-a1B2c3",
+                            "Tarvion.mdb"};
+  for (const QString& jmeno : nase + cizi) {
+    QFile f(slozka.filePath(jmeno));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  db::UklidPoZalozeni(cesta);
+  for (const QString& jmeno : nase)
+    EXPECT_FALSE(QFileInfo::exists(slozka.filePath(jmeno))) << jmeno.toStdString();
+  for (const QString& jmeno : cizi)
+    EXPECT_TRUE(QFileInfo::exists(slozka.filePath(jmeno))) << jmeno.toStdString();
 }

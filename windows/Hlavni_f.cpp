@@ -480,6 +480,7 @@ void THlavni::FormCreate() {
   La_AktualniObdobi->setText("Období " + QString::number(Nastaveni.AktualniRok));
 
   const QString databaze = SlozkaProgramu + "Tarvion.mdb";
+  db::UklidPoZalozeni(databaze);
   if (!QFileInfo::exists(databaze)) db::ZalozitDatabazi(databaze);
   if (!QFileInfo::exists(databaze)) {
     Varovani({}, "Nebyl nalezen soubor databáze \"" + QDir::toNativeSeparators(databaze) +
