@@ -73,6 +73,36 @@ void OtevrenaFaktura::PrepocitejCastku() {
   if (stav() == StavDat::Editace) hlavicka_.uloz();
 }
 
+void OtevrenaFaktura::UlozPolozku() {
+  const StavDat stavPolozek = polozky_.stav();
+  if (stavPolozek != StavDat::Editace && stavPolozek != StavDat::Vkladani) return;
+  // A refused item throws from its own post, still in edit mode with what was typed.
+  zmenPolozkySCastkou([this] { polozky_.uloz(); });
+}
+
+void OtevrenaFaktura::SmazPolozku() {
+  zmenPolozkySCastkou([this] { polozky_.smaz(); });
+}
+
+void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {
+  const QVariant castka = hlavicka_.hodnota("Castka");
+  bool zmeneno = false;
+  try {
+    db::Transakce transakce(pripojeni_);
+    zmena();
+    zmeneno = true;
+    PrepocitejCastku();
+    transakce.potvrd();
+  } catch (...) {
+    // Rolled back by now: the rows in memory and the recounted total went with it.
+    if (zmeneno) {
+      polozky_.otevri();
+      if (maNeulozeneZmeny()) hlavicka_.nastav("Castka", castka);
+    }
+    throw;
+  }
+}
+
 bool OtevrenaFaktura::PrevezmiVzor(int idVzoru, bool sPolozkami) {
   const int idFaktury = id();
   // What was typed is saved on its own first: a failed copy must not take it along.

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "db/DataSet.h"
 #include "invoices/KnihaFaktur.h"
@@ -44,6 +45,12 @@ class OtevrenaFaktura : public QObject {
 
   // Writes the rounded sum of the item totals into `Castka` and posts the header.
   void PrepocitejCastku();
+  // Posts the item being edited or appended and recounts the total, as one transaction.
+  // On an error nothing is written and the header keeps what was typed; the item stays as
+  // typed when its own post was refused, else the items are shown again as stored.
+  void UlozPolozku();
+  // Deletes the current item and recounts the total, as one transaction.
+  void SmazPolozku();
   // The pattern copy as one command, all or nothing: the header (PrevezmiHlavicku), then
   // with sPolozkami the items (PrevezmiPolozky), else only the total. False when the old
   // items could not be removed; an error is thrown on. Either way nothing was changed and the
@@ -65,6 +72,7 @@ class OtevrenaFaktura : public QObject {
  private:
   void PolozkyPoVlozeni();
   void PolozkyPredUlozenim();
+  void zmenPolozkySCastkou(const std::function<void()>& zmena);
 
   db::Pripojeni& pripojeni_;
   const TNastaveni& nastaveni_;

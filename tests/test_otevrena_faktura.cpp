@@ -209,4 +209,40 @@ TEST_F(OtevrenaFakturaTest, APatternThatIsGoneCopiesNothing) {
   EXPECT_FALSE(faktura.maNeulozeneZmeny());
 }
 
+TEST_F(OtevrenaFakturaTest, AnItemAndTheTotalAreWrittenTogetherOrNotAtAll) {
+  fakturaSPolozkami(200);  // 100 + 100
+  ASSERT_TRUE(faktura.nacti(1));
+  faktura.polozky().pridej();
+  faktura.polozky().nastav("OznaceniDodavky", "nová");
+  faktura.polozky().nastav("CenaCelkem", 50.4);
+  faktura.UlozPolozku();
+  EXPECT_EQ(castka(1), 250.0);
+  EXPECT_EQ(faktura.polozky().pocetRadku(), 3);
+
+  // The total is refused: the item must not stay without it, in either direction.
+  db.pripojeni.proved(
+      "CREATE TRIGGER bez_castky BEFORE UPDATE OF Castka ON Faktura "
+      "BEGIN SELECT RAISE(ABORT, 'plno'); END");
+  faktura.polozky().pridej();
+  faktura.polozky().nastav("OznaceniDodavky", "další");
+  faktura.polozky().nastav("CenaCelkem", 10.0);
+  EXPECT_THROW(faktura.UlozPolozku(), Chyba);
+  faktura.polozky().prvni();
+  EXPECT_THROW(faktura.SmazPolozku(), Chyba);
+  EXPECT_EQ(faktura.polozky().pocetRadku(), 3) << "shown as stored";
+  EXPECT_EQ(faktura.hlavicka().penize("Castka"), 250.0) << "no total of rows that are not there";
+  db::DataSet ulozene(db.pripojeni);
+  ulozene.nastavSql("SELECT Count(*) AS N, Sum(CenaCelkem) AS S FROM Polozky");
+  ulozene.otevri();
+  EXPECT_EQ(ulozene.cele("N"), 3);
+  EXPECT_EQ(ulozene.penize("S"), 250.4);
+  EXPECT_EQ(castka(1), 250.0);
+
+  db.pripojeni.proved("DROP TRIGGER bez_castky");
+  faktura.polozky().prvni();
+  faktura.SmazPolozku();
+  EXPECT_EQ(castka(1), 150.0);
+  EXPECT_EQ(faktura.polozky().pocetRadku(), 2);
+}
+
 }  // namespace
