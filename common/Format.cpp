@@ -1,6 +1,8 @@
 #include "common/Format.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace {
 const QLocale& cesky() {
@@ -29,17 +31,20 @@ QString FormatCislo(double hodnota) {
 }
 
 bool PrectiCislo(const QString& text, double& hodnota) {
-  QString t = text.trimmed();
-  t.remove(u' ');
-  t.remove(QChar(0x00A0));
-  t.remove(QChar(0x202F));
-  if (t.contains(u',')) {
-    t.remove(u'.');
-    t.replace(u',', u'.');
-  }
-  if (t.isEmpty()) return false;
+  static const QRegularExpression prosty(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+  static const QRegularExpression vTisicich(
+      QStringLiteral("^[+-]?\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+([.,]\\d*)?$"));
+  const QString t = text.trimmed();
+  if (!prosty.match(t).hasMatch() && !vTisicich.match(t).hasMatch()) return false;
+  QString cislo = t;
+  cislo.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F)).replace(u',', u'.');
   bool ok = false;
-  const double v = QLocale::c().toDouble(t, &ok);
-  if (ok) hodnota = v;
-  return ok;
+  const double v = QLocale::c().toDouble(cislo, &ok);
+  if (!ok || !std::isfinite(v)) return false;
+  hodnota = v;
+  return true;
+}
+
+QString UryvekVstupu(const QString& text, int delka) {
+  return text.size() <= delka ? text : text.left(delka) + QChar(0x2026);
 }

@@ -13,6 +13,9 @@ QString FormatDatum(const QDate& datum);
 QString FormatDatumDvoumistne(const QDate& datum);
 // General number: up to 15 significant digits, decimal comma, no thousands separator.
 QString FormatCislo(double hodnota);
-// Reads a number typed in the Czech manner ("1 234,5"; a full stop also counts as the
-// decimal point when there is no comma). False when it is not a number.
+// Reads a number typed in the Czech manner: "1234,56", "1 234,56" (thousands parted by a
+// space or a no-break space), or "1234.56". False for anything else, such as "1,234.56",
+// "1e5" or "inf", which a Czech user cannot have meant as written.
 bool PrectiCislo(const QString& text, double& hodnota);
+// What a message quotes of a text the user typed: its first `delka` characters, then "…".
+QString UryvekVstupu(const QString& text, int delka = 40);

@@ -47,9 +47,21 @@ QDateTime naDatumCas(const QVariant& v) {
 }  // namespace
 
 double naDesetitisiciny(double hodnota) {
-  if (!std::isfinite(hodnota)) return hodnota;
-  const long double n = std::llround(static_cast<long double>(hodnota) * 10000.0L);
-  return static_cast<double>(n / 10000.0L);
+  // Rounded in floating point: an integer of ten-thousandths would overflow for the amounts
+  // a damaged or foreign database may hold, and come back with the other sign.
+  if (!std::isfinite(hodnota) || std::fabs(hodnota) > kNejvetsiCastka) return hodnota;
+  return static_cast<double>(std::round(static_cast<long double>(hodnota) * 10000.0L) / 10000.0L);
+}
+
+bool jePlatnaCastka(double hodnota) {
+  return std::isfinite(hodnota) && std::fabs(hodnota) <= kNejvetsiCastka;
+}
+
+QString zpravaORozsahuCastky(const QString& zadano) {
+  return QString(
+             "„%1“ je mimo rozsah částek, se kterými program počítá přesně "
+             "(nejvýše 99 999 999 999,99 kladně i záporně).")
+      .arg(zadano);
 }
 
 DataSet::DataSet(Pripojeni& pripojeni, QString tabulka, QObject* rodic)
@@ -217,8 +229,12 @@ QVariant DataSet::normalizuj(const Pole& pole, const QVariant& hodnota) const {
       return QVariant(hodnota.toLongLong());
     case TypPole::Realne:
       return QVariant(hodnota.toDouble());
-    case TypPole::Penize:
-      return QVariant(naDesetitisiciny(hodnota.toDouble()));
+    case TypPole::Penize: {
+      const double castka = hodnota.toDouble();
+      if (!jePlatnaCastka(castka))
+        throw ChybaDatabaze(zpravaORozsahuCastky(QString::number(castka, 'g', 17)));
+      return QVariant(naDesetitisiciny(castka));
+    }
     case TypPole::Logicke:
       return QVariant(qint64(hodnota.toBool() ? 1 : 0));
     case TypPole::Datum: {

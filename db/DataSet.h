@@ -109,7 +109,14 @@ class DataSet : public QObject {
   std::vector<Kontrola> kontroly_;
 };
 
-// Money held to four decimals.
+// Money held to four decimals. Amounts beyond the range below are returned as they are.
 double naDesetitisiciny(double hodnota);
+
+// The largest amount, either sign, held exactly to the ten-thousandth: a double keeps every
+// ten-thousandth up to about 9 * 10^11, and a hundred billion is far beyond any invoice.
+inline constexpr double kNejvetsiCastka = 99'999'999'999.9999;
+bool jePlatnaCastka(double hodnota);
+// "„text“ je mimo rozsah …": why the amount typed as `zadano` is refused.
+QString zpravaORozsahuCastky(const QString& zadano);
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <limits>
 
 #include "db/DataSet.h"
 #include "tests/DocasnaDatabaze.h"
@@ -54,6 +55,23 @@ TEST_F(SFakturami, EditPostsAtOnceAndReportsEveryState) {
   EXPECT_EQ(zDatabaze("DatumUhrady", 1).toString(), "2017-03-05");
   EXPECT_EQ(faktura.datum("DATUMUHRADY"), QDate(2017, 3, 5));
   EXPECT_EQ(zDatabaze("Nazev1", 2).toString(), "B");
+}
+
+TEST_F(SFakturami, AnAmountBeyondTheExactRangeIsRefusedAndAStoredOneKeepsItsSign) {
+  faktura.nastav("Castka", db::kNejvetsiCastka);
+  faktura.uloz();
+  EXPECT_EQ(faktura.penize("Castka"), 99'999'999'999.9999);
+  for (double mimo : {1e15, -1234567890123456.0, std::numeric_limits<double>::infinity()}) {
+    EXPECT_THROW(faktura.nastav("Castka", mimo), db::ChybaDatabaze);
+    EXPECT_EQ(faktura.penize("Castka"), 99'999'999'999.9999);
+  }
+  faktura.zrus();
+  // Written by someone else: shown as it is, not wrapped around to the other sign.
+  d.pripojeni.proved("UPDATE Faktura SET Castka = 1e15, Uhrada = -1234567890123456 WHERE Id = 2");
+  otevri(2);
+  EXPECT_EQ(faktura.penize("Castka"), 1e15);
+  EXPECT_EQ(faktura.penize("Uhrada"), -1234567890123456.0);
+  EXPECT_EQ(db::naDesetitisiciny(-0.00005), -0.0001);
 }
 
 TEST_F(SFakturami, CancelRestoresTheRowAndEmptyTextOrNullClearsAField) {

@@ -212,6 +212,26 @@ TEST_F(SProgramem, AnAmountThatIsNotANumberIsRefusedAndNothingIsLost) {
   EXPECT_EQ(zDatabaze("Uhrada", 1), "12.5");
 }
 
+TEST_F(SProgramem, AnAmountTooLargeToHoldExactlyIsRefusedWithAShortQuote) {
+  zalozFakturu();
+  pis("DBEd_Uhrada", "1234567890123456");
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_UlozitFakturu->trigger();
+  EXPECT_TRUE(p.odpovidac.posledni().text.startsWith(
+      QString::fromUtf8("„1234567890123456“ je mimo rozsah částek")))
+      << p.odpovidac.posledni().text.toStdString();
+  EXPECT_EQ(rezim(), "[Editace]");
+
+  pis("DBEd_Uhrada", "1,234.56" + QString(60, u'9'));
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_UlozitFakturu->trigger();
+  EXPECT_EQ(p.odpovidac.posledni().text, QString::fromUtf8("„1,234.56") + QString(32, u'9') +
+                                             QString::fromUtf8("…“ není platné číslo."));
+  pis("DBEd_Uhrada", "1 234,56");
+  p.okno->Akce_UlozitFakturu->trigger();
+  EXPECT_EQ(zDatabaze("Uhrada", 1), "1234.56");
+}
+
 TEST_F(SProgramem, ClosingAnInvoiceWithPendingChangesAsks) {
   zalozFakturu();
   pis("DBEd_Nazev1", "Nový");

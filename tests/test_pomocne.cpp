@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 
@@ -96,6 +97,48 @@ TEST_F(RokDnesTest, BereRokZHodin) {
 TEST_F(RokDnesTest, BezNastaveniSystemoveHodiny) {
   Hodiny::nastav(QDateTime());
   EXPECT_EQ(RokDnes(), QDate::currentDate().year());
+}
+
+}  // namespace
+
+namespace {
+
+struct PripadCisla {
+  const char* text;
+  bool prijato;
+  double hodnota;
+};
+
+class PrectiCisloTest : public ::testing::TestWithParam<PripadCisla> {};
+
+TEST_P(PrectiCisloTest, CeskyZapisAnoOstatniNe) {
+  double hodnota = -7;
+  EXPECT_EQ(PrectiCislo(u8(GetParam().text), hodnota), GetParam().prijato);
+  EXPECT_EQ(hodnota, GetParam().prijato ? GetParam().hodnota : -7) << "a refusal keeps the value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, PrectiCisloTest,
+    ::testing::Values(PripadCisla{"1234,56", true, 1234.56}, PripadCisla{"1 234,56", true, 1234.56},
+                      PripadCisla{"1\u00a0234\u00a0567,5", true, 1234567.5},
+                      PripadCisla{"1\u202f234", true, 1234}, PripadCisla{"1234.56", true, 1234.56},
+                      PripadCisla{" -12,5 ", true, -12.5}, PripadCisla{",5", true, 0.5},
+                      PripadCisla{"1234567890123456", true, 1234567890123456},
+                      PripadCisla{"1,234.56", false, 0}, PripadCisla{"1.234,56", false, 0},
+                      PripadCisla{"1e15", false, 0}, PripadCisla{"inf", false, 0},
+                      PripadCisla{"nan", false, 0}, PripadCisla{"12 34", false, 0},
+                      PripadCisla{"1 2345", false, 0}, PripadCisla{"--1", false, 0},
+                      PripadCisla{"", false, 0}, PripadCisla{"0x10", false, 0}));
+
+TEST(PrectiCislo, CisloMimoRozsahDoubleJeOdmitnuto) {
+  double hodnota = 0;
+  EXPECT_FALSE(PrectiCislo("1" + QString(400, u'0'), hodnota));
+}
+
+TEST(UryvekVstupu, NejvyseCtyricetZnakuSeTremaTeckami) {
+  EXPECT_EQ(UryvekVstupu(u8("Žluťoučký")), u8("Žluťoučký"));
+  EXPECT_EQ(UryvekVstupu(QString(40, u'x')), QString(40, u'x'));
+  EXPECT_EQ(UryvekVstupu(QString(41, u'x')), QString(40, u'x') + u8("…"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "common/Chyba.h"
+#include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 
@@ -140,7 +141,7 @@ double prevedCislo(const QString& text) {
     s.replace(u',', u'.');
     hodnota = QLocale::c().toDouble(s, &ok);
   }
-  if (!ok) throw Chyba(QStringLiteral("„%1“ není platné číslo.").arg(text));
+  if (!ok) throw Chyba(QStringLiteral("„%1“ není platné číslo.").arg(UryvekVstupu(text)));
   return hodnota;
 }
 

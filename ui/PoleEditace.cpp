@@ -102,17 +102,22 @@ void PoleEditace::upraveno(const QString& text) {
     if (data_->stav() == StavDat::Prohlizeni) data_->edituj();
     QVariant hodnota;
     chyba_.clear();
-    switch (data_->popisPole(pole_).typ) {
+    const TypPole typ = data_->popisPole(pole_).typ;
+    switch (typ) {
       case TypPole::Penize:
       case TypPole::Realne:
       case TypPole::Cele: {
         double cislo = 0;
         if (text.trimmed().isEmpty()) {
           hodnota = QVariant();
-        } else if (PrectiCislo(text, cislo)) {
-          hodnota = cislo;
+        } else if (!PrectiCislo(text, cislo)) {
+          chyba_ = QString("„%1“ není platné číslo.").arg(UryvekVstupu(text));
+        } else if (typ == TypPole::Penize && !db::jePlatnaCastka(cislo)) {
+          chyba_ = db::zpravaORozsahuCastky(UryvekVstupu(text));
         } else {
-          chyba_ = QString("„%1“ není platné číslo.").arg(text);
+          hodnota = cislo;
+        }
+        if (!chyba_.isEmpty()) {
           zapisuji_ = false;
           return;
         }
