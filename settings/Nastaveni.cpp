@@ -1,5 +1,7 @@
 #include "settings/Nastaveni.h"
 
+#include <algorithm>
+
 #include "settings/IniSoubor.h"
 
 namespace {
@@ -11,7 +13,8 @@ QString precti(const IniSoubor& ini, const PolozkaNastaveni& p, const QString& v
   return p.kapacita > 0 ? hodnota.left(p.kapacita) : hodnota;
 }
 int precti(const IniSoubor& ini, const PolozkaNastaveni& p, int vychozi) {
-  return ini.ctiCislo(kSekce, QString::fromLatin1(p.klic), vychozi);
+  return std::clamp(ini.ctiCislo(kSekce, QString::fromLatin1(p.klic), vychozi), p.nejmene,
+                    p.nejvice);
 }
 bool precti(const IniSoubor& ini, const PolozkaNastaveni& p, bool vychozi) {
   return ini.ctiLogicke(kSekce, QString::fromLatin1(p.klic), vychozi);

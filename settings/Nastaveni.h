@@ -1,7 +1,10 @@
 #pragma once
 // The settings record and its file: section "Nastaveni" of "Tarvion.ini".
 #include <QString>
+#include <climits>
 #include <variant>
+
+#include "common/Pomocne.h"
 
 struct TNastaveni {
   QString NazevSubjektu;
@@ -24,7 +27,7 @@ struct TNastaveni {
   QString Email;
   QString WWW;
   QString Osoba;
-  int AktualniRok = 2017;
+  int AktualniRok = RokDnes();  // a new user starts in this year, not in a fixed one
   QString Prefix;               // at most 8
   QString VychoziMena = "CZK";  // at most 3
   bool CZK_na_Kc = true;
@@ -46,6 +49,10 @@ struct PolozkaNastaveni {
   std::variant<QString TNastaveni::*, int TNastaveni::*, bool TNastaveni::*> pole;
   int kapacita = 0;  // characters kept on reading a text; 0 keeps all
   bool ukladaSeSNastavenim = true;
+  // An integer read from the file is held to what the configuration dialog allows, so that
+  // a hand-edited value cannot break the arithmetic; the file keeps what it holds.
+  int nejmene = INT_MIN;
+  int nejvice = INT_MAX;
 };
 
 // In the order UlozitNastaveni writes them, which is the order keys missing from the file
@@ -74,22 +81,22 @@ inline constexpr PolozkaNastaveni kPolozkyNastaveni[] = {
     // Files may spell it "prefix"; keys ignore case, so this entry reads either.
     {"Prefix", &TNastaveni::Prefix, 8},
     {"VychoziFormaUhrady", &TNastaveni::VychoziFormaUhrady, 2},
-    {"VychoziDobaSplatnosti", &TNastaveni::VychoziDobaSplatnosti},
+    {"VychoziDobaSplatnosti", &TNastaveni::VychoziDobaSplatnosti, 0, true, 0, 90},
     {"VychoziMena", &TNastaveni::VychoziMena, 3},
     {"CZK_na_Kc", &TNastaveni::CZK_na_Kc},
     {"Platce", &TNastaveni::Platce},
-    {"SazbaDPH1", &TNastaveni::SazbaDPH1},
-    {"SazbaDPH2", &TNastaveni::SazbaDPH2},
-    {"SazbaDPH3", &TNastaveni::SazbaDPH3},
+    {"SazbaDPH1", &TNastaveni::SazbaDPH1, 0, true, 1, 99},
+    {"SazbaDPH2", &TNastaveni::SazbaDPH2, 0, true, 1, 99},
+    {"SazbaDPH3", &TNastaveni::SazbaDPH3, 0, true, 1, 99},
     {"TypVypoctuDPH", &TNastaveni::TypVypoctuDPH},
     {"ZaokrouhlFakturu", &TNastaveni::ZaokrouhlFakturu},
     {"TypPredlohy", &TNastaveni::TypPredlohy},
     // The year has a save of its own, UlozitAktualniRok; UlozitNastaveni leaves it as stored.
-    {"AktualniRok", &TNastaveni::AktualniRok, 0, false},
+    {"AktualniRok", &TNastaveni::AktualniRok, 0, false, 2015, 9999},
 };
 
-// Reads every key with its default and capacity; a missing or unreadable file gives the
-// defaults. AktualniRok is returned as stored (the caller raises it to 2015).
+// Reads every key with its default, capacity and range; a missing or unreadable file gives
+// the defaults.
 TNastaveni NacistNastaveni(const QString& soubor);
 // Writes every entry but AktualniRok. Throws Chyba("Unable to write to " + soubor); the old
 // file is then left as it was.

@@ -35,14 +35,14 @@ void ocekavejBezFaktury(ProgramVeSlozce& p) {
 }  // namespace
 
 TEST(Spusteni, FirstStartInAnEmptyFolderCreatesSesAndTheDatabase) {
-  ProgramVeSlozce p;
+  ProgramVeSlozce p(QDate(2026, 12, 12));
   p.spust();
   EXPECT_TRUE(QFileInfo(p.cesta("Ses")).isDir());
   EXPECT_TRUE(QFileInfo(p.cesta("Tarvion.mdb")).isFile());
   EXPECT_FALSE(QFileInfo::exists(p.cesta("Tarvion.ini")));
   EXPECT_TRUE(p.odpovidac.zobrazene().empty());
   EXPECT_FALSE(p.okno->MaSkoncit());
-  EXPECT_EQ(p.najdi<QLabel>("La_AktualniObdobi")->text(), "Období 2017");
+  EXPECT_EQ(p.najdi<QLabel>("La_AktualniObdobi")->text(), "Období 2026") << "the clock's year";
   ocekavejBezFaktury(p);
   EXPECT_DOUBLE_EQ(p.okno->KoefDPH1, 0.1736);
   EXPECT_DOUBLE_EQ(p.okno->KoefDPH2, 0.1304);

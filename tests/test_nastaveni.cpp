@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "common/Chyba.h"
+#include "common/Hodiny.h"
 #include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
 
@@ -115,7 +116,7 @@ TNastaveni vyplnenyZaznam() {
   n.Platce = true;
   n.SazbaDPH1 = 22;
   n.SazbaDPH2 = 12;
-  n.SazbaDPH3 = 0;
+  n.SazbaDPH3 = 5;
   n.TypVypoctuDPH = 1;
   n.ZaokrouhlFakturu = 2;
   n.TypPredlohy = 3;
@@ -165,7 +166,7 @@ void ocekavejVychozi(const TNastaveni& n) {
         &n.SmerovyKod,    &n.IBAN,   &n.BIC,   &n.Tel,        &n.Mobil, &n.Email,
         &n.WWW,           &n.Osoba,  &n.Prefix})
     EXPECT_TRUE(s->isEmpty()) << s->toStdString();
-  EXPECT_EQ(n.AktualniRok, 2017);
+  EXPECT_EQ(n.AktualniRok, RokDnes());
   EXPECT_EQ(n.VychoziMena, "CZK");
   EXPECT_TRUE(n.CZK_na_Kc);
   EXPECT_EQ(n.VychoziFormaUhrady, "PP");
@@ -229,7 +230,10 @@ struct OdlisnaHodnota {
     n.*pole = p.kapacita > 0 ? cislo.rightJustified(p.kapacita, u'ž')
                              : QStringLiteral("Žluťoučký kůň ") + QLatin1String(p.klic);
   }
-  void operator()(int TNastaveni::*pole) const { n.*pole = 1000 + poradi; }
+  // Within the key's range, so that it reads back as written.
+  void operator()(int TNastaveni::*pole) const {
+    n.*pole = p.nejmene == INT_MIN ? 1000 + poradi : p.nejmene + poradi;
+  }
   void operator()(bool TNastaveni::*pole) const { n.*pole = !(TNastaveni{}.*pole); }
 };
 
@@ -414,7 +418,7 @@ TEST_F(NastaveniTest, CelaCislaDesitkovaAHexadecimalni) {
     const char* hodnota;
     int ocekavano;
   };
-  // VychoziDobaSplatnosti has the default 14.
+  // Read by the file itself with the default 14: the record holds some keys to a range.
   const Pripad pripady[] = {
       {"30", 30},
       {"0x1E", 30},
@@ -448,9 +452,9 @@ TEST_F(NastaveniTest, CelaCislaDesitkovaAHexadecimalni) {
   };
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.hodnota);
-    const TNastaveni n =
-        nacti(QByteArray("[Nastaveni]\r\nVychoziDobaSplatnosti=") + p.hodnota + "\r\n");
-    EXPECT_EQ(n.VychoziDobaSplatnosti, p.ocekavano);
+    const IniSoubor ini =
+        IniSoubor::zBajtu(QByteArray("[Nastaveni]\r\nVychoziDobaSplatnosti=") + p.hodnota);
+    EXPECT_EQ(ini.ctiCislo("Nastaveni", "VychoziDobaSplatnosti", 14), p.ocekavano);
   }
 }
 
@@ -474,11 +478,46 @@ TEST_F(NastaveniTest, LogickeHodnotySeCtouJakoCisla) {
   }
 }
 
-TEST_F(NastaveniTest, AktualniRokSeVraciJakJeUlozen) {
-  EXPECT_EQ(nacti("[Nastaveni]\r\nAktualniRok=2010\r\n").AktualniRok, 2010);
-  EXPECT_EQ(nacti("[Nastaveni]\r\nAktualniRok=0\r\n").AktualniRok, 0);
-  EXPECT_EQ(nacti("[Nastaveni]\r\nAktualniRok=dva\r\n").AktualniRok, 2017);
+TEST_F(NastaveniTest, BezUlozenehoRokuJeRokemTenKalendarni) {
+  Hodiny::nastav(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+  EXPECT_EQ(nacti("").AktualniRok, 2031);
+  EXPECT_EQ(nacti("[Nastaveni]\r\nAktualniRok=dva\r\n").AktualniRok, 2031);
+  EXPECT_EQ(nacti("[Nastaveni]\r\nAktualniRok=2019\r\n").AktualniRok, 2019);
+  Hodiny::nastav({});
 }
+
+struct PripadRozsahu {
+  const char* klic;
+  const char* hodnota;
+  int TNastaveni::*pole;
+  int ocekavano;
+};
+
+class RozsahCislaTest : public NastaveniTest,
+                        public ::testing::WithParamInterface<PripadRozsahu> {};
+
+// Only the record is held to the range; the file keeps what it holds.
+TEST_P(RozsahCislaTest, HodnotaZeSouboruDrzenaVRozsahuDialogu) {
+  const PripadRozsahu& p = GetParam();
+  const QByteArray radek = QByteArray(p.klic) + '=' + p.hodnota;
+  EXPECT_EQ(nacti("[Nastaveni]\r\n" + radek + "\r\n").*p.pole, p.ocekavano);
+  EXPECT_TRUE(ctiSoubor().contains(radek));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, RozsahCislaTest,
+    ::testing::Values(
+        PripadRozsahu{"AktualniRok", "2010", &TNastaveni::AktualniRok, 2015},
+        PripadRozsahu{"AktualniRok", "0", &TNastaveni::AktualniRok, 2015},
+        PripadRozsahu{"AktualniRok", "70000", &TNastaveni::AktualniRok, 9999},
+        PripadRozsahu{"AktualniRok", "9999", &TNastaveni::AktualniRok, 9999},
+        PripadRozsahu{"SazbaDPH1", "2147483647", &TNastaveni::SazbaDPH1, 99},
+        PripadRozsahu{"SazbaDPH2", "-100", &TNastaveni::SazbaDPH2, 1},
+        PripadRozsahu{"SazbaDPH3", "0", &TNastaveni::SazbaDPH3, 1},
+        PripadRozsahu{"SazbaDPH3", "12", &TNastaveni::SazbaDPH3, 12},
+        PripadRozsahu{"VychoziDobaSplatnosti", "3000000", &TNastaveni::VychoziDobaSplatnosti, 90},
+        PripadRozsahu{"VychoziDobaSplatnosti", "-1", &TNastaveni::VychoziDobaSplatnosti, 0},
+        PripadRozsahu{"VychoziDobaSplatnosti", "0x1E", &TNastaveni::VychoziDobaSplatnosti, 30}));
 
 TEST_F(NastaveniTest, SekceAKlicBezOhleduNaVelikostPismen) {
   const TNastaveni n = nacti("[NASTAVENI]\r\nPLATCE=1\r\nsazbaDph1=19\r\n");
@@ -602,7 +641,7 @@ TEST_F(NastaveniTest, VychoziZaznamSeUloziAPrecteZpet) {
 TEST_F(NastaveniTest, UlozenyZaznamSePrecteBezZmeny) {
   TNastaveni n = vyplnenyZaznam();
   UlozitNastaveni(cesta(), n);
-  n.AktualniRok = 2017;  // not written, so the default comes back
+  n.AktualniRok = RokDnes();  // not written, so the default comes back
   ocekavejStejne(NacistNastaveni(cesta()), n);
 }
 

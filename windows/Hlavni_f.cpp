@@ -476,7 +476,6 @@ void THlavni::FormCreate() {
   }
 
   Nastaveni = NacistNastaveni(SlozkaProgramu + "Tarvion.ini");
-  if (Nastaveni.AktualniRok < 2015) Nastaveni.AktualniRok = 2015;
   La_AktualniObdobi->setText("Období " + QString::number(Nastaveni.AktualniRok));
 
   const QString databaze = SlozkaProgramu + "Tarvion.mdb";
