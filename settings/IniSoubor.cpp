@@ -129,6 +129,8 @@ bool naCislo(const QString& text, int* vysledek) {
   return true;
 }
 
+const QByteArray kZnackaUtf8("\xEF\xBB\xBF");
+
 QString chybaZapisu(const QString& cesta) { return QStringLiteral("Unable to write to ") + cesta; }
 
 }  // namespace
@@ -164,19 +166,25 @@ QByteArray doCp1250(const QString& text) {
 IniSoubor IniSoubor::zBajtu(const QByteArray& obsah) {
   IniSoubor ini;
   qsizetype od = 0;
+  if (obsah.startsWith(kZnackaUtf8)) {
+    ini.utf8_ = true;
+    od = kZnackaUtf8.size();
+  }
   while (od < obsah.size()) {
     const qsizetype lf = obsah.indexOf('\n', od);
     Radek r;
     if (lf < 0) {
-      r.text = zCp1250(obsah.mid(od));
+      r.puvodni = obsah.mid(od);
       od = obsah.size();
     } else {
       qsizetype konecTextu = lf;
       if (konecTextu > od && obsah[konecTextu - 1] == '\r') --konecTextu;
-      r.text = zCp1250(obsah.mid(od, konecTextu - od));
+      r.puvodni = obsah.mid(od, konecTextu - od);
       r.konec = obsah.mid(konecTextu, lf + 1 - konecTextu);
       od = lf + 1;
     }
+    if (r.puvodni.isNull()) r.puvodni = QByteArray("");
+    r.text = ini.utf8_ ? QString::fromUtf8(r.puvodni) : zCp1250(r.puvodni);
     ini.radky_.push_back(std::move(r));
   }
   return ini;
@@ -264,6 +272,7 @@ void IniSoubor::zapis(const QString& sekce, const QString& klic, const QString& 
   const int existujici = najdiKlic(sekce, klic);
   if (existujici >= 0) {
     radky_[existujici].text = text;
+    radky_[existujici].puvodni = QByteArray();
     return;
   }
 
@@ -293,12 +302,17 @@ void IniSoubor::zapisLogicke(const QString& sekce, const QString& klic, bool hod
 }
 
 QByteArray IniSoubor::bajty() const {
-  QByteArray obsah;
+  QByteArray obsah = utf8_ ? kZnackaUtf8 : QByteArray();
   for (const Radek& r : radky_) {
-    obsah += doCp1250(r.text);
+    // Untouched lines keep their bytes, even those the encoding cannot say.
+    obsah += r.puvodni.isNull() ? kodovat(r.text) : r.puvodni;
     obsah += r.konec;
   }
   return obsah;
+}
+
+QByteArray IniSoubor::kodovat(const QString& text) const {
+  return utf8_ ? text.toUtf8() : doCp1250(text);
 }
 
 void IniSoubor::uloz(const QString& cesta) const {

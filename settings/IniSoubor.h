@@ -1,6 +1,8 @@
 #pragma once
 // An INI file in code page 1250, kept line by line so that a write leaves every other
 // section, key, comment and blank line as it was. Keys and sections ignore letter case.
+// A file that begins with the UTF-8 byte-order mark (as Linux editors may save it) is read
+// and written as UTF-8 and keeps its mark.
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -38,8 +40,9 @@ class IniSoubor {
 
  private:
   struct Radek {
-    QString text;      // without its line break
-    QByteArray konec;  // "\r\n", "\n" or empty for a last line without one
+    QString text;             // without its line break
+    QByteArray konec;         // "\r\n", "\n" or empty for a last line without one
+    QByteArray puvodni = {};  // the text's bytes as read; null once the text is rewritten
   };
 
   int najdiSekci(const QString& sekce) const;  // index of the header line or -1
@@ -47,7 +50,10 @@ class IniSoubor {
   int najdiKlic(const QString& sekce, const QString& klic) const;
   QByteArray konecNovehoRadku() const;
 
+  QByteArray kodovat(const QString& text) const;
+
   std::vector<Radek> radky_;
+  bool utf8_ = false;
 };
 
 // Code page 1250. The five bytes the code page leaves undefined map to U+0081 and the like,

@@ -700,6 +700,30 @@ TEST_F(NastaveniTest, ZapisujeTextVKodoveStrance1250) {
   EXPECT_EQ(zpet.Registrace, n.Registrace);
 }
 
+TEST_F(NastaveniTest, SouborSeZnackouUtf8SeCteAZapisujeVUtf8) {
+  const QByteArray znacka("\xEF\xBB\xBF");
+  // A line that is not valid UTF-8 stays byte for byte while nothing writes over it.
+  const QByteArray komentar("; star\xE9 \xC3 psan\xED");
+  zapisSoubor(znacka +
+              "[Nastaveni]\r\nNazevSubjektu=" + QString::fromUtf8("Žluťoučký kůň").toUtf8() +
+              "\r\nAktualniRok=2020\r\n" + komentar + "\r\n");
+  TNastaveni n = NacistNastaveni(cesta());
+  EXPECT_EQ(n.NazevSubjektu, QString::fromUtf8("Žluťoučký kůň"));
+  EXPECT_EQ(n.AktualniRok, 2020);
+
+  UlozitAktualniRok(cesta(), 2021);
+  n.Mesto = QString::fromUtf8("Ústí nad Orlicí €");
+  UlozitNastaveni(cesta(), n);
+  const QByteArray obsah = ctiSoubor();
+  EXPECT_TRUE(obsah.startsWith(znacka + "[Nastaveni]\r\n"));
+  EXPECT_EQ(obsah.count("[Nastaveni]"), 1);
+  EXPECT_TRUE(obsah.contains("\r\nAktualniRok=2021\r\n"));
+  EXPECT_TRUE(
+      obsah.contains("\r\nMesto=" + QString::fromUtf8("Ústí nad Orlicí €").toUtf8() + "\r\n"));
+  EXPECT_TRUE(obsah.contains("\r\n" + komentar + "\r\n"));
+  EXPECT_EQ(NacistNastaveni(cesta()).Mesto, QString::fromUtf8("Ústí nad Orlicí €"));
+}
+
 TEST_F(NastaveniTest, ZnakMimoKodovouStrankuSeZapiseJakoOtaznik) {
   TNastaveni n;
   n.Osoba = QStringLiteral("Ω漢 Ž");

@@ -19,6 +19,7 @@
 #include <random>
 #include <thread>
 
+#include "db/DataSet.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "invoices/Penize.h"
@@ -30,9 +31,9 @@ struct Vysledky {
   int zabiti = 0;
   int skoncilaSama = 0;  // a child that ended before its kill: an error of the work itself
   int hlasenychPrikazu = 0;
-  QSet<QString> hlasene;  // invoice numbers reported saved, over all runs
+  QSet<QString> hlasene;   // invoice numbers reported saved, over all runs
   QSet<QString> ztracene;  // reported and then missing at some check
-  int poskozeni = 0;      // checks whose integrity_check was not "ok"
+  int poskozeni = 0;       // checks whose integrity_check was not "ok"
   int nesouhlasnychCastek = 0;
   int polozekBezFaktury = 0;
   int fakturVDatabazi = 0;
@@ -147,8 +148,7 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
   const int kol = zProstredi("TARVION_ZABIJENI", 200);
   const auto semeno = static_cast<unsigned>(
       zProstredi("TARVION_ZABIJENI_SEMENO", int(std::random_device{}() & 0x7fffffff)));
-  std::printf("[zabijeni] semeno %u (TARVION_ZABIJENI_SEMENO=%u zopakuje volby)\n", semeno,
-              semeno);
+  std::printf("[zabijeni] semeno %u (TARVION_ZABIJENI_SEMENO=%u zopakuje volby)\n", semeno, semeno);
   std::mt19937 nahoda(semeno);
   std::uniform_int_distribution<int> prodleva(5, 80);
 
@@ -190,8 +190,8 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
       "faktur v databázi %d, ztracených %lld, poškozených kontrol %d, nesouhlasných částek %d, "
       "položek bez faktury %d, čas %.1f s\n",
       v.zabiti, v.skoncilaSama, v.hlasenychPrikazu, static_cast<long long>(v.hlasene.size()),
-      v.fakturVDatabazi, static_cast<long long>(v.ztracene.size()), v.poskozeni, v.nesouhlasnychCastek, v.polozekBezFaktury,
-      sekund);
+      v.fakturVDatabazi, static_cast<long long>(v.ztracene.size()), v.poskozeni,
+      v.nesouhlasnychCastek, v.polozekBezFaktury, sekund);
   for (const QString& chyba : std::as_const(v.prvniChyby))
     std::printf("[zabijeni] %s\n", chyba.toUtf8().constData());
 

@@ -116,8 +116,7 @@ void pracuj(db::Pripojeni& pripojeni, Hlaseni& hlaseni, std::mt19937& g) {
     if (!faktura.nacti(id)) throw Chyba("Faktura " + cislo + " se neotevřela.");
     faktura.nastav("Nazev1", QString::fromUtf8("Pekařství O'Neill & syn"));
     faktura.nastav("Mesto", QString::fromUtf8("Ústí nad Labem"));
-    faktura.nastav("Komentar1",
-                   QString::fromUtf8("Převzal pan Ďoubalík: 'vše v pořádku', říkal."));
+    faktura.nastav("Komentar1", QString::fromUtf8("Převzal pan Ďoubalík: 'vše v pořádku', říkal."));
     faktura.nastav("VariabilniSymbol", cislo.right(8));
     faktura.uloz();
     hlaseni.ulozeno(cislo, "hlavicka");
