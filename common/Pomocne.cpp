@@ -1,5 +1,7 @@
 #include "common/Pomocne.h"
 
+#include <algorithm>
+
 #include "common/Hodiny.h"
 
 uint16_t RokDnes() { return static_cast<uint16_t>(Hodiny::dnes().year()); }
@@ -61,4 +63,21 @@ QChar ZnakLogicke(uint8_t priznak, QChar vychozi) {
 
 QString DatumSQL(const QDate& datum) {
   return QLatin1Char('#') + datum.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('#');
+}
+
+QString BezRidicichZnaku(const QString& text) {
+  const auto jeRidici = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+  if (std::none_of(text.begin(), text.end(), jeRidici)) return text;
+  QString vysledek;
+  vysledek.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!jeRidici(c)) {
+      vysledek += c;
+    } else if (c == u'\t' || c == u'\n' || c == u'\r') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      vysledek += u' ';
+    }
+  }
+  return vysledek;
 }

@@ -18,6 +18,9 @@ enum class Doplneni {
 QString DoplnNulami(const QString& text, int sirka, Doplneni rezim);
 // Czech (and a few neighbouring) accented letters replaced by plain ones.
 QString BezDiakritiky(const QString& text);
+// A text fit to store in a one-line field: a line break (CR, LF or both) or a tab becomes
+// one space, other control characters (NUL and the like) are dropped.
+QString BezRidicichZnaku(const QString& text);
 // '0' for flag 0, '1' for flag 1, otherwise the default character.
 QChar ZnakLogicke(uint8_t priznak, QChar vychozi);
 // "#yyyy-mm-dd#": a date literal in the SQL dialect of the program's statements.

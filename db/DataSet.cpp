@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Pomocne.h"
 #include "db/Pripojeni.h"
 
 namespace db {
@@ -222,7 +223,7 @@ QVariant DataSet::normalizuj(const Pole& pole, const QVariant& hodnota) const {
   if (!hodnota.isValid() || hodnota.isNull()) return {};
   switch (pole.typ) {
     case TypPole::Text: {
-      const QString t = hodnota.toString();
+      const QString t = BezRidicichZnaku(hodnota.toString());
       return t.isEmpty() ? QVariant() : QVariant(t);
     }
     case TypPole::Cele:

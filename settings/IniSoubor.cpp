@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/Chyba.h"
+#include "common/Pomocne.h"
 
 namespace {
 
@@ -264,9 +265,7 @@ QByteArray IniSoubor::konecNovehoRadku() const {
 }
 
 void IniSoubor::zapis(const QString& sekce, const QString& klic, const QString& hodnota) {
-  QString jednoradkova = hodnota;
-  jednoradkova.replace(u'\r', u' ').replace(u'\n', u' ');
-  const QString text = klic + u'=' + jednoradkova;
+  const QString text = klic + u'=' + BezRidicichZnaku(hodnota);
   const QByteArray konec = konecNovehoRadku();
 
   const int existujici = najdiKlic(sekce, klic);

@@ -27,7 +27,8 @@ class IniSoubor {
 
   // Replace the key's line (under the new spelling of its name) or add it at the end of
   // the section, before its trailing blank lines; the section is created when missing.
-  // Line breaks in the value become blanks: a value cannot span lines.
+  // Line breaks and tabs in the value become blanks, other control characters are dropped:
+  // a value cannot span lines.
   void zapis(const QString& sekce, const QString& klic, const QString& hodnota);
   void zapisCislo(const QString& sekce, const QString& klic, int hodnota);
   void zapisLogicke(const QString& sekce, const QString& klic, bool hodnota);

@@ -74,6 +74,12 @@ TEST_F(SFakturami, AnAmountBeyondTheExactRangeIsRefusedAndAStoredOneKeepsItsSign
   EXPECT_EQ(db::naDesetitisiciny(-0.00005), -0.0001);
 }
 
+TEST_F(SFakturami, ATextIsStoredWithoutControlCharacters) {
+  faktura.nastav("Nazev1", QString("Jan\tNov\u00e1k\r\n") + QChar(0) + "s.r.o.");
+  faktura.uloz();
+  EXPECT_EQ(zDatabaze("Nazev1", 1).toString(), QString::fromUtf8("Jan Novák s.r.o."));
+}
+
 TEST_F(SFakturami, CancelRestoresTheRowAndEmptyTextOrNullClearsAField) {
   faktura.nastav("Nazev1", "změna");
   faktura.zrus();

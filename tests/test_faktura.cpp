@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QMenu>
 #include <QTabWidget>
@@ -230,6 +231,17 @@ TEST_F(SProgramem, AnAmountTooLargeToHoldExactlyIsRefusedWithAShortQuote) {
   pis("DBEd_Uhrada", "1 234,56");
   p.okno->Akce_UlozitFakturu->trigger();
   EXPECT_EQ(zDatabaze("Uhrada", 1), "1234.56");
+}
+
+TEST_F(SProgramem, ControlCharactersPastedIntoATextFieldAreNotStored) {
+  zalozFakturu();
+  QLineEdit* e = p.pole("DBEd_Nazev1");
+  e->setFocus();
+  QApplication::clipboard()->setText(QString::fromUtf8("Šťastný\tDvůr\r\nKrálové") + QChar(0));
+  e->paste();
+  EXPECT_EQ(e->text(), QString::fromUtf8("Šťastný Dvůr Králové"));
+  p.okno->Akce_UlozitFakturuExecute();
+  EXPECT_EQ(zDatabaze("Nazev1", 1), QString::fromUtf8("Šťastný Dvůr Králové"));
 }
 
 TEST_F(SProgramem, ClosingAnInvoiceWithPendingChangesAsks) {

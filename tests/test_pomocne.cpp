@@ -135,6 +135,12 @@ TEST(PrectiCislo, CisloMimoRozsahDoubleJeOdmitnuto) {
   EXPECT_FALSE(PrectiCislo("1" + QString(400, u'0'), hodnota));
 }
 
+TEST(BezRidicichZnaku, ZalomeniATabulatorJsouMezerouOstatniPryc) {
+  EXPECT_EQ(BezRidicichZnaku(u8("Žluťoučký kůň")), u8("Žluťoučký kůň"));
+  EXPECT_EQ(BezRidicichZnaku(QString::fromUtf8("a\tb\r\nc\nd\re", 10)), "a b c d e");
+  EXPECT_EQ(BezRidicichZnaku(QString::fromUtf8("x\0y\x1Bz\x7F", 6)), "xyz");
+}
+
 TEST(UryvekVstupu, NejvyseCtyricetZnakuSeTremaTeckami) {
   EXPECT_EQ(UryvekVstupu(u8("Žluťoučký")), u8("Žluťoučký"));
   EXPECT_EQ(UryvekVstupu(QString(40, u'x')), QString(40, u'x'));

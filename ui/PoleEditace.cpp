@@ -7,6 +7,7 @@
 
 #include "common/Chyba.h"
 #include "common/Format.h"
+#include "common/Pomocne.h"
 #include "db/DataSet.h"
 #include "ui/BezpecnyPrikaz.h"
 
@@ -123,9 +124,19 @@ void PoleEditace::upraveno(const QString& text) {
         }
         break;
       }
-      default:
-        hodnota = text;
+      default: {
+        // A paste may bring tabs, line breaks or NULs; the box shows what is stored.
+        const QString cisty = BezRidicichZnaku(text);
+        if (cisty != text) {
+          if (QLineEdit* r = radek()) {
+            const int kurzor = r->cursorPosition() - int(text.size() - cisty.size());
+            r->setText(cisty);
+            r->setCursorPosition(qMax(0, kurzor));
+          }
+        }
+        hodnota = cisty;
         break;
+      }
     }
     data_->nastav(pole_, hodnota);
   } catch (...) {

@@ -31,11 +31,11 @@ struct Vysledky {
   int zabiti = 0;
   int skoncilaSama = 0;  // a child that ended before its kill: an error of the work itself
   int hlasenychPrikazu = 0;
-  QSet<QString> hlasene;   // invoice numbers reported saved, over all runs
-  QSet<QString> ztracene;  // reported and then missing at some check
-  int poskozeni = 0;       // checks whose integrity_check was not "ok"
-  int nesouhlasnychCastek = 0;
-  int polozekBezFaktury = 0;
+  QSet<QString> hlasene;       // invoice numbers reported saved, over all runs
+  QSet<QString> ztracene;      // reported and then missing at some check
+  int poskozeni = 0;           // checks whose integrity_check was not "ok"
+  QSet<QString> spatneCastky;  // invoices found with a total that is not their items' sum
+  int polozekBezFaktury = 0;   // the most at any check
   int fakturVDatabazi = 0;
   QStringList prvniChyby;
 };
@@ -99,12 +99,13 @@ void zkontroluj(const QString& cesta, int kolo, Vysledky& v) {
       cisla.insert(z.cislo);
     }
   }
+  int bezFaktury = 0;
   {
     db::Prikaz pol(p.spojeni(), "SELECT Id_Faktura, CenaCelkem FROM Polozky", {});
     while (pol.dalsi()) {
       const auto it = faktury.find(pol.hodnota(0).toLongLong());
       if (it == faktury.end()) {
-        ++v.polozekBezFaktury;
+        ++bezFaktury;
         continue;
       }
       ++it->polozek;
@@ -112,9 +113,13 @@ void zkontroluj(const QString& cesta, int kolo, Vysledky& v) {
     }
   }
   v.fakturVDatabazi = int(faktury.size());
+  if (bezFaktury > v.polozekBezFaktury) {
+    v.polozekBezFaktury = bezFaktury;
+    zaznamenej(v, QString("kolo %1: %2 položek bez faktury").arg(kolo).arg(bezFaktury));
+  }
 
   for (const QString& cislo : std::as_const(v.hlasene)) {
-    if (cisla.contains(cislo)) continue;
+    if (cisla.contains(cislo) || v.ztracene.contains(cislo)) continue;
     v.ztracene.insert(cislo);
     zaznamenej(v, QString("kolo %1: hlášená faktura %2 chybí").arg(kolo).arg(cislo));
   }
@@ -128,7 +133,8 @@ void zkontroluj(const QString& cesta, int kolo, Vysledky& v) {
     if (ocekavana && !z.castka.isNull() &&
         desetitisiciny(z.castka.toDouble()) == desetitisiciny(*ocekavana))
       continue;
-    ++v.nesouhlasnychCastek;
+    if (v.spatneCastky.contains(z.cislo)) continue;
+    v.spatneCastky.insert(z.cislo);
     zaznamenej(v, QString("kolo %1: faktura %2 (%3, %4 položek, součet %5): Castka %6, má být %7")
                       .arg(kolo)
                       .arg(z.cislo, z.forma)
@@ -187,16 +193,16 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
 
   std::printf(
       "[zabijeni] zabití %d, skončila sama %d, hlášených příkazů %d, hlášených faktur %lld, "
-      "faktur v databázi %d, ztracených %lld, poškozených kontrol %d, nesouhlasných částek %d, "
+      "faktur v databázi %d, ztracených %lld, poškozených kontrol %d, nesouhlasných částek %lld, "
       "položek bez faktury %d, čas %.1f s\n",
       v.zabiti, v.skoncilaSama, v.hlasenychPrikazu, static_cast<long long>(v.hlasene.size()),
       v.fakturVDatabazi, static_cast<long long>(v.ztracene.size()), v.poskozeni,
-      v.nesouhlasnychCastek, v.polozekBezFaktury, sekund);
+      static_cast<long long>(v.spatneCastky.size()), v.polozekBezFaktury, sekund);
   for (const QString& chyba : std::as_const(v.prvniChyby))
     std::printf("[zabijeni] %s\n", chyba.toUtf8().constData());
 
   const bool dobre = v.skoncilaSama == 0 && v.ztracene.isEmpty() && v.poskozeni == 0 &&
-                     v.nesouhlasnychCastek == 0 && v.polozekBezFaktury == 0;
+                     v.spatneCastky.isEmpty() && v.polozekBezFaktury == 0;
   if (!dobre) {
     // Kept for a look with the sqlite3 shell.
     slozka.setAutoRemove(false);
@@ -205,7 +211,7 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
   EXPECT_EQ(v.skoncilaSama, 0);
   EXPECT_TRUE(v.ztracene.isEmpty());
   EXPECT_EQ(v.poskozeni, 0);
-  EXPECT_EQ(v.nesouhlasnychCastek, 0);
+  EXPECT_TRUE(v.spatneCastky.isEmpty());
   EXPECT_EQ(v.polozekBezFaktury, 0);
   EXPECT_GT(v.hlasene.size(), 0) << "the child never got to save anything";
 }
