@@ -43,6 +43,19 @@ QStringList sloupceTabulky(sqlite3* spojeni, const QString& tabulka) {
   return vysledek;
 }
 
+// PismenaBezVelikosti(text): the text with its letters in one case, Czech ones included;
+// the engine's own NOCASE folds ASCII letters only.
+void pismenaBezVelikosti(sqlite3_context* kontext, int, sqlite3_value** argumenty) {
+  if (sqlite3_value_type(argumenty[0]) == SQLITE_NULL) {
+    sqlite3_result_null(kontext);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argumenty[0]));
+  const QByteArray slozeny =
+      QString::fromUtf8(text, sqlite3_value_bytes(argumenty[0])).toCaseFolded().toUtf8();
+  sqlite3_result_text(kontext, slozeny.constData(), int(slozeny.size()), SQLITE_TRANSIENT);
+}
+
 bool stejneSloupce(const QStringList& a, const QStringList& b) {
   if (a.size() != b.size()) return false;
   for (int i = 0; i < a.size(); ++i)
@@ -197,6 +210,9 @@ bool Pripojeni::otevri(const QString& cesta) {
     return false;
   }
   sqlite3_busy_timeout(spojeni, 2000);
+  sqlite3_create_function_v2(spojeni, "PismenaBezVelikosti", 1,
+                             SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                             pismenaBezVelikosti, nullptr, nullptr, nullptr);
   bool nase = false;
   try {
     nase = stejneSloupce(sloupceTabulky(spojeni, "Faktura"), sloupceFaktura()) &&

@@ -1,5 +1,7 @@
 #include "invoices/KnihaFaktur.h"
 
+#include <algorithm>
+
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 #include "db/DataSet.h"
@@ -28,8 +30,14 @@ int KnihaFaktur::NavrhPoradi(int rok) {
 }
 
 bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
-  return jednaHodnota("SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?", {cislo}).toInt() >
-         0;
+  const bool jenAscii =
+      std::all_of(cislo.begin(), cislo.end(), [](QChar c) { return c.unicode() < 0x80; });
+  // The index ignores the case of ASCII letters only. A number with other letters is rare
+  // enough to afford a scan that folds the case of Czech ones as well.
+  const QString sql = jenAscii ? "SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?"
+                               : "SELECT Count(*) AS Celkem FROM Faktura WHERE "
+                                 "PismenaBezVelikosti(Cislo) = PismenaBezVelikosti(?)";
+  return jednaHodnota(sql, {cislo}).toInt() > 0;
 }
 
 bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,

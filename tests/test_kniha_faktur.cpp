@@ -44,6 +44,16 @@ TEST_F(KnihaFakturTest, NumbersAndYears) {
   EXPECT_FALSE(kniha.ExistujeCislo("FA2017000"));
 }
 
+TEST_F(KnihaFakturTest, CzechLettersCountAsTheSameNumberInEitherCase) {
+  vloz(QString::fromUtf8("ŽŠ120150001"));
+  vloz(QString::fromUtf8("čř20150002"));
+  EXPECT_TRUE(kniha.ExistujeCislo(QString::fromUtf8("žš120150001")));
+  EXPECT_TRUE(kniha.ExistujeCislo(QString::fromUtf8("Žš120150001")));
+  EXPECT_TRUE(kniha.ExistujeCislo(QString::fromUtf8("ČŘ20150002")));
+  EXPECT_FALSE(kniha.ExistujeCislo(QString::fromUtf8("ŽS120150001")));
+  EXPECT_FALSE(kniha.ExistujeCislo(QString::fromUtf8("ŽŠ120150002")));
+}
+
 TEST_F(KnihaFakturTest, TheProposedSequenceFollowsTheNewestNumberOfTheYear) {
   EXPECT_EQ(kniha.NavrhPoradi(2017), 1);
   vloz("FA20170041");

@@ -175,8 +175,10 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
     while (!dite.canReadLine() && dite.state() == QProcess::Running && !cekani.hasExpired(30000))
       dite.waitForReadyRead(1000);
     std::this_thread::sleep_for(std::chrono::milliseconds(prodleva(nahoda)));
-    if (dite.state() == QProcess::Running) {
-      dite.kill();
+    if (dite.state() == QProcess::Running) dite.kill();
+    ASSERT_TRUE(dite.waitForFinished(30000));
+    // A normal exit came before the kill: the work itself failed.
+    if (dite.exitStatus() == QProcess::CrashExit) {
       ++v.zabiti;
     } else {
       ++v.skoncilaSama;
@@ -185,7 +187,6 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
                         .arg(dite.exitCode())
                         .arg(QString::fromLocal8Bit(dite.readAllStandardError()).trimmed()));
     }
-    ASSERT_TRUE(dite.waitForFinished(30000));
     nactiHlaseni(hlaseni, v);
     zkontroluj(databaze, kolo, v);
   }
