@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -29,7 +30,7 @@ namespace {
 
 struct Vysledky {
   int zabiti = 0;
-  int skoncilaSama = 0;  // a child that ended before its kill: an error of the work itself
+  int skoncilaSama = 0;  // ended before its kill, by an exit or a crash: the work failed
   int hlasenychPrikazu = 0;
   QSet<QString> hlasene;       // invoice numbers reported saved, over all runs
   QSet<QString> ztracene;      // reported and then missing at some check
@@ -177,13 +178,14 @@ TEST(Zabijeni, AKilledSaveKeepsTheDatabaseWholeWithEveryReportedInvoiceAndItsTot
     std::this_thread::sleep_for(std::chrono::milliseconds(prodleva(nahoda)));
     if (dite.state() == QProcess::Running) dite.kill();
     ASSERT_TRUE(dite.waitForFinished(30000));
-    // A normal exit came before the kill: the work itself failed.
-    if (dite.exitStatus() == QProcess::CrashExit) {
+    // Any other end came before the kill (an exit, a crash): the work itself failed.
+    if (dite.exitStatus() == QProcess::CrashExit && dite.exitCode() == SIGKILL) {
       ++v.zabiti;
     } else {
       ++v.skoncilaSama;
-      zaznamenej(v, QString("kolo %1: dítě skončilo samo (%2): %3")
+      zaznamenej(v, QString("kolo %1: dítě skončilo samo (%2, %3): %4")
                         .arg(kolo)
+                        .arg(dite.exitStatus() == QProcess::CrashExit ? "signál" : "kód")
                         .arg(dite.exitCode())
                         .arg(QString::fromLocal8Bit(dite.readAllStandardError()).trimmed()));
     }
