@@ -41,7 +41,7 @@ bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
 }
 
 bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
-                              int dobaSplatnosti) {
+                              int dobaSplatnosti, QString* pricina) {
   const QDate dnes = Hodiny::dnes();
   try {
     pripojeni_.proved(
@@ -50,7 +50,8 @@ bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, 
             DatumSQL(dnes) + ", " + DatumSQL(dnes) + ", " + DatumSQL(dnes.addDays(dobaSplatnosti)) +
             ", ?, 0);",
         {cislo, formaUhrady, mena});
-  } catch (const Chyba&) {
+  } catch (const Chyba& chyba) {
+    if (pricina) *pricina = chyba.text();
     return false;
   }
   return true;

@@ -19,12 +19,13 @@ class KnihaFaktur {
   // The sequence proposed for the next invoice of the year: the newest number's last four
   // characters plus one; 1 when the year has none or that tail is not a number.
   int NavrhPoradi(int rok);
-  // A number is taken, letter case of ASCII letters aside.
+  // A number is taken, letter case aside (Czech letters too).
   bool ExistujeCislo(const QString& cislo);
   // Inserts an invoice with today's dates, the due date dobaSplatnosti days on and a total
-  // of 0. False when the database refuses it (a duplicate, a too-long text).
+  // of 0. False when the database refuses it (a duplicate, a too-long text, a full disk),
+  // with the engine's Czech message in pricina.
   bool VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
-                   int dobaSplatnosti);
+                   int dobaSplatnosti, QString* pricina = nullptr);
   int PosledniIdFaktury();
   // Empty when there is no such invoice.
   QString CisloFaktury(int id);

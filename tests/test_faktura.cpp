@@ -244,6 +244,19 @@ TEST_F(SProgramem, ControlCharactersPastedIntoATextFieldAreNotStored) {
   EXPECT_EQ(zDatabaze("Nazev1", 1), QString::fromUtf8("Šťastný Dvůr Králové"));
 }
 
+TEST_F(SProgramem, AnInvoiceTheDatabaseRefusesIsReportedWithItsCause) {
+  p.okno->Spojeni.proved(
+      "CREATE TRIGGER plny_disk BEFORE INSERT ON Faktura BEGIN SELECT RAISE(FAIL, 'plno'); END");
+  QString cislo;
+  p.odpovidac.potom(potvrdCislo(&cislo)).stiskni(QMessageBox::Yes).stiskni(QMessageBox::Ok);
+  QTest::keyClick(p.okno.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(p.odpovidac.posledni().text.startsWith("Fakturu s číslem " + cislo +
+                                                     " se nepodařilo založit!\n"))
+      << p.odpovidac.posledni().text.toStdString();
+  EXPECT_TRUE(p.odpovidac.posledni().text.contains("plno"));
+  EXPECT_FALSE(p.okno->JeOtevrenaFaktura());
+}
+
 TEST_F(SProgramem, ClosingAnInvoiceWithPendingChangesAsks) {
   zalozFakturu();
   pis("DBEd_Nazev1", "Nový");

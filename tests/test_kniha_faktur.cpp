@@ -79,8 +79,12 @@ TEST_F(KnihaFakturTest, NewInvoiceTakesTodayAndTheDueDaysAndRefusesADuplicate) {
   EXPECT_EQ(f.penize("Castka"), 0.0);
   EXPECT_TRUE(f.jeNull("Uhrada"));
 
-  EXPECT_FALSE(kniha.VlozFakturu("o'20170001", "H", "EUR", 30));
-  EXPECT_FALSE(kniha.VlozFakturu("ABCDEFGHI20170001", "H", "EUR", 30));  // 17 characters
+  QString pricina;
+  EXPECT_FALSE(kniha.VlozFakturu("o'20170001", "H", "EUR", 30, &pricina));
+  EXPECT_EQ(pricina, QString::fromUtf8(
+                         "Hodnota pole Cislo se v databázi již vyskytuje; musí být jedinečná."));
+  EXPECT_FALSE(kniha.VlozFakturu("ABCDEFGHI20170001", "H", "EUR", 30, &pricina));  // 17 characters
+  EXPECT_EQ(pricina, QString::fromUtf8("Text pole Cislo je delší než povolených 16 znaků."));
   EXPECT_EQ(kniha.PocetFakturRoku(2017), 1);
 }
 

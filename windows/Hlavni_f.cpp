@@ -615,11 +615,12 @@ void THlavni::Akce_NovaFakturaExecute() {
   if (DotazAnoNe("Založení nové faktury",
                  "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") != Dialogy::Ano)
     return;
+  QString pricina;
   if (Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady, Nastaveni.VychoziMena,
-                          Nastaveni.VychoziDobaSplatnosti))
+                          Nastaveni.VychoziDobaSplatnosti, &pricina))
     ZobrazFakturu(Faktury.PosledniIdFaktury(), true);
   else
-    Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!");
+    Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!\n" + pricina);
 }
 
 void THlavni::ZobrazFakturu(int id, bool zobrazit) {
