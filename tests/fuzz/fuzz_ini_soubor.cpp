@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 #include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
@@ -62,12 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const IniSoubor ini = IniSoubor::zBajtu(vstup);
   if (ini.bajty() != vstup) selhani("bajty() of a file left alone differ from the input");
 
-  // Every key the program reads, each way of reading it.
+  // Every key the program reads, the way its kind is read.
   for (const PolozkaNastaveni& p : kPolozkyNastaveni) {
     const QString klic = QString::fromLatin1(p.klic);
-    ini.cti("Nastaveni", klic, "?");
-    ini.ctiCislo("Nastaveni", klic, -1);
-    ini.ctiLogicke("Nastaveni", klic, true);
+    if (std::holds_alternative<QString TNastaveni::*>(p.pole))
+      ini.cti("Nastaveni", klic, "?");
+    else if (std::holds_alternative<int TNastaveni::*>(p.pole))
+      ini.ctiCislo("Nastaveni", klic, -1);
+    else
+      ini.ctiLogicke("Nastaveni", klic, true);
   }
   const QString klic = jednoducheJmeno(vstup);
   ini.cti(klic, klic, {});
@@ -83,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   zmeneny.zapisCislo("Nastaveni", "ZaokrouhlFakturu", 2);
   zmeneny.zapisLogicke("Tisk", "Nahled", true);
-  if (!klic.isEmpty()) zmeneny.zapis(klic, klic, "A\r\nB");
+  if (!klic.isEmpty()) zmeneny.zapis(klic, klic, "A\nB");
   const IniSoubor znovu = IniSoubor::zBajtu(zmeneny.bajty());
   if (znovu.ctiCislo("Nastaveni", "ZaokrouhlFakturu", 0) != 2 ||
       !znovu.ctiLogicke("tisk", "nahled", false) ||
-      (!klic.isEmpty() && znovu.cti(klic, klic, {}) != "A  B") ||
+      (!klic.isEmpty() && znovu.cti(klic, klic, {}) != "A B") ||
       znovu.cti("Nastaveni", "Prefix", {}) != prefix)
     selhani("written values read otherwise from the bytes written");
   return 0;

@@ -1,0 +1,1 @@
+CREATE INDEX Faktura_Rok ON Faktura (LEFT(RIGHT(Cislo, 8), 4))

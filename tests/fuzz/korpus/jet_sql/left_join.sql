@@ -1,0 +1,1 @@
+SELECT TOP 5 left( Nazev1 , 2 ), Right(Mesto, Id + 1) FROM Faktura f LEFT JOIN Polozky p ON p.Id_Faktura = f.Id

@@ -1,0 +1,1 @@
+SELECT * FROM Faktura WHERE LEFT(RIGHT(Cislo, 8), 4) = ? AND NOT(Id = 12)  ORDER BY Id

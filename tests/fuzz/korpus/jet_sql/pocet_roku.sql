@@ -1,0 +1,1 @@
+SELECT COUNT(*) AS CelkovyPocetfaktur FROM Faktura WHERE LEFT(RIGHT(Cislo, 8), 4) = ?

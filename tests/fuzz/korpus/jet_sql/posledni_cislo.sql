@@ -1,0 +1,1 @@
+SELECT TOP 1, Cislo FROM Faktura  WHERE LEFT(RIGHT(Cislo, 8), 4) = ? ORDER BY ID DESC

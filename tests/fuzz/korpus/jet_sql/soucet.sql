@@ -1,0 +1,1 @@
+SELECT Sum(CenaCelkem) AS SA FROM Polozky WHERE Id_Faktura = ?

@@ -1,0 +1,1 @@
+UPDATE Faktura SET Nazev1 = ?, Castka = ? WHERE Id = ?

@@ -1,0 +1,1 @@
+SELECT 'LEFT(x, 1) #2016-03-01#', "O""Brien" FROM Faktura WHERE Nazev1 = 'O''Brien' AND DatumPlneni >= #2016-03-01 10:20:30#;

@@ -1,0 +1,1 @@
+INSERT INTO Faktura (Cislo, FormaUhrady, DatumPlneni, DatumVystaveni, DatumSplatnosti, Mena, Castka) VALUES (?, ?, #2017-03-15#, #2017-03-15#, #2017-03-29#, ?, 0);
