@@ -56,6 +56,15 @@ void pismenaBezVelikosti(sqlite3_context* kontext, int, sqlite3_value** argument
   sqlite3_result_text(kontext, slozeny.constData(), int(slozeny.size()), SQLITE_TRANSIENT);
 }
 
+// A file or folder marked read-only is taken at its word, even by a user (root) whom the
+// system would let write; the engine itself falls back to reading only when it must.
+bool lzeZapisovat(const QFileInfo& soubor) {
+  constexpr QFile::Permissions zapis = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  const QFileInfo slozka(soubor.absolutePath());
+  return soubor.isWritable() && (soubor.permissions() & zapis) && slozka.isWritable() &&
+         (slozka.permissions() & zapis);
+}
+
 bool stejneSloupce(const QStringList& a, const QStringList& b) {
   if (a.size() != b.size()) return false;
   for (int i = 0; i < a.size(); ++i)
@@ -203,8 +212,9 @@ bool Pripojeni::otevri(const QString& cesta) {
   const QFileInfo info(cesta);
   if (!info.isFile() || !info.isReadable()) return false;
   sqlite3* spojeni = nullptr;
-  const int kod = sqlite3_open_v2(QFile::encodeName(cesta).constData(), &spojeni,
-                                  SQLITE_OPEN_READWRITE, nullptr);
+  const int kod =
+      sqlite3_open_v2(QFile::encodeName(cesta).constData(), &spojeni,
+                      lzeZapisovat(info) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
   if (kod != SQLITE_OK) {
     sqlite3_close(spojeni);
     return false;
@@ -226,6 +236,10 @@ bool Pripojeni::otevri(const QString& cesta) {
   }
   spojeni_ = spojeni;
   return true;
+}
+
+bool Pripojeni::jenProCteni() const {
+  return spojeni_ && sqlite3_db_readonly(spojeni_, "main") == 1;
 }
 
 void Pripojeni::zavri() {

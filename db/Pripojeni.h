@@ -59,6 +59,8 @@ class Pripojeni {
   bool otevri(const QString& cesta);
   void zavri();
   bool jeOtevreno() const { return spojeni_ != nullptr; }
+  // The file could be opened for reading only (a write-protected file or folder).
+  bool jenProCteni() const;
   sqlite3* spojeni() const { return spojeni_; }
 
   // A statement without rows. Throws ChybaDatabaze.

@@ -41,6 +41,7 @@ struct ProgramVeSlozce {
     f.write(obsah);
   }
   THlavni& spust() {
+    okno.reset();  // a program ends before the next one starts over the folder
     okno = std::make_unique<THlavni>(slozka.path());
     okno->show();
     QApplication::setActiveWindow(okno.get());

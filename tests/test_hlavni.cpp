@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -47,6 +48,50 @@ TEST(Spusteni, FirstStartInAnEmptyFolderCreatesSesAndTheDatabase) {
   EXPECT_DOUBLE_EQ(p.okno->KoefDPH1, 0.1736);
   EXPECT_DOUBLE_EQ(p.okno->KoefDPH2, 0.1304);
   EXPECT_DOUBLE_EQ(p.okno->KoefDPH3, 0.0909);
+}
+
+TEST(Spusteni, ASecondCopyOverTheSameFolderSaysSoAndEnds) {
+  ProgramVeSlozce p;
+  p.spust();
+  const QByteArray ini = obsah(p.cesta("Tarvion.ini"));
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  THlavni druha(p.slozka.path());
+  EXPECT_TRUE(druha.MaSkoncit());
+  EXPECT_TRUE(p.odpovidac.posledni().text.startsWith("Program Tarvion již běží nad složkou"))
+      << p.odpovidac.posledni().text.toStdString();
+  EXPECT_FALSE(druha.Spojeni.jeOtevreno());
+  EXPECT_EQ(obsah(p.cesta("Tarvion.ini")), ini);
+  // The first copy goes on as before.
+  EXPECT_FALSE(p.okno->MaSkoncit());
+  EXPECT_TRUE(p.okno->Akce_NovaFaktura->isEnabled());
+}
+
+TEST(Spusteni, AReadOnlyDatabaseIsSaidAtStartAndEditingStaysOff) {
+  ProgramVeSlozce p;
+  p.spust();
+  p.sql("INSERT INTO Faktura (Cislo, Nazev1, Castka) VALUES ('20170001', 'Alfa', 0)");
+  p.okno.reset();
+  QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::ReadGroup);
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.spust();
+  ASSERT_EQ(p.odpovidac.zobrazene().size(), 1u);
+  EXPECT_TRUE(p.odpovidac.posledni().text.contains("nelze zapisovat"))
+      << p.odpovidac.posledni().text.toStdString();
+  EXPECT_FALSE(p.okno->MaSkoncit());
+  EXPECT_FALSE(p.okno->Akce_NovaFaktura->isEnabled());
+
+  p.okno->ZobrazFakturu(1, true);  // reading still works
+  EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), "Alfa");
+  EXPECT_TRUE(p.pole("DBEd_Nazev1")->isReadOnly());
+  EXPECT_FALSE(p.najdi("DBCBoxFormaUhrady")->isEnabled());
+  for (const char* t : {"Tl_VybratVzorFaktury", "Tl_Datum1", "Tl_Datum4Del", "Tl_UhradaDel"})
+    EXPECT_FALSE(p.najdi(t)->isEnabled()) << t;
+  EXPECT_FALSE(p.okno->Akce_NovaPolozka->isEnabled());
+  EXPECT_FALSE(p.okno->Akce_UlozitFakturu->isEnabled());
+  p.okno->ZobrazFakturu(-1, false);
+  EXPECT_FALSE(p.okno->Akce_NovaFaktura->isEnabled());
+  EXPECT_TRUE(p.okno->Akce_OtevritFakturu->isEnabled());
+  QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(Spusteni, AYearBelow2015IsRaisedInMemoryOnly) {

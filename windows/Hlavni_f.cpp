@@ -463,6 +463,16 @@ void THlavni::FormCreate() {
   QApplication::setApplicationName("Tarvion");
   setWindowTitle("Tarvion");
 
+  // Two copies over one folder would overwrite each other's changes unseen.
+  if (zamek_.zamkni(QFile::encodeName(SlozkaProgramu).constData()) ==
+      ZamekSlozky::Vysledek::JinaKopie) {
+    Varovani({}, "Program Tarvion již běží nad složkou \"" +
+                     QDir::toNativeSeparators(SlozkaProgramu) +
+                     "\". Pracujte v již spuštěném programu.\nTato kopie bude ukončena.");
+    maSkoncit_ = true;
+    return;
+  }
+
   const QString ses = SlozkaProgramu + "Ses";
   if (!QFileInfo(ses).isDir()) QDir().mkpath(ses);
   if (!QFileInfo(ses).isDir()) {
@@ -493,10 +503,17 @@ void THlavni::FormCreate() {
     return;
   }
 
+  jenProCteni_ = Spojeni.jenProCteni();
+  if (jenProCteni_)
+    Varovani({}, "Do databáze \"" + QDir::toNativeSeparators(databaze) +
+                     "\" nelze zapisovat (soubor nebo složka je jen pro čtení).\n"
+                     "Faktury lze prohlížet a tisknout, ale ne zakládat ani měnit.");
+
   KoefDPH1 = KoeficientDPH(Nastaveni.SazbaDPH1);
   KoefDPH2 = KoeficientDPH(Nastaveni.SazbaDPH2);
   KoefDPH3 = KoeficientDPH(Nastaveni.SazbaDPH3);
   NavazOvladace();
+  if (jenProCteni_) ZakazUpravy();
   nacteno_ = true;
   ZobrazFakturu(-1, false);
 }
@@ -513,6 +530,19 @@ void THlavni::NavazOvladace() {
 
   connect(&Otevrena, &OtevrenaFaktura::stavZmenen, this, [this] { ZmenaStavuFaktury(); });
   connect(&Otevrena, &OtevrenaFaktura::polozkyZmeneny, this, [this] { ZmenaPolozek(); });
+}
+
+void THlavni::ZakazUpravy() {
+  for (QWidget* w : vazaneOvladace_) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      e->setReadOnly(true);
+    else
+      w->setEnabled(false);
+  }
+  // The calendar, clear and pattern buttons of the header all change it.
+  for (QPushButton* t : PageControl1->widget(0)->findChildren<QPushButton*>()) t->setEnabled(false);
+  for (QAction* a : {Akce_NovaFaktura, Akce_NovaPolozka, Akce_EditacePolozky, Akce_SmazaniPolozky})
+    a->setEnabled(false);
 }
 
 bool THlavni::FormCloseQuery() {
@@ -640,7 +670,7 @@ void THlavni::ZobrazFakturu(int id, bool zobrazit) {
   PageControl1->setVisible(zobrazit);
   PageControl1->setEnabled(zobrazit);
   for (QAction* a : {Akce_NovaFaktura, Akce_OtevritFakturu, Akce_NastaveniRoku, Akce_Konfig})
-    a->setEnabled(!zobrazit);
+    a->setEnabled(!zobrazit && !(a == Akce_NovaFaktura && jenProCteni_));
   Akce_ZavritFakturu->setEnabled(zobrazit);
 
   if (zobrazit) {

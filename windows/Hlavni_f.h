@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/ZamekSlozky.h"
 #include "db/Pripojeni.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
@@ -110,6 +111,10 @@ class THlavni : public QMainWindow {
                 const QString& kategorie, const QKeySequence& zkratka,
                 std::function<void()> provedeni);
 
+  void ZakazUpravy();
+
+  ZamekSlozky zamek_;
+  bool jenProCteni_ = false;  // the database can only be read: every editing command is off
   bool maSkoncit_ = false;
   bool nacteno_ = false;  // start-up got as far as the database
   QTabWidget* PageControl1 = nullptr;
