@@ -2,6 +2,10 @@
 // the accounting year and copying from an earlier invoice.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -255,6 +259,39 @@ TEST_F(SProgramem, AnInvoiceTheDatabaseRefusesIsReportedWithItsCause) {
       << p.odpovidac.posledni().text.toStdString();
   EXPECT_TRUE(p.odpovidac.posledni().text.contains("plno"));
   EXPECT_FALSE(p.okno->JeOtevrenaFaktura());
+}
+
+TEST_F(SProgramem, ASaveWhileAnotherProgramHoldsTheDatabaseWaitsThenSaysSoAndKeepsTheText) {
+  zalozFakturu();
+  {
+    db::Pripojeni jiny;
+    ASSERT_TRUE(jiny.otevri(p.cesta("Tarvion.mdb")));
+    jiny.proved("BEGIN EXCLUSIVE");
+    pis("DBEd_Nazev1", "Čekající");
+    p.odpovidac.stiskni(QMessageBox::Ok);
+    p.okno->Akce_UlozitFakturu->trigger();
+    EXPECT_TRUE(p.odpovidac.posledni().text.contains("používána jiným programem"))
+        << p.odpovidac.posledni().text.toStdString();
+    EXPECT_EQ(rezim(), "[Editace]");
+    EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), "Čekající");
+    jiny.proved("ROLLBACK");
+  }
+  // A lock let go within the wait: the save goes through with no word.
+  std::promise<void> drzi;
+  std::thread jinyProgram([&] {
+    db::Pripojeni jiny;
+    jiny.otevri(p.cesta("Tarvion.mdb"));
+    jiny.proved("BEGIN EXCLUSIVE");
+    drzi.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    jiny.proved("ROLLBACK");
+  });
+  drzi.get_future().wait();
+  const auto pocet = p.odpovidac.zobrazene().size();
+  p.okno->Akce_UlozitFakturuExecute();
+  jinyProgram.join();
+  EXPECT_EQ(p.odpovidac.zobrazene().size(), pocet);
+  EXPECT_EQ(zDatabaze("Nazev1", 1), "Čekající");
 }
 
 TEST_F(SProgramem, ClosingAnInvoiceWithPendingChangesAsks) {
