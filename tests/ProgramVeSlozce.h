@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,14 @@ inline void napis(QWidget* w, const QString& text) {
     QKeyEvent pusteni(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QApplication::sendEvent(w, &pusteni);
   }
+}
+
+// Text centred in the row (as lists draw it) keeps the accents of Czech capitals and the
+// tails of ý, j, g inside the row.
+inline bool pojmeCeskaVelkaPismena(const QRect& radek, const QFontMetrics& pismo) {
+  const QRect znaky = pismo.boundingRect(QString::fromUtf8("ŠČŘŽÁŮĎŤŇÝÉĚÍÓÚ ýjgpqů"));
+  const int ucari = radek.top() + (radek.height() - pismo.height()) / 2 + pismo.ascent();
+  return ucari + znaky.top() >= radek.top() && ucari + znaky.bottom() <= radek.bottom();
 }
 
 // Presses Ok of a dialog the way a user would and reports how it ended.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -604,7 +605,14 @@ TEST_F(DatumTest, VzhledOkna) {
   EXPECT_EQ(datum, QDate(2024, 3, 5));
 }
 
-TEST_F(DatumTest, OkZakazaneDokudSeNeklikneDoKalendare) {
+// The calendar's own view, which has the keyboard focus inside it.
+QWidget* dnyKalendare(QCalendarWidget* k) {
+  auto* dny = k->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+  EXPECT_NE(dny, nullptr);
+  return dny;
+}
+
+TEST_F(DatumTest, OkZakazaneDokudNeniDenVybranMysiNeboSipkami) {
   SkriptovanyOdpovidac odp;
   bool zakazanoNaZacatku = false;
   bool povolenoPoKliku = false;
@@ -613,32 +621,56 @@ TEST_F(DatumTest, OkZakazaneDokudSeNeklikneDoKalendare) {
     QPushButton* ok = tlacitkoOk(d);
     if (!k || !ok) return static_cast<int>(QDialog::Rejected);
     zakazanoNaZacatku = !ok->isEnabled();
-    k->setSelectedDate(QDate(2024, 3, 9));  // keyboard choice alone does not unlock Ok
-    ok->click();
-    if (d.result() == QDialog::Accepted) return d.result();
     emit k->clicked(QDate(2024, 3, 9));
     povolenoPoKliku = ok->isEnabled();
     ok->click();
     return d.result();
   });
   QDate datum(2024, 3, 5);
-  EXPECT_TRUE(ZadejDatum(datum, QStringLiteral("Datum")));
+  EXPECT_FALSE(ZadejDatum(datum, QStringLiteral("Datum"))) << "the day given, confirmed";
   EXPECT_TRUE(zakazanoNaZacatku);
   EXPECT_TRUE(povolenoPoKliku);
-  EXPECT_EQ(datum, QDate(2024, 3, 9));
 }
 
-TEST_F(DatumTest, EnterBezKlikuNicNepotvrdi) {
+TEST_F(DatumTest, SipkyVyberouDenAEnterHoPotvrdi) {
   SkriptovanyOdpovidac odp;
-  odp.potom([](QDialog& d) {
+  bool povolenoPoSipce = false;
+  odp.potom([&](QDialog& d) {
+    QCalendarWidget* k = kalendar(d);
+    QPushButton* ok = tlacitkoOk(d);
+    if (!k || !ok) return static_cast<int>(QDialog::Rejected);
     d.show();
-    QTest::keyClick(&d, Qt::Key_Return);
+    QWidget* dny = dnyKalendare(k);
+    if (!dny) return static_cast<int>(QDialog::Rejected);
+    dny->setFocus();
+    QTest::keyClick(dny, Qt::Key_Right);
+    QTest::keyClick(dny, Qt::Key_Down);
+    povolenoPoSipce = ok->isEnabled();
+    QTest::keyClick(dny, Qt::Key_Return);
     const int r = d.result();
     d.hide();
     return r;
   });
   QDate datum(2024, 3, 5);
-  EXPECT_FALSE(ZadejDatum(datum, QStringLiteral("Datum")));
+  EXPECT_TRUE(ZadejDatum(datum, QStringLiteral("Datum")));
+  EXPECT_TRUE(povolenoPoSipce);
+  EXPECT_EQ(datum, QDate(2024, 3, 13));
+}
+
+TEST_F(DatumTest, EnterNaDanemDniJeBezZmeny) {
+  SkriptovanyOdpovidac odp;
+  odp.potom([](QDialog& d) {
+    QCalendarWidget* k = kalendar(d);
+    if (!k) return static_cast<int>(QDialog::Rejected);
+    d.show();
+    QWidget* dny = dnyKalendare(k);
+    if (dny) QTest::keyClick(dny, Qt::Key_Return);
+    const int r = d.result();
+    d.hide();
+    return r;
+  });
+  QDate datum(2024, 3, 5);
+  EXPECT_FALSE(ZadejDatum(datum, QStringLiteral("Datum"))) << "confirmed, but nothing changed";
 }
 
 TEST_F(DatumTest, KlikNaSipkuMesiceTakePovoliOk) {

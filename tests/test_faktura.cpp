@@ -294,6 +294,16 @@ TEST_F(SProgramem, ASaveWhileAnotherProgramHoldsTheDatabaseWaitsThenSaysSoAndKee
   EXPECT_EQ(zDatabaze("Nazev1", 1), "Čekající");
 }
 
+TEST_F(SProgramem, ItemRowsHoldCzechCapitalsWhole) {
+  zalozFakturu();
+  p.sql("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PouzeText) VALUES (1, 'ŠČŘŽÁŮ', 0)");
+  p.okno->ZobrazFakturu(1, true);
+  auto* mrizka = p.najdi<QTableView>("DBGrid1");
+  ASSERT_GE(mrizka->model()->rowCount(), 1);
+  EXPECT_TRUE(pojmeCeskaVelkaPismena(mrizka->visualRect(mrizka->model()->index(0, 0)),
+                                     mrizka->fontMetrics()));
+}
+
 TEST_F(SProgramem, ClosingAnInvoiceWithPendingChangesAsks) {
   zalozFakturu();
   pis("DBEd_Nazev1", "Nový");

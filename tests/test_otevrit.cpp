@@ -10,6 +10,7 @@
 
 #include "db/DataSet.h"
 #include "tests/DocasnaDatabaze.h"
+#include "tests/ProgramVeSlozce.h"
 #include "tests/SkriptovanyOdpovidac.h"
 #include "ui/Dialogy.h"
 #include "windows/Otevrit_f.h"
@@ -229,19 +230,20 @@ TEST_F(OtevritTest, ChybaDotazuUkonciVyberBezVolby) {
   EXPECT_EQ(okno->VybraneId, 0);
 }
 
-TEST_F(OtevritTest, KlavesniceVyberNepovoliOk) {
+TEST_F(OtevritTest, VyberSipkamiPovoliOkAEnterPotvrdi) {
   vloz("FA20160001");
-  vloz("FA20160002");
+  const qint64 druha = vloz("FA20160002");
   otevri(2016);
   seznam()->setFocus();
+  EXPECT_FALSE(ok()->isEnabled());
   QTest::keyClick(seznam(), Qt::Key_Down);
   QTest::keyClick(seznam(), Qt::Key_Down);
   ASSERT_EQ(seznam()->selectedItems().size(), 1);
-  EXPECT_FALSE(ok()->isEnabled());
-  // Enter goes to the disabled default button: nothing happens.
+  EXPECT_TRUE(ok()->isEnabled());
   QTest::keyClick(seznam(), Qt::Key_Return);
-  EXPECT_TRUE(okno->isVisible());
-  EXPECT_EQ(okno->VybraneId, 0);
+  EXPECT_FALSE(okno->isVisible());
+  EXPECT_EQ(okno->result(), QDialog::Accepted);
+  EXPECT_EQ(okno->VybraneId, druha);
 }
 
 TEST_F(OtevritTest, KlikPovoliOkKlikMimoZakaze) {
@@ -370,3 +372,10 @@ TEST_F(OtevritTest, DesetTisicFaktur) {
 }
 
 }  // namespace
+TEST_F(OtevritTest, RadkyPojmouCeskaVelkaPismenaCela) {
+  vloz(Faktura{u8("ŠČ20160001"), {}, u8("ŠČŘŽÁŮ Ďábel"), {}, {}, {}, {}});
+  vloz(Faktura{u8("ŘŽ20160002"), {}, u8("Žluťoučký ÚŮ"), {}, {}, {}, {}});
+  otevri(2016);
+  EXPECT_TRUE(pojmeCeskaVelkaPismena(seznam()->visualItemRect(radek(0)), seznam()->fontMetrics()));
+  EXPECT_GE(seznam()->visualItemRect(radek(1)).top(), seznam()->visualItemRect(radek(0)).bottom());
+}

@@ -322,6 +322,14 @@ bool ZadejDatum(QDate& datum, const QString& titulek, bool prazdne) {
   QPushButton* ok = pridejTlacitka(okno, 16, 112, horniOkrajTlacitek(okno));
   ok->setEnabled(false);
   QObject::connect(kalendar, &QCalendarWidget::clicked, &okno, [&okno] { PovolOk(&okno); });
+  // A day chosen with the arrow keys counts too, and Enter (which the calendar keeps for
+  // itself) confirms the day it stands on.
+  QObject::connect(kalendar, &QCalendarWidget::selectionChanged, &okno,
+                   [&okno] { PovolOk(&okno); });
+  QObject::connect(kalendar, &QCalendarWidget::activated, &okno, [&okno] {
+    PovolOk(&okno);
+    okno.accept();
+  });
   auto* klik = new KlikVKalendari(&okno, kalendar);
   kalendar->installEventFilter(klik);
   const QList<QWidget*> casti = kalendar->findChildren<QWidget*>();

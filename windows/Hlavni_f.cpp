@@ -33,6 +33,7 @@
 #include "ui/DataSetModel.h"
 #include "ui/Dialogy.h"
 #include "ui/PoleEditace.h"
+#include "ui/VyskaRadku.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
 
@@ -394,7 +395,8 @@ void THlavni::VytvorStranuPolozek(QWidget* strana) {
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->horizontalHeader()->setSectionsClickable(false);
-  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(
+      qMax(DBGrid1->fontMetrics().height() + 6, ui::VyskaRadku(DBGrid1->fontMetrics())));
   connect(DBGrid1, &QTableView::doubleClicked, Akce_EditacePolozky, &QAction::trigger);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) {

@@ -12,6 +12,7 @@
 #include "db/Schema.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
+#include "ui/VyskaRadku.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TOtevrit::TOtevrit(QWidget* vlastnik, db::Pripojeni& pripojeni)
   lv->setRootIsDecorated(false);
   lv->setItemsExpandable(false);
   lv->setUniformRowHeights(true);
+  lv->setItemDelegate(new ui::RadekSDiakritikou(lv));
   lv->setAllColumnsShowFocus(true);
   lv->setSelectionBehavior(QAbstractItemView::SelectRows);
   lv->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -145,6 +147,9 @@ TOtevrit::TOtevrit(QWidget* vlastnik, db::Pripojeni& pripojeni)
     barvy.setColor(QPalette::Inactive, role, barvy.color(QPalette::Active, role));
   lv->setPalette(barvy);
   lv->viewport()->installEventFilter(new MysVSeznamu(*this, *lv));
+  // A row chosen with the arrow keys is a choice as much as a clicked one; Enter then
+  // reaches the default button.
+  connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1Click(*this); });
 
   auto* ok = new QPushButton(QStringLiteral("Ok"), this);
   ok->setObjectName(QStringLiteral("Tl_Ok"));
