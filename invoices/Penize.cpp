@@ -22,7 +22,9 @@ double Zaokrouhli(int rad, double hodnota) {
 
 double KoeficientDPH(int sazba) {
   if (sazba == 0) return 0.0;
-  return Zaokrouhli(-4, static_cast<double>(sazba) / (sazba + 100));
+  // In doubles: sazba + 100 as an int overflows for a rate near INT_MAX.
+  const double s = sazba;
+  return Zaokrouhli(-4, s / (s + 100.0));
 }
 
 std::optional<double> CastkaFaktury(double soucetPolozek, int zaokrouhleni,

@@ -78,11 +78,13 @@ TEST_P(KoeficientDPHTest, SazbaLomenoSazbaPlusStoNaCtyriMista) {
   EXPECT_DOUBLE_EQ(KoeficientDPH(GetParam().sazba), GetParam().koeficient);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabulka, KoeficientDPHTest,
-    ::testing::Values(PripadKoeficientu{21, 0.1736}, PripadKoeficientu{15, 0.1304},
-                      PripadKoeficientu{10, 0.0909}, PripadKoeficientu{12, 0.1071},
-                      PripadKoeficientu{20, 0.1667}, PripadKoeficientu{0, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Tabulka, KoeficientDPHTest,
+                         ::testing::Values(PripadKoeficientu{21, 0.1736},
+                                           PripadKoeficientu{15, 0.1304},
+                                           PripadKoeficientu{10, 0.0909},
+                                           PripadKoeficientu{12, 0.1071},
+                                           PripadKoeficientu{20, 0.1667}, PripadKoeficientu{0, 0.0},
+                                           PripadKoeficientu{2147483647, 1.0}));
 
 struct PripadCastky {
   double soucet;
