@@ -27,6 +27,34 @@ double KoeficientDPH(int sazba) {
   return Zaokrouhli(-4, s / (s + 100.0));
 }
 
+double ZakladPolozky(double pocetMJ, double cenaMJ) { return Zaokrouhli(-2, pocetMJ * cenaMJ); }
+
+namespace {
+double zaokrouhliDPH(double dph, int typVypoctu) {
+  switch (static_cast<VypocetDPH>(typVypoctu)) {
+    case VypocetDPH::NaJednotky:
+      return Zaokrouhli(0, dph);
+    case VypocetDPH::Nezaokrouhlovat:
+      return Zaokrouhli(-2, dph);
+  }
+  return dph;
+}
+}  // namespace
+
+double DPHZeZakladu(double zaklad, int sazba, int typVypoctu) {
+  return zaokrouhliDPH(zaklad * sazba / 100.0, typVypoctu);
+}
+
+PolozkaZhora DPHZhora(double brutto, double koeficient, double pocetMJ, int typVypoctu) {
+  PolozkaZhora p{};
+  p.celkem = Zaokrouhli(-2, brutto);
+  p.dph = zaokrouhliDPH(p.celkem * koeficient, typVypoctu);
+  p.zaklad = p.celkem - p.dph;
+  p.pocetMJ = pocetMJ == 0 ? 1.0 : pocetMJ;
+  p.cenaMJ = Zaokrouhli(-2, p.zaklad / p.pocetMJ);
+  return p;
+}
+
 std::optional<double> CastkaFaktury(double soucetPolozek, int zaokrouhleni,
                                     const QString& formaUhrady) {
   switch (static_cast<ZaokrouhleniFaktury>(zaokrouhleni)) {

@@ -130,3 +130,83 @@ INSTANTIATE_TEST_SUITE_P(
         PripadCastky{1234.50, -1, "H", std::nullopt}));
 
 }  // namespace
+
+namespace {
+
+// Results of the rounding may lie one unit in the last place off the literal; a money column
+// holds them to the ten-thousandth.
+TEST(ZakladPolozky, PocetKratCenaNaHalere) {
+  EXPECT_DOUBLE_EQ(ZakladPolozky(3, 10.50), 31.50);
+  EXPECT_DOUBLE_EQ(ZakladPolozky(0, 10.50), 0.0);
+  EXPECT_DOUBLE_EQ(ZakladPolozky(2.5, 0.333), 0.83);
+  EXPECT_DOUBLE_EQ(ZakladPolozky(1, 2.675), 2.67) << "the extended quotient, as everywhere";
+}
+
+struct PripadDPH {
+  double zaklad;
+  int sazba;
+  int typVypoctu;
+  double dph;
+};
+
+void PrintTo(const PripadDPH& p, std::ostream* os) {
+  *os << p.zaklad << " @ " << p.sazba << " % / " << p.typVypoctu;
+}
+
+class DPHZeZakladuTest : public ::testing::TestWithParam<PripadDPH> {};
+
+TEST_P(DPHZeZakladuTest, SazbaKratZakladZaokrouhlenePodleNastaveni) {
+  const PripadDPH& p = GetParam();
+  EXPECT_DOUBLE_EQ(DPHZeZakladu(p.zaklad, p.sazba, p.typVypoctu), p.dph);
+}
+
+constexpr int kDPHNaJednotky = static_cast<int>(VypocetDPH::NaJednotky);
+constexpr int kDPHNaHalere = static_cast<int>(VypocetDPH::Nezaokrouhlovat);
+
+INSTANTIATE_TEST_SUITE_P(Tabulka, DPHZeZakladuTest,
+                         ::testing::Values(PripadDPH{1000.00, 21, kDPHNaJednotky, 210.0},
+                                           PripadDPH{1000.00, 21, kDPHNaHalere, 210.0},
+                                           PripadDPH{50.00, 21, kDPHNaJednotky, 10.0},
+                                           PripadDPH{50.00, 21, kDPHNaHalere, 10.50},
+                                           PripadDPH{150.00, 21, kDPHNaJednotky, 32.0},
+                                           PripadDPH{31.50, 21, kDPHNaHalere, 6.62},
+                                           PripadDPH{31.50, 21, kDPHNaJednotky, 7.0},
+                                           PripadDPH{31.50, 21, 7, 6.615},  // unknown: as is
+                                           PripadDPH{31.50, 0, kDPHNaJednotky, 0.0}));
+
+struct PripadZhora {
+  double brutto;
+  double koeficient;
+  double pocet;
+  int typVypoctu;
+  PolozkaZhora ocekavano;
+};
+
+void PrintTo(const PripadZhora& p, std::ostream* os) {
+  *os << p.brutto << " * " << p.koeficient << " / " << p.pocet << " / " << p.typVypoctu;
+}
+
+class DPHZhoraTest : public ::testing::TestWithParam<PripadZhora> {};
+
+TEST_P(DPHZhoraTest, ZakladADanZHrubeCastky) {
+  const PripadZhora& p = GetParam();
+  const PolozkaZhora v = DPHZhora(p.brutto, p.koeficient, p.pocet, p.typVypoctu);
+  EXPECT_DOUBLE_EQ(v.pocetMJ, p.ocekavano.pocetMJ);
+  EXPECT_DOUBLE_EQ(v.cenaMJ, p.ocekavano.cenaMJ);
+  EXPECT_DOUBLE_EQ(v.zaklad, p.ocekavano.zaklad);
+  EXPECT_DOUBLE_EQ(v.dph, p.ocekavano.dph);
+  EXPECT_DOUBLE_EQ(v.celkem, p.ocekavano.celkem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, DPHZhoraTest,
+    ::testing::Values(
+        PripadZhora{121.00, 0.1736, 0, kDPHNaJednotky, {1, 100.00, 100.00, 21, 121.00}},
+        PripadZhora{121.00, 0.1736, 1, kDPHNaHalere, {1, 99.99, 99.99, 21.01, 121.00}},
+        // The unit price times the quantity need not give the base again.
+        PripadZhora{121.00, 0.1736, 3, kDPHNaJednotky, {3, 33.33, 100.00, 21, 121.00}},
+        // A rate outside the configured three carries no VAT.
+        PripadZhora{121.004, 0.0, 2, kDPHNaJednotky, {2, 60.50, 121.00, 0, 121.00}},
+        PripadZhora{0, 0.1736, 0, kDPHNaJednotky, {1, 0, 0, 0, 0}}));
+
+}  // namespace
