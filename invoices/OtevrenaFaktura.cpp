@@ -103,6 +103,53 @@ void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {
   }
 }
 
+void OtevrenaFaktura::SpocitejZaklad() {
+  polozky_.nastav("CenaBezDPH",
+                  ZakladPolozky(polozky_.realne("PocetMJ"), polozky_.penize("CenaMJ")));
+  if (!nastaveni_.Platce) polozky_.nastav("CenaCelkem", polozky_.penize("CenaBezDPH"));
+}
+
+bool OtevrenaFaktura::SpocitejDPH() {
+  if (polozky_.jeNull("CenaBezDPH")) return false;
+  const double zaklad = polozky_.penize("CenaBezDPH");
+  const double dph = DPHZeZakladu(zaklad, int(polozky_.cele("SazbaDPH")), nastaveni_.TypVypoctuDPH);
+  polozky_.nastav("DPH", dph);
+  polozky_.nastav("CenaCelkem", zaklad + dph);
+  return true;
+}
+
+void OtevrenaFaktura::SpocitejDPHZhora(double brutto) {
+  const int sazba = int(polozky_.cele("SazbaDPH"));
+  double koeficient = 0;
+  if (sazba == nastaveni_.SazbaDPH1)
+    koeficient = KoeficientDPH(nastaveni_.SazbaDPH1);
+  else if (sazba == nastaveni_.SazbaDPH2)
+    koeficient = KoeficientDPH(nastaveni_.SazbaDPH2);
+  else if (sazba == nastaveni_.SazbaDPH3)
+    koeficient = KoeficientDPH(nastaveni_.SazbaDPH3);
+  const double pocet = polozky_.realne("PocetMJ");
+  const PolozkaZhora v = DPHZhora(brutto, koeficient, pocet, nastaveni_.TypVypoctuDPH);
+  if (v.pocetMJ != pocet || polozky_.jeNull("PocetMJ")) polozky_.nastav("PocetMJ", v.pocetMJ);
+  polozky_.nastav("CenaMJ", v.cenaMJ);
+  polozky_.nastav("CenaBezDPH", v.zaklad);
+  polozky_.nastav("DPH", v.dph);
+  polozky_.nastav("CenaCelkem", v.celkem);
+}
+
+bool OtevrenaFaktura::PrevezmiPolozku(qint64 idPolozky) {
+  db::DataSet vzor(pripojeni_);
+  vzor.nastavSql("SELECT * FROM Polozky WHERE Id = ?", {idPolozky});
+  vzor.otevri();
+  if (vzor.eof()) return false;
+  for (const char* s : {"Kod", "OznaceniDodavky", "MerJednotka"}) polozky_.nastav(s, vzor.text(s));
+  polozky_.nastav("PocetMJ", 0.0);
+  polozky_.nastav("CenaMJ", vzor.penize("CenaMJ"));
+  polozky_.nastav("CenaBezDPH", 0.0);
+  polozky_.nastav("SazbaDPH", nastaveni_.Platce ? vzor.cele("SazbaDPH") : 0);
+  polozky_.nastav("PouzeText", vzor.logicke("PouzeText"));
+  return true;
+}
+
 bool OtevrenaFaktura::PrevezmiVzor(int idVzoru, bool sPolozkami) {
   const int idFaktury = id();
   // What was typed is saved on its own first: a failed copy must not take it along.

@@ -51,6 +51,20 @@ class OtevrenaFaktura : public QObject {
   void UlozPolozku();
   // Deletes the current item and recounts the total, as one transaction.
   void SmazPolozku();
+
+  // The automatic steps of the item editor, on the current item (switched to edit mode
+  // when browsed). The base from quantity and unit price; for a company that is not a VAT
+  // payer the total as well.
+  void SpocitejZaklad();
+  // VAT and total from the base; false, with nothing changed, when the base is empty.
+  bool SpocitejDPH();
+  // Quantity (1 when none), unit price, base, VAT and total from a gross amount, by the
+  // coefficient of the item's rate among the three configured ones.
+  void SpocitejDPHZhora(double brutto);
+  // Copies code, description, unit, unit price, rate (VAT payer only) and the text-only
+  // flag of another item into the current one; quantity and base become 0. False when
+  // there is no such item.
+  bool PrevezmiPolozku(qint64 idPolozky);
   // The pattern copy as one command, all or nothing: the header (PrevezmiHlavicku), then
   // with sPolozkami the items (PrevezmiPolozky), else only the total. False when the old
   // items could not be removed; an error is thrown on. Either way nothing was changed and the

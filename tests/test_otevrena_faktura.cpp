@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <map>
 #include <ostream>
+#include <random>
 
 #include "invoices/OtevrenaFaktura.h"
 #include "invoices/Penize.h"
@@ -243,6 +245,140 @@ TEST_F(OtevrenaFakturaTest, AnItemAndTheTotalAreWrittenTogetherOrNotAtAll) {
   faktura.SmazPolozku();
   EXPECT_EQ(castka(1), 150.0);
   EXPECT_EQ(faktura.polozky().pocetRadku(), 2);
+}
+
+// The item editor's automatic steps on a new item of invoice 1.
+class KrokyPolozky : public OtevrenaFakturaTest {
+ protected:
+  void SetUp() override {
+    fakturaSPolozkami(200);
+    ASSERT_TRUE(faktura.nacti(1));
+    faktura.polozky().pridej();
+    faktura.polozky().nastav("OznaceniDodavky", "Práce");
+  }
+  double pole(const char* jmeno) { return faktura.polozky().penize(jmeno); }
+};
+
+TEST_F(KrokyPolozky, ZakladADanZeZakladuPodleNastaveni) {
+  nastaveni.Platce = true;
+  faktura.polozky().nastav("PocetMJ", 3);
+  faktura.polozky().nastav("CenaMJ", 10.50);
+  faktura.SpocitejZaklad();
+  EXPECT_EQ(pole("CenaBezDPH"), 31.50);
+  EXPECT_TRUE(faktura.polozky().jeNull("CenaCelkem")) << "a VAT payer's total waits for the VAT";
+  faktura.polozky().nastav("SazbaDPH", 21);
+  nastaveni.TypVypoctuDPH = 1;
+  ASSERT_TRUE(faktura.SpocitejDPH());
+  EXPECT_EQ(pole("DPH"), 6.62);
+  EXPECT_EQ(pole("CenaCelkem"), 38.12);
+  nastaveni.TypVypoctuDPH = 0;
+  ASSERT_TRUE(faktura.SpocitejDPH());
+  EXPECT_EQ(pole("DPH"), 7.0);
+  EXPECT_EQ(pole("CenaCelkem"), 38.50);
+  faktura.UlozPolozku();
+  EXPECT_EQ(castka(1), 238.0);  // 238.50 to whole units, half to even
+}
+
+TEST_F(KrokyPolozky, NeplatceMaCelkemRovnyZakladuABezZakladuDanNejde) {
+  EXPECT_FALSE(faktura.SpocitejDPH());
+  EXPECT_TRUE(faktura.polozky().jeNull("DPH"));
+  faktura.polozky().nastav("PocetMJ", 2);
+  faktura.polozky().nastav("CenaMJ", 0.125);
+  faktura.SpocitejZaklad();
+  EXPECT_EQ(pole("CenaBezDPH"), 0.25);
+  EXPECT_EQ(pole("CenaCelkem"), 0.25);
+}
+
+TEST_F(KrokyPolozky, DanZhoraDoplniMnozstviAPouzijeKoeficientSazby) {
+  nastaveni.Platce = true;
+  faktura.polozky().nastav("SazbaDPH", 21);
+  faktura.SpocitejDPHZhora(121);
+  EXPECT_EQ(faktura.polozky().realne("PocetMJ"), 1.0) << "no quantity becomes 1";
+  EXPECT_EQ(pole("CenaMJ"), 100.0);
+  EXPECT_EQ(pole("CenaBezDPH"), 100.0);
+  EXPECT_EQ(pole("DPH"), 21.0);
+  EXPECT_EQ(pole("CenaCelkem"), 121.0);
+
+  faktura.polozky().nastav("PocetMJ", 3);
+  nastaveni.TypVypoctuDPH = 1;
+  faktura.SpocitejDPHZhora(121);
+  EXPECT_EQ(faktura.polozky().realne("PocetMJ"), 3.0);
+  EXPECT_EQ(pole("CenaMJ"), 33.33);
+  EXPECT_EQ(pole("CenaBezDPH"), 99.99);
+  EXPECT_EQ(pole("DPH"), 21.01);
+
+  faktura.polozky().nastav("SazbaDPH", 19);  // none of the configured three
+  faktura.SpocitejDPHZhora(121);
+  EXPECT_EQ(pole("DPH"), 0.0);
+  EXPECT_EQ(pole("CenaBezDPH"), 121.0);
+}
+
+TEST_F(KrokyPolozky, PrevzetiPolozkyNulujeMnozstviAZaklad) {
+  db.pripojeni.proved(
+      "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
+      "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) "
+      "VALUES (1, 'K-1', 'Šroub O''Neil', 'ks', 5, 12.5, 62.5, 15, 9.38, 71.88, 0)");
+  const qint64 id = db.pripojeni.posledniVlozeneId();
+  faktura.polozky().nastav("DPH", 1.0);
+  for (bool platce : {false, true}) {
+    nastaveni.Platce = platce;
+    ASSERT_TRUE(faktura.PrevezmiPolozku(id));
+    EXPECT_EQ(faktura.polozky().text("OznaceniDodavky"), QString::fromUtf8("Šroub O'Neil"));
+    EXPECT_EQ(faktura.polozky().text("MerJednotka"), "ks");
+    EXPECT_EQ(faktura.polozky().realne("PocetMJ"), 0.0);
+    EXPECT_EQ(pole("CenaMJ"), 12.5);
+    EXPECT_EQ(pole("CenaBezDPH"), 0.0);
+    EXPECT_EQ(faktura.polozky().cele("SazbaDPH"), platce ? 15 : 0);
+    EXPECT_EQ(pole("DPH"), 1.0) << "VAT and total wait for the VAT field";
+  }
+  EXPECT_FALSE(faktura.PrevezmiPolozku(9999));
+}
+
+// Many item commands in a row: the stored total must always be the rounded sum of the item
+// totals, counted here in whole ten-thousandths where nothing can drift.
+TEST_F(OtevrenaFakturaTest, TheTotalNeverDriftsOverALongRandomRunOfItemCommands) {
+  nastaveni.Platce = true;
+  nastaveni.ZaokrouhlFakturu = static_cast<int>(ZaokrouhleniFaktury::Nezaokrouhlovat);
+  db.pripojeni.proved(
+      "INSERT INTO Faktura (Cislo, FormaUhrady, Castka) VALUES ('20170001', 'PP', 0)");
+  ASSERT_TRUE(faktura.nacti(1));
+  std::mt19937 nahoda(20261212);
+  std::map<qint64, qint64> celkemPolozek;  // item Id -> total in ten-thousandths
+  const int sazby[] = {0, 10, 15, 21};
+  for (int krok = 0; krok < 400; ++krok) {
+    db::DataSet& p = faktura.polozky();
+    const int volba = int(nahoda() % 10);
+    if (volba < 2 && !celkemPolozek.empty()) {
+      p.jdiNa(int(nahoda() % p.pocetRadku()));
+      celkemPolozek.erase(p.cele("Id"));
+      faktura.SmazPolozku();
+    } else {
+      if (volba < 5 && !celkemPolozek.empty())
+        p.jdiNa(int(nahoda() % p.pocetRadku()));
+      else
+        p.pridej();
+      p.nastav("OznaceniDodavky", "x");
+      p.nastav("PocetMJ", double(nahoda() % 2000) / 100.0);
+      p.nastav("CenaMJ", double(nahoda() % 10'000'000) / 1000.0);
+      p.nastav("SazbaDPH", sazby[nahoda() % 4]);
+      nastaveni.TypVypoctuDPH = int(nahoda() % 2);
+      faktura.SpocitejZaklad();
+      if (nahoda() % 3 == 0)
+        faktura.SpocitejDPHZhora(double(nahoda() % 100'000'000) / 1000.0);
+      else
+        faktura.SpocitejDPH();
+      faktura.UlozPolozku();
+      celkemPolozek[p.cele("Id")] = std::llround(p.penize("CenaCelkem") * 10000.0);
+    }
+    qint64 soucet = 0;
+    for (const auto& [id, celkem] : celkemPolozek) soucet += celkem;
+    // To the haléř, exact halves to even, in integers.
+    qint64 halere = soucet / 100;
+    const qint64 zbytek = soucet % 100;
+    if (zbytek > 50 || (zbytek == 50 && halere % 2 != 0)) ++halere;
+    ASSERT_EQ(std::llround(castka(1) * 10000.0), halere * 100) << "after step " << krok;
+    ASSERT_EQ(faktura.polozky().pocetRadku(), int(celkemPolozek.size()));
+  }
 }
 
 }  // namespace
