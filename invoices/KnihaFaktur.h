@@ -13,6 +13,7 @@ class Pripojeni;
 class KnihaFaktur {
  public:
   explicit KnihaFaktur(db::Pripojeni& pripojeni);
+  db::Pripojeni& pripojeni() const { return pripojeni_; }
 
   // The newest number of the year (by Id); "0" when the year has none.
   QString PosledniCisloRoku(int rok);

@@ -236,6 +236,9 @@ void OtevrenaFaktura::PolozkyPoVlozeni() {
 }
 
 void OtevrenaFaktura::PolozkyPredUlozenim() {
+  // Said in the user's words before the database refuses it in its own.
+  if (polozky_.text("OznaceniDodavky").trimmed().isEmpty())
+    throw Chyba("Položku nelze uložit: není vyplněno „Označení dodávky“.");
   if (!polozky_.logicke("PouzeText")) return;
   for (const char* s :
        {"MerJednotka", "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH", "CenaCelkem"})
