@@ -37,3 +37,44 @@ static void BM_ZalozeniFaktury(benchmark::State& stav) {
   }
 }
 BENCHMARK(BM_ZalozeniFaktury)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// One item posted on an invoice of 1,000 items among a million: the post with the total in
+// one transaction, then the three sums of the summary panel, as the item editor's Ok does.
+static void BM_UlozeniPolozky(benchmark::State& stav) {
+  ProgramSDaty& data = ProgramSDaty::instance();
+  data.nastaveni.Platce = true;
+  const QString cislo = "BP20260001";
+  if (!data.faktury.ExistujeCislo(cislo)) {
+    data.faktury.VlozFakturu(cislo, "PP", "CZK", 14);
+    const int id = data.faktury.PosledniIdFaktury();
+    db::Transakce transakce(data.spojeni);
+    for (int i = 0; i < 1000; ++i)
+      data.spojeni.proved(
+          "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, CenaBezDPH, "
+          "SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (?, 'Položka', 1, 100, 100, 21, 21, 121, "
+          "0)",
+          {id});
+    transakce.potvrd();
+  }
+  OtevrenaFaktura& f = data.otevrena;
+  if (!f.nacti(data.faktury.PosledniIdFaktury())) {
+    stav.SkipWithError("invoice not loaded");
+    return;
+  }
+  for (auto _ : stav) {
+    db::DataSet& p = f.polozky();
+    p.pridej();
+    p.nastav("OznaceniDodavky", "Nová položka");
+    p.nastav("PocetMJ", 3);
+    p.nastav("CenaMJ", 10.5);
+    p.nastav("SazbaDPH", 21);
+    f.SpocitejZaklad();
+    f.SpocitejDPH();
+    f.UlozPolozku();
+    for (const char* sloupec : {"CenaBezDPH", "DPH", "CenaCelkem"})
+      benchmark::DoNotOptimize(data.faktury.SoucetPolozek(f.id(), sloupec));
+  }
+  f.zavri();
+  data.nastaveni.Platce = false;
+}
+BENCHMARK(BM_UlozeniPolozky)->Unit(benchmark::kMillisecond)->Iterations(200);
