@@ -3,6 +3,14 @@
 // with a filter; returns the Id of the picked item.
 #include <QDialog>
 #include <QString>
+#include <vector>
+
+#include "invoices/SeznamPolozek.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
 
 namespace db {
 class Pripojeni;
@@ -22,7 +30,28 @@ class TSeznamPolozek : public QDialog {
   void showEvent(QShowEvent* udalost) override;
 
  private:
+  class Model;
+
+  // The list from the records: all of them, or those the filter lets through.
+  void ZobrazZaznamy(const QString& filtr);
+  void Tl_FiltrClick();
+  void Tl_OkClick();
+  void ListView1Click();
+  void UkazPocitadlo();
+  void VyprazdniSeznam();
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
+  void done(int vysledek) override;
+
   db::Pripojeni& pripojeni_;
   bool platce_;
   qint64 vybraneId_ = -1;
+  std::vector<TZaznam> zaznamy_;  // from show to close
+  bool filtrPlati_ = false;       // Tl_Filtr stands at "Zrušit"
+  bool plneni_ = false;           // the list is being rebuilt: not the user's choice
+  Model* model_;
+  QTreeView* seznam_;
+  QLabel* pocitadlo_;
+  QLineEdit* vyraz_;
+  QPushButton* filtr_;
+  QPushButton* ok_;
 };
