@@ -282,6 +282,8 @@ TEST_F(SOtevrenouFakturou, ItemKeysReachTheItemCommandsFromInsideAnEditBox) {
   } pripady[] = {{p.okno->Akce_NovaPolozka, Qt::Key_Insert, Qt::NoModifier},
                  {p.okno->Akce_EditacePolozky, Qt::Key_Insert, Qt::ShiftModifier},
                  {p.okno->Akce_SmazaniPolozky, Qt::Key_Delete, Qt::ShiftModifier}};
+  // Insert opens the item editor, answered with Storno; with no item the other two do nothing.
+  p.odpovidac.odmitni();
   for (const auto& c : pripady) {
     QSignalSpy spusteno(c.akce, &QAction::triggered);
     QTest::keyClick(nazev, c.klavesa, c.modifikator);

@@ -34,6 +34,7 @@
 #include "ui/Dialogy.h"
 #include "ui/PoleEditace.h"
 #include "ui/VyskaRadku.h"
+#include "windows/EditacePolozky_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
 
@@ -132,13 +133,14 @@ void THlavni::VytvorAkce() {
                             QKeySequence("Ctrl+S"), [this] { Akce_UlozitFakturuExecute(); });
   Akce_Storno =
       akce("Akce_Storno", "Storno", "Stornovat změny", h, {}, [this] { Akce_StornoExecute(); });
-  // The item commands come with the item editor; until then they do nothing.
   Akce_NovaPolozka = akce("Akce_NovaPolozka", "Nová položka", "Nová položka faktury", p,
-                          QKeySequence(Qt::Key_Insert), {});
-  Akce_EditacePolozky = akce("Akce_EditacePolozky", "Editace", "Editace vybrané položky", p,
-                             QKeySequence(Qt::SHIFT | Qt::Key_Insert), {});
-  Akce_SmazaniPolozky = akce("Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", p,
-                             QKeySequence(Qt::SHIFT | Qt::Key_Delete), {});
+                          QKeySequence(Qt::Key_Insert), [this] { Akce_NovaPolozkaExecute(); });
+  Akce_EditacePolozky =
+      akce("Akce_EditacePolozky", "Editace", "Editace vybrané položky", p,
+           QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { Akce_EditacePolozkyExecute(); });
+  Akce_SmazaniPolozky =
+      akce("Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", p,
+           QKeySequence(Qt::SHIFT | Qt::Key_Delete), [this] { Akce_SmazaniPolozkyExecute(); });
   Akce_TiskFaktury = akce("Akce_TiskFaktury", "Tisk", "Tisk", h, QKeySequence("Ctrl+P"), {});
   Akce_TiskPrijmovehoDokladu =
       akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {}, {});
@@ -436,6 +438,11 @@ void THlavni::VytvorStranuPolozek(QWidget* strana) {
   obarvi(mena2, kMaroon);
   m->addWidget(mena2, 2, 6);
   m->setColumnStretch(7, 1);
+  // Figures apart and under their heads: the count beside the base read as one number.
+  QFont tucne = mena2->font();
+  const int castka = QFontMetrics(tucne).horizontalAdvance("9999999,99") + 8;
+  m->setHorizontalSpacing(18);
+  for (int sloupec : {2, 3, 4, 5}) m->setColumnMinimumWidth(sloupec, castka);
   svisle->addWidget(souhrn);
 }
 
@@ -720,6 +727,40 @@ void THlavni::ZmenaStavuFaktury() {
 
 void THlavni::Akce_UlozitFakturuExecute() { Otevrena.uloz(); }
 
+// --- Items ---
+
+void THlavni::Akce_NovaPolozkaExecute() {
+  if (!Otevrena.jeOtevrena() || jenProCteni_) return;
+  TEditacePolozky editor(this, Otevrena, Faktury, Nastaveni);
+  editor.Rezim = TEditacePolozky::Nova;
+  Otevrena.polozky().pridej();
+  // However the editor ended without Ok, what it left unposted goes.
+  if (Dialogy::spustModalne(editor) != QDialog::Accepted) Otevrena.polozky().zrus();
+  Otevrena.PrepocitejCastku();
+}
+
+void THlavni::Akce_EditacePolozkyExecute() {
+  const db::DataSet& polozky = Otevrena.polozky();
+  if (!Otevrena.jeOtevrena() || jenProCteni_ || polozky.aktualniRadek() < 0) return;
+  TEditacePolozky editor(this, Otevrena, Faktury, Nastaveni);
+  editor.Rezim = TEditacePolozky::Oprava;
+  if (Dialogy::spustModalne(editor) != QDialog::Accepted) Otevrena.polozky().zrus();
+  Otevrena.PrepocitejCastku();
+}
+
+void THlavni::Akce_SmazaniPolozkyExecute() {
+  const db::DataSet& polozky = Otevrena.polozky();
+  if (!Otevrena.jeOtevrena() || jenProCteni_ || polozky.aktualniRadek() < 0 ||
+      polozky.cele("Id") < 1)
+    return;
+  if (Dotaz("Varování", "Opravdu chcete odstranit aktuální záznam?", DruhDotazu::AnoNeVarovani) ==
+      Dialogy::Ano)
+    Otevrena.SmazPolozku();  // the total with it
+  else
+    Otevrena.PrepocitejCastku();  // posts what was typed into the header, as every item command
+  DBGrid1->setFocus();
+}
+
 void THlavni::Akce_StornoExecute() { Otevrena.zrus(); }
 
 void THlavni::Akce_OtevritFakturuExecute() {
@@ -832,11 +873,24 @@ void THlavni::NastavSloupcePolozek() {
     sloupce.push_back({"CenaCelkem", "Cena celkem", stred, vpravo, 75});
   }
   modelPolozek_->nastavSloupce(sloupce);
-  // The widths were set for a smaller font: a title must still show whole.
-  const QFontMetrics pismo(DBGrid1->horizontalHeader()->font());
-  for (int i = 0; i < int(sloupce.size()); ++i)
-    DBGrid1->setColumnWidth(
-        i, qMax(sloupce[i].sirka, pismo.horizontalAdvance(sloupce[i].titulek) + 14));
+  // The widths were set for a smaller font: a title must still show whole, and so must an
+  // amount up to 9 999 999,99. The description takes what is left, so that nothing hides
+  // behind a horizontal scroll bar.
+  const QFontMetrics titulky(DBGrid1->horizontalHeader()->font());
+  const QFontMetrics bunky(DBGrid1->font());
+  const int castka = bunky.horizontalAdvance(FormatPenize(9'999'999.99)) + 14;
+  const int pocet = bunky.horizontalAdvance(FormatCislo(99'999.999)) + 14;
+  QHeaderView* hlavicka = DBGrid1->horizontalHeader();
+  for (int i = 0; i < int(sloupce.size()); ++i) {
+    const QString& pole = sloupce[i].pole;
+    int sirka = qMax(sloupce[i].sirka, titulky.horizontalAdvance(sloupce[i].titulek) + 14);
+    if (pole == "CenaMJ" || pole == "CenaBezDPH" || pole == "DPH" || pole == "CenaCelkem")
+      sirka = qMax(sirka, castka);
+    if (pole == "PocetMJ") sirka = qMax(sirka, pocet);
+    DBGrid1->setColumnWidth(i, sirka);
+    hlavicka->setSectionResizeMode(
+        i, pole == "OznaceniDodavky" ? QHeaderView::Stretch : QHeaderView::Interactive);
+  }
   RozvrhniSouhrn();
   ZmenaPolozek();
 }

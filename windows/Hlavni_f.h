@@ -81,6 +81,9 @@ class THlavni : public QMainWindow {
   void Akce_NovaFakturaExecute();
   void Akce_OtevritFakturuExecute();
   void Akce_UlozitFakturuExecute();
+  void Akce_NovaPolozkaExecute();
+  void Akce_EditacePolozkyExecute();
+  void Akce_SmazaniPolozkyExecute();
   void Akce_StornoExecute();
   void Akce_NastaveniRokuExecute();
   void Akce_KontrolaKoefDPHExecute();
