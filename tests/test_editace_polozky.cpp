@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 
 #include "common/Format.h"
 #include "tests/ProgramVeSlozce.h"
@@ -111,6 +113,45 @@ TEST_F(SPolozkami, APayerWritesAnItemByKeyboardAloneAndEveryFigureFollows) {
   EXPECT_EQ(popisek("La_SACelkem"), "31,50");
   EXPECT_EQ(popisek("La_SADPH"), "6,62");
   EXPECT_EQ(popisek("La_CelkemFaktura"), "38,12");
+}
+
+TEST_F(SPolozkami, AnEarlierItemIsCopiedThroughTheYearMenuAndThePicker) {
+  spust(true);
+  p.sql("INSERT INTO Faktura (Cislo, FormaUhrady, Castka) VALUES ('20160007', 'PP', 0)");
+  p.sql(
+      "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
+      "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (2, 'Š-1', 'Čištění', 'hod', "
+      "4, 350, 1400, 15, 210, 1610, 0)");
+  QStringList roky;
+  p.odpovidac.potom(vEditoru([&](QDialog& d) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    auto* menu = d.findChild<QMenu*>("PMenu_Rok");
+    for (QAction* a : menu->actions()) roky << a->objectName();
+    menu->hide();
+    menu->findChild<QAction*>("PMenu_Rok_2016")->trigger();
+    EXPECT_EQ(d.findChild<QLineEdit*>("DBEd_OznaceniDodavky")->text(), u8("Čištění"));
+    EXPECT_EQ(d.findChild<QLineEdit*>("DBEd_PocetMJ")->text(), "0");
+    d.findChild<QLineEdit*>("DBEd_PocetMJ")->setFocus();
+    pisAEnter(d, "2");
+    pisAEnter(d, "");  // unit price as copied
+    enter(d);          // base
+    enter(d);          // rate as copied
+    enter(d);          // VAT
+    enter(d);          // total, then Ok
+  }));
+  p.odpovidac.potom([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), u8("Seznam položek, rok 2016"));
+    auto* seznam = d.findChild<QTreeView*>("ListView1");
+    seznam->setFocus();
+    QTest::keyClick(seznam, Qt::Key_Down);
+    QTest::keyClick(seznam, Qt::Key_Return);
+    return d.result();
+  });
+  p.okno->Akce_NovaPolozka->trigger();
+  EXPECT_EQ(roky, QStringList({"PMenu_Rok_2017", "PMenu_Rok_2016"}));
+  EXPECT_EQ(p.hodnota("SELECT Kod FROM Polozky WHERE Id_Faktura = 1").toString(), u8("Š-1"));
+  EXPECT_EQ(p.hodnota("SELECT CenaBezDPH FROM Polozky WHERE Id_Faktura = 1").toDouble(), 700.0);
+  EXPECT_EQ(p.hodnota("SELECT DPH FROM Polozky WHERE Id_Faktura = 1").toDouble(), 105.0);
 }
 
 TEST_F(SPolozkami, ANonPayerSeesNoVatAndTheTotalIsTheBase) {
