@@ -300,6 +300,20 @@ void IniSoubor::zapisLogicke(const QString& sekce, const QString& klic, bool hod
   zapis(sekce, klic, hodnota ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QString IniSoubor::chybejiciZnaky(const QString& text) const {
+  QString chybi;
+  for (qsizetype i = 0; i < text.size();) {
+    // A character beyond the first plane is a surrogate pair: both halves or neither.
+    const qsizetype delka =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const QString znak = text.mid(i, delka);
+    i += delka;
+    const QString zpet = utf8_ ? QString::fromUtf8(znak.toUtf8()) : zCp1250(doCp1250(znak));
+    if (zpet != znak && !chybi.contains(znak)) chybi += znak;
+  }
+  return chybi;
+}
+
 QByteArray IniSoubor::bajty() const {
   QByteArray obsah = utf8_ ? kZnackaUtf8 : QByteArray();
   for (const Radek& r : radky_) {

@@ -33,6 +33,10 @@ class IniSoubor {
   void zapisCislo(const QString& sekce, const QString& klic, int hodnota);
   void zapisLogicke(const QString& sekce, const QString& klic, bool hodnota);
 
+  // The characters of a text that the file's encoding cannot hold, each once, in their
+  // order: code page 1250 lacks most scripts; a UTF-8 file holds all but broken ones.
+  QString chybejiciZnaky(const QString& text) const;
+
   // The bytes the file would have; untouched lines come out exactly as they were read.
   QByteArray bajty() const;
   // Writes a temporary file beside the target and renames it over; throws

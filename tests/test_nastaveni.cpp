@@ -732,6 +732,21 @@ TEST_F(NastaveniTest, ZnakMimoKodovouStrankuSeZapiseJakoOtaznik) {
   EXPECT_EQ(NacistNastaveni(cesta()).Osoba, QStringLiteral("?? Ž"));
 }
 
+TEST_F(NastaveniTest, ChybejiciZnakyPodleKodovaniSouboru) {
+  // No file yet: it will be written in code page 1250.
+  const IniSoubor cp1250 = IniSoubor::nacti(cesta());
+  EXPECT_EQ(cp1250.chybejiciZnaky(QString::fromUtf8("Ω漢 Ž€ Ω😀 ñ")), QString::fromUtf8("Ω漢😀ñ"));
+  EXPECT_EQ(cp1250.chybejiciZnaky(QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy? „ß“")),
+            QString());
+  EXPECT_EQ(cp1250.chybejiciZnaky(QString()), QString());
+
+  zapisSoubor("\xEF\xBB\xBF[Nastaveni]\r\n");
+  const IniSoubor utf8 = IniSoubor::nacti(cesta());
+  EXPECT_EQ(utf8.chybejiciZnaky(QString::fromUtf8("Ω漢 Ž€ Ω😀 ñ")), QString());
+  const QString pulZnaku(QChar(0xD83D));
+  EXPECT_EQ(utf8.chybejiciZnaky("a" + pulZnaku + "b"), pulZnaku);
+}
+
 TEST_F(NastaveniTest, ZalomeniRadkuVHodnoteNerozbijeSoubor) {
   TNastaveni n;
   n.NazevSubjektu = "Firma\r\n[Nastaveni]\r\nPlatce=1\nSazbaDPH1=99";
