@@ -8,52 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QToolButton>
 #include <algorithm>
 #include <memory>
 
 #include "common/Pomocne.h"
+#include "ui/UpDown.h"
 
 namespace {
 
 constexpr int kNejnizsi = 1;
 constexpr int kNejvyssi = 9999;
-
-// A spin control without its own text, in the manner of an up-down tied to an edit box:
-// the position lives here, the edit box beside it only shows it.
-class TUpDown : public QAbstractSlider {
- public:
-  explicit TUpDown(QWidget* rodic) : QAbstractSlider(rodic) {
-    setOrientation(Qt::Vertical);
-    // The edit box keeps the focus: the arrows only change the number in it.
-    setFocusPolicy(Qt::NoFocus);
-    nahoru_ = pridejSipku(Qt::UpArrow, "Nahoru", SliderSingleStepAdd);
-    dolu_ = pridejSipku(Qt::DownArrow, "Dolu", SliderSingleStepSub);
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* udalost) override {
-    QAbstractSlider::resizeEvent(udalost);
-    const int polovina = height() / 2;
-    nahoru_->setGeometry(0, 0, width(), polovina);
-    dolu_->setGeometry(0, polovina, width(), height() - polovina);
-  }
-
- private:
-  QToolButton* pridejSipku(Qt::ArrowType smer, const char* nazev, SliderAction akce) {
-    auto* sipka = new QToolButton(this);
-    sipka->setObjectName(QString::fromLatin1(nazev));
-    sipka->setArrowType(smer);
-    sipka->setAutoRepeat(true);
-    sipka->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(sipka, &QToolButton::clicked, this, [this, akce] { triggerAction(akce); });
-    return sipka;
-  }
-
-  QToolButton* nahoru_;
-  QToolButton* dolu_;
-};
 
 // Ed_CisloKeyPress: only digits, the full stop and Backspace get typed; the arrow keys move
 // the spin control as they would with the edit box as its buddy.
