@@ -1,0 +1,533 @@
+#include "windows/Konfig_f.h"
+
+#include <QAbstractSlider>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include "common/Format.h"
+#include "common/KontrolniCisla.h"
+#include "common/Pomocne.h"
+#include "settings/IniSoubor.h"
+#include "ui/BezpecnyPrikaz.h"
+#include "ui/Dialogy.h"
+#include "ui/UpDown.h"
+
+namespace {
+
+const QString kTitulek = QStringLiteral("Nastavení programu");
+
+// The reader keeps at most this much of a value; a longer text would come back cut.
+constexpr int kNejdelsiText = 2047;
+
+// Rows of the supplier's tab.
+constexpr int kLevyOkraj = 8;
+constexpr int kSloupecEditu = 160;
+constexpr int kPravyOkraj = 416;
+constexpr int kVyskaRadku = 21;
+constexpr int kRozestup = 25;
+// Group boxes span the page; an option leaves this much of its group's width.
+constexpr int kSirkaSkupiny = 412;
+constexpr int kOkrajVolby = 20;
+
+QString NejdelsiVolba() {
+  return QStringLiteral("Zaokrouhlovat pro formu úhrady H, pro formu úhrady PP nezaokrouhlovat");
+}
+
+// The sizes are the original's, made for a narrower 8 point font than most systems have;
+// where the longest option would be cut, the dialog grows wider instead.
+int NavicNaSirku(const QFont& pismo) {
+  QRadioButton zkouska(NejdelsiVolba());
+  zkouska.setFont(pismo);
+  return std::max(0, zkouska.sizeHint().width() - (kSirkaSkupiny - kOkrajVolby));
+}
+
+// The capacity the settings table gives a text, else the reader's limit.
+int kapacita(QString TNastaveni::*pole) {
+  for (const PolozkaNastaveni& p : kPolozkyNastaveni) {
+    const auto* textove = std::get_if<QString TNastaveni::*>(&p.pole);
+    if (textove && *textove == pole && p.kapacita > 0) return p.kapacita;
+  }
+  return kNejdelsiText;
+}
+
+QLabel* popiska(const QString& text, const QString& nazev, QWidget* rodic, QRect kde) {
+  auto* la = new QLabel(text, rodic);
+  la->setObjectName(nazev);
+  la->setTextFormat(Qt::PlainText);
+  la->setGeometry(kde);
+  return la;
+}
+
+QGroupBox* ramecek(const QString& titulek, const char* nazev, QWidget* rodic, QRect kde) {
+  auto* g = new QGroupBox(titulek, rodic);
+  g->setObjectName(QString::fromLatin1(nazev));
+  g->setGeometry(kde);
+  return g;
+}
+
+// Payment forms are ASCII abbreviations ("PP", "H"); any other letter stays as typed.
+QString VelkaPismenaAZ(QString text) {
+  for (QChar& znak : text)
+    if (znak >= u'a' && znak <= u'z') znak = QChar(znak.unicode() - u'a' + u'A');
+  return text;
+}
+
+}  // namespace
+
+TKonfig::TKonfig(QWidget* vlastnik, TNastaveni& nastaveni, QString souborNastaveni)
+    : QDialog(vlastnik), nastaveni_(nastaveni), soubor_(std::move(souborNastaveni)) {
+  setObjectName(QStringLiteral("Konfig"));
+  setWindowTitle(kTitulek);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  QFont pismo = font();
+  pismo.setPointSize(8);
+  setFont(pismo);
+  const int navic = NavicNaSirku(pismo);
+  setFixedSize(450 + navic, 523);
+  VytvorOvladace(navic);
+  FormCreate();
+  PripojZmeny();
+}
+
+void TKonfig::VytvorOvladace(int navic) {
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setGeometry(8, 8, 434 + navic, 474);
+  // Each page joins the dialog before its controls are made, so that the focus chain
+  // follows the order they are made in.
+  auto zalozka = [this](const char* nazev, const QString& titulek) {
+    auto* stranka = new QWidget(PageControl1);
+    stranka->setObjectName(QString::fromLatin1(nazev));
+    PageControl1->addTab(stranka, titulek);
+    return stranka;
+  };
+  auto textovePole = [this](QString TNastaveni::*pole, const char* nazev, const QString& popis,
+                            QWidget* rodic, QRect kde) {
+    auto* ed = new QLineEdit(rodic);
+    ed->setObjectName(QString::fromLatin1(nazev));
+    ed->setMaxLength(kapacita(pole));
+    ed->setGeometry(kde);
+    textovaPole_.push_back({ed, pole, popis});
+    return ed;
+  };
+  auto spin = [](const char* nazevEditu, const char* nazevSpinu, int od, int po, QWidget* rodic,
+                 QPoint kde) {
+    auto* ed = new QLineEdit(rodic);
+    ed->setObjectName(QString::fromLatin1(nazevEditu));
+    ed->setReadOnly(true);
+    ed->setGeometry(kde.x(), kde.y(), 35, kVyskaRadku);
+    auto* upDown = new TUpDown(rodic);
+    upDown->setObjectName(QString::fromLatin1(nazevSpinu));
+    upDown->setGeometry(kde.x() + 35, kde.y(), 16, kVyskaRadku);
+    upDown->setRange(od, po);
+    QObject::connect(upDown, &QAbstractSlider::valueChanged, ed,
+                     [ed](int hodnota) { ed->setText(QString::number(hodnota)); });
+    return Spin{ed, upDown};
+  };
+  auto radioSkupina = [](const QString& titulek, const char* nazev, const QStringList& polozky,
+                         QWidget* rodic, QRect kde) {
+    RadioSkupina s{ramecek(titulek, nazev, rodic, kde), nullptr};
+    s.tlacitka = new QButtonGroup(s.ramecek);
+    for (int i = 0; i < polozky.size(); ++i) {
+      auto* rb = new QRadioButton(polozky[i], s.ramecek);
+      rb->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(nazev)).arg(i));
+      rb->setGeometry(10, 20 + i * 22, kde.width() - kOkrajVolby, 20);
+      s.tlacitka->addButton(rb, i);
+    }
+    return s;
+  };
+
+  // "Údaje dodavatele": one row per label, in the record's order.
+  QWidget* dodavatel = zalozka("TabSheet_Dodavatel", QStringLiteral("Údaje dodavatele"));
+  int y = 10;
+  auto radek = [&](const char* nazevPopisky, const QString& text) {
+    popiska(text, QString::fromLatin1(nazevPopisky), dodavatel,
+            QRect(kLevyOkraj, y, kSloupecEditu - kLevyOkraj - 4, kVyskaRadku));
+    const int radekY = y;
+    y += kRozestup;
+    return radekY;
+  };
+  const int pravyOkraj = kPravyOkraj + navic;
+  auto celeSirky = [pravyOkraj](int radekY) {
+    return QRect(kSloupecEditu, radekY, pravyOkraj - kSloupecEditu, kVyskaRadku);
+  };
+  const QString nazevSubjektu = QStringLiteral("Název subjektu");
+  textovePole(&TNastaveni::NazevSubjektu, "Ed_NazevSubjektu", nazevSubjektu, dodavatel,
+              celeSirky(radek("La_NazevSubjektu", nazevSubjektu)));
+  const QString nazev2 = QStringLiteral("Druhý název (provozovna)");
+  textovePole(&TNastaveni::Nazev2, "Ed_Nazev2", nazev2, dodavatel,
+              celeSirky(radek("La_Nazev2", nazev2)));
+  int r = radek("La_Ulice", QStringLiteral("Ulice, číslo"));
+  textovePole(&TNastaveni::Ulice, "Ed_Ulice", QStringLiteral("Ulice"), dodavatel,
+              QRect(kSloupecEditu, r, 186 + navic, kVyskaRadku));
+  textovePole(&TNastaveni::Cislo, "Ed_Cislo", QStringLiteral("Číslo"), dodavatel,
+              QRect(350 + navic, r, kPravyOkraj - 350, kVyskaRadku));
+  r = radek("La_PSC", QStringLiteral("PSČ, město"));
+  textovePole(&TNastaveni::PSC, "Ed_PSC", QStringLiteral("PSČ"), dodavatel,
+              QRect(kSloupecEditu, r, 62, kVyskaRadku));
+  textovePole(&TNastaveni::Mesto, "Ed_Mesto", QStringLiteral("Město"), dodavatel,
+              QRect(226, r, pravyOkraj - 226, kVyskaRadku));
+  struct Radek {
+    QString TNastaveni::*pole;
+    const char* edit;
+    const char* popisek;
+    const char* text;
+  };
+  const Radek dalsi[] = {
+      {&TNastaveni::Stat, "Ed_Stat", "La_Stat", "Stát"},
+      {&TNastaveni::IC, "Ed_IC", "La_IC", "IČO"},
+      {&TNastaveni::DIC, "Ed_DIC", "La_DIC", "DIČ"},
+      {&TNastaveni::Registrace, "Ed_Registrace", "La_Registrace", "Registrace"},
+      {&TNastaveni::Banka, "Ed_Banka", "La_Banka", "Peněžní ústav"},
+  };
+  for (const auto& d : dalsi) {
+    const QString text = QString::fromUtf8(d.text);
+    textovePole(d.pole, d.edit, text, dodavatel, celeSirky(radek(d.popisek, text)));
+  }
+  r = radek("La_CisloUctu", QStringLiteral("Číslo účtu / směrový kód"));
+  textovePole(&TNastaveni::CisloUctu, "Ed_CisloUctu", QStringLiteral("Číslo účtu"), dodavatel,
+              QRect(kSloupecEditu, r, 140, kVyskaRadku));
+  popiska(QStringLiteral("/"), QStringLiteral("La_Lomitko"), dodavatel,
+          QRect(kSloupecEditu + 144, r, 8, kVyskaRadku));
+  textovePole(&TNastaveni::SmerovyKod, "Ed_SmerovyKod", QStringLiteral("Směrový kód"), dodavatel,
+              QRect(kSloupecEditu + 154, r, 44, kVyskaRadku));
+  const Radek kontakty[] = {
+      {&TNastaveni::IBAN, "Ed_IBAN", "La_IBAN", "IBAN"},
+      {&TNastaveni::BIC, "Ed_BIC", "La_BIC", "BIC (SWIFT)"},
+      {&TNastaveni::Tel, "Ed_Tel", "La_Tel", "Telefon"},
+      {&TNastaveni::Mobil, "Ed_Mobil", "La_Mobil", "Mobil"},
+      {&TNastaveni::Email, "Ed_Email", "La_Email", "Email"},
+      {&TNastaveni::WWW, "Ed_WWW", "La_WWW", "WWW"},
+      {&TNastaveni::Osoba, "Ed_Osoba", "La_Osoba", "Odpovědná osoba"},
+  };
+  for (const auto& d : kontakty) {
+    const QString text = QString::fromUtf8(d.text);
+    textovePole(d.pole, d.edit, text, dodavatel, celeSirky(radek(d.popisek, text)));
+  }
+
+  // "Prostředí": the defaults of new invoices.
+  QWidget* prostredi = zalozka("TabSheet_Prostredi", QStringLiteral("Prostředí"));
+  // The explaining text on a line of its own, the box under it.
+  const int sirkaSkupiny = kSirkaSkupiny + navic;
+  const QRect popisVeSkupine(12, 22, sirkaSkupiny - 24, kVyskaRadku);
+  constexpr int kPodPopisem = 46;
+  QGroupBox* g = ramecek(QStringLiteral("Prefix k číslu faktury"), "GBox_Prefix", prostredi,
+                         QRect(8, 8, sirkaSkupiny, 76));
+  popiska(QStringLiteral("Vložený výraz se  připojí před číslo faktury"),
+          QStringLiteral("La_Prefix"), g, popisVeSkupine);
+  textovePole(&TNastaveni::Prefix, "Ed_Prefix", QStringLiteral("Prefix k číslu faktury"), g,
+              QRect(12, kPodPopisem, 90, kVyskaRadku));
+  g = ramecek(QStringLiteral("Výchozí označení měny"), "GBox_VychoziMena", prostredi,
+              QRect(8, 92, sirkaSkupiny, 102));
+  popiska(QStringLiteral("Kód měny (např. CZK, EUR, GBP, USD ... )"),
+          QStringLiteral("La_VychoziMena"), g, popisVeSkupine);
+  textovePole(&TNastaveni::VychoziMena, "Ed_VychoziMena", QStringLiteral("Výchozí označení měny"),
+              g, QRect(12, kPodPopisem, 40, kVyskaRadku));
+  ChBox_CZK_na_Kc =
+      new QCheckBox(QStringLiteral("Pro přehledy a tisk zaměňovat kód měny CZK za zkratku Kč"), g);
+  ChBox_CZK_na_Kc->setObjectName(QStringLiteral("ChBox_CZK_na_Kc"));
+  ChBox_CZK_na_Kc->setGeometry(12, 72, sirkaSkupiny - 20, kVyskaRadku);
+  g = ramecek(QStringLiteral("Výchozí forma úhrady"), "GBox_VychoziFormaUhrady", prostredi,
+              QRect(8, 202, sirkaSkupiny, 76));
+  popiska(QStringLiteral("Zkratka pro formu úhrady( PP - převodem, H - v hotovosti)"),
+          QStringLiteral("La_VychoziFormaUhrady"), g, popisVeSkupine);
+  textovePole(&TNastaveni::VychoziFormaUhrady, "Ed_VychoziFormaUhrady",
+              QStringLiteral("Výchozí forma úhrady"), g, QRect(12, kPodPopisem, 30, kVyskaRadku));
+  g = ramecek(QStringLiteral("Výchozí doba splatnosti"), "GBox_VychoziDobaSplatnosti", prostredi,
+              QRect(8, 286, sirkaSkupiny, 76));
+  popiska(QStringLiteral("Počet dní"), QStringLiteral("La_VychoziDobaSplatnosti"), g,
+          popisVeSkupine);
+  splatnost_ = spin("Ed_VychoziDobaSplatnosti", "UpDown_VychoziDobaSplatnosti", 0, 90, g,
+                    QPoint(12, kPodPopisem));
+
+  // "DPH a výpočet".
+  QWidget* dph = zalozka("TabSheet_DPH", QStringLiteral("DPH a výpočet"));
+  g = ramecek(QStringLiteral("Daň z přidané hodnoty"), "GBox_DPH", dph,
+              QRect(8, 8, sirkaSkupiny, 214));
+  ChBox_Platce = new QCheckBox(QStringLiteral("Plátce DPH"), g);
+  ChBox_Platce->setObjectName(QStringLiteral("ChBox_Platce"));
+  ChBox_Platce->setGeometry(12, 22, 200, kVyskaRadku);
+  const char* const vysvetlivky[] = {"(základní sazba DPH)", "(první snížená sazba DPH)",
+                                     "(druhá snížená sazba DPH)"};
+  for (int i = 0; i < 3; ++i) {
+    const int ry = 52 + i * kRozestup;
+    const QString c = QString::number(i + 1);
+    popiskySazeb_[i] = popiska(QStringLiteral("Sazba DPH %1 (v %)").arg(c), "La_SazbaDPH" + c, g,
+                               QRect(12, ry, 120, kVyskaRadku));
+    const QByteArray edit = "Ed_SazbaDPH" + c.toLatin1();
+    const QByteArray upDown = "UpDown_SazbaDPH" + c.toLatin1();
+    sazby_[i] = spin(edit.constData(), upDown.constData(), 1, 99, g, QPoint(136, ry));
+    // Reached by a click, not by Tab.
+    sazby_[i].edit->setFocusPolicy(Qt::ClickFocus);
+    popiska(QString::fromUtf8(vysvetlivky[i]), "La_SazbaDPH" + c + "Popis", g,
+            QRect(196, ry, 200, kVyskaRadku));
+  }
+  RBox_TypVypoctuDPH = radioSkupina(
+      QStringLiteral("Typ výpočtu daně z přidané hodnoty"), "RBox_TypVypoctuDPH",
+      {QStringLiteral("Zaokrouhlovat na celou jednotku měny"), QStringLiteral("Nezaokrouhlovat")},
+      g, QRect(12, 134, sirkaSkupiny - 24, 70));
+  RBox_ZaokrouhlFakturu =
+      radioSkupina(QStringLiteral("Konečnou částku za fakturu"), "RBox_ZaokrouhlFakturu",
+                   {QStringLiteral("Zaokrouhlovat na celou jednotku měny pro formu úhrady PP i H"),
+                    NejdelsiVolba(), QStringLiteral("Nezaokrouhlovat")},
+                   dph, QRect(8, 230, sirkaSkupiny, 92));
+
+  // "Tisk".
+  QWidget* tisk = zalozka("TabSheet_Tisk", QStringLiteral("Tisk"));
+  RBox_TypPredlohy = radioSkupina(QStringLiteral("Varianta faktury"), "RBox_TypPredlohy",
+                                  {QStringLiteral("Standardní"), QStringLiteral("Úsporná"),
+                                   QStringLiteral("Elegantní"), QStringLiteral("Uživatelská")},
+                                  tisk, QRect(8, 8, 200, 114));
+
+  Tl_Ok = new QPushButton(QStringLiteral("Ok"), this);
+  Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
+  Tl_Ok->setGeometry(286 + navic, 490, 75, 25);
+  Tl_Ok->setDefault(true);
+  connect(Tl_Ok, &QPushButton::clicked, this, &TKonfig::Tl_OkClick);
+  Tl_Storno = new QPushButton(QStringLiteral("Storno"), this);
+  Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
+  Tl_Storno->setGeometry(367 + navic, 490, 75, 25);
+  connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The dialog's own keys. They are handled before any control sees them (eventFilter),
+  // so Enter never reaches the default button and Ctrl+arrows never move an edit's caret.
+  auto akce = [this](const char* nazev, const QList<QKeySequence>& klavesy, bool dopredu) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(nazev));
+    a->setShortcuts(klavesy);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(a, &QAction::triggered, this, [this, dopredu] { Navigace(dopredu); });
+    addAction(a);
+    return a;
+  };
+  Stisk_Enter =
+      akce("Stisk_Enter", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, true);
+  Akce_StiskVpravo = akce("Akce_StiskVpravo", {QKeySequence(Qt::CTRL | Qt::Key_Right)}, true);
+  Akce_StiskVlevo = akce("Akce_StiskVlevo", {QKeySequence(Qt::CTRL | Qt::Key_Left)}, false);
+  installEventFilter(this);
+  const QList<QWidget*> ovladace = findChildren<QWidget*>();
+  for (QWidget* w : ovladace) w->installEventFilter(this);
+}
+
+void TKonfig::FormCreate() {
+  for (const TextovePole& t : textovaPole_) t.edit->setText(nastaveni_.*(t.pole));
+  splatnost_.upDown->setValue(nastaveni_.VychoziDobaSplatnosti);
+  ChBox_CZK_na_Kc->setChecked(nastaveni_.CZK_na_Kc);
+  ChBox_Platce->setChecked(nastaveni_.Platce);
+  // A stored number outside the spin's bounds shows as the nearest bound, which is what Ok
+  // then saves; the bounds hold for every value set here.
+  const int sazby[] = {nastaveni_.SazbaDPH1, nastaveni_.SazbaDPH2, nastaveni_.SazbaDPH3};
+  for (int i = 0; i < 3; ++i) sazby_[i].upDown->setValue(sazby[i]);
+  // The spins start at their lower bound, where setValue of that bound shows nothing.
+  for (const Spin& s : {splatnost_, sazby_[0], sazby_[1], sazby_[2]})
+    s.edit->setText(QString::number(s.upDown->value()));
+  NastavIndexSkupiny(RBox_TypVypoctuDPH, nastaveni_.TypVypoctuDPH);
+  NastavIndexSkupiny(RBox_ZaokrouhlFakturu, nastaveni_.ZaokrouhlFakturu);
+  NastavIndexSkupiny(RBox_TypPredlohy, nastaveni_.TypPredlohy);
+  NastavitPovoleniDPH();
+  PageControl1->setCurrentIndex(0);
+  Tl_Ok->setEnabled(false);
+}
+
+void TKonfig::PripojZmeny() {
+  for (const TextovePole& t : textovaPole_)
+    connect(t.edit, &QLineEdit::textChanged, this, &TKonfig::Ed_NazevSubjektuChange);
+  connect(ChBox_Platce, &QCheckBox::toggled, this, [this] {
+    NastavitPovoleniDPH();
+    Ed_NazevSubjektuChange();
+  });
+  connect(ChBox_CZK_na_Kc, &QCheckBox::toggled, this, &TKonfig::Ed_NazevSubjektuChange);
+  for (const RadioSkupina* s : {&RBox_TypVypoctuDPH, &RBox_ZaokrouhlFakturu, &RBox_TypPredlohy})
+    connect(s->tlacitka, &QButtonGroup::idToggled, this, [this](int, bool zapnuto) {
+      if (zapnuto) Ed_NazevSubjektuChange();
+    });
+  for (const Spin& s : {splatnost_, sazby_[0], sazby_[1], sazby_[2]})
+    connect(s.upDown, &QAbstractSlider::valueChanged, this, &TKonfig::Ed_NazevSubjektuChange);
+}
+
+void TKonfig::Ed_NazevSubjektuChange() { Tl_Ok->setEnabled(true); }
+
+void TKonfig::NastavitPovoleniDPH() {
+  const bool platce = ChBox_Platce->isChecked();
+  for (int i = 0; i < 3; ++i) {
+    popiskySazeb_[i]->setEnabled(platce);
+    sazby_[i].edit->setEnabled(platce);
+    sazby_[i].upDown->setEnabled(platce);
+  }
+  RBox_TypVypoctuDPH.ramecek->setEnabled(platce);
+}
+
+int TKonfig::IndexSkupiny(const RadioSkupina& skupina) { return skupina.tlacitka->checkedId(); }
+
+void TKonfig::NastavIndexSkupiny(const RadioSkupina& skupina, int index) {
+  const QList<QAbstractButton*> tlacitka = skupina.tlacitka->buttons();
+  if (index < 0) {
+    // An exclusive group will not let its checked button go.
+    skupina.tlacitka->setExclusive(false);
+    for (QAbstractButton* b : tlacitka) b->setChecked(false);
+    skupina.tlacitka->setExclusive(true);
+    return;
+  }
+  const int posledni = static_cast<int>(tlacitka.size()) - 1;
+  skupina.tlacitka->button(std::min(index, posledni))->setChecked(true);
+}
+
+TNastaveni TKonfig::NastaveniZOvladacu() const {
+  TNastaveni n = nastaveni_;
+  for (const TextovePole& t : textovaPole_) {
+    // As the file gives it back: no control characters and no blanks around.
+    n.*(t.pole) = BezRidicichZnaku(t.edit->text()).trimmed().left(kapacita(t.pole));
+  }
+  n.VychoziFormaUhrady =
+      VelkaPismenaAZ(BezRidicichZnaku(EditPole(&TNastaveni::VychoziFormaUhrady)->text()))
+          .remove(u' ')
+          .left(kapacita(&TNastaveni::VychoziFormaUhrady));
+  n.VychoziDobaSplatnosti = splatnost_.upDown->value();
+  n.CZK_na_Kc = ChBox_CZK_na_Kc->isChecked();
+  n.Platce = ChBox_Platce->isChecked();
+  n.SazbaDPH1 = sazby_[0].upDown->value();
+  n.SazbaDPH2 = sazby_[1].upDown->value();
+  n.SazbaDPH3 = sazby_[2].upDown->value();
+  // A group with nothing selected (a stored value below 0) keeps the stored value.
+  const std::pair<const RadioSkupina*, int TNastaveni::*> skupiny[] = {
+      {&RBox_TypVypoctuDPH, &TNastaveni::TypVypoctuDPH},
+      {&RBox_ZaokrouhlFakturu, &TNastaveni::ZaokrouhlFakturu},
+      {&RBox_TypPredlohy, &TNastaveni::TypPredlohy}};
+  for (const auto& [skupina, pole] : skupiny) {
+    const int index = IndexSkupiny(*skupina);
+    if (index >= 0) n.*pole = index;
+  }
+  return n;
+}
+
+void TKonfig::Tl_OkClick() {
+  BezpecnyPrikaz([this] {
+    const TNastaveni nove = NastaveniZOvladacu();
+    if (!ZnakyLzeUlozit(nove) || !KontrolniCislaPotvrzena(nove)) return;
+    UlozitNastaveni(soubor_, nove);
+    // Only what is in the file reaches the record: after a failed save the program goes on
+    // with what it had, and the dialog stays open with what was typed.
+    nastaveni_ = nove;
+    accept();
+  });
+}
+
+bool TKonfig::ZnakyLzeUlozit(const TNastaveni& nove) {
+  // The file is code page 1250 (unless it was saved as UTF-8), where a missing character
+  // would be written as '?' and the text lost.
+  const IniSoubor soubor = IniSoubor::nacti(soubor_);
+  for (const TextovePole& t : textovaPole_) {
+    const QString chybi = soubor.chybejiciZnaky(nove.*(t.pole));
+    if (chybi.isEmpty()) continue;
+    Varovani(kTitulek, QStringLiteral("Pole „%1“ obsahuje znaky, které soubor nastavení neumí "
+                                      "uložit: „%2“. Opravte je, prosím.")
+                           .arg(t.popis, UryvekVstupu(chybi)));
+    ZamerPole(t.edit);
+    return false;
+  }
+  return true;
+}
+
+bool TKonfig::KontrolniCislaPotvrzena(const TNastaveni& nove) {
+  const struct {
+    QString TNastaveni::*pole;
+    Platnost (*kontrola)(const QString&);
+    const char* spatnyTvar;
+    const char* spatnySoucet;
+  } kontroly[] = {
+      {&TNastaveni::IC, PlatnostICO, "IČO „%1“ nemá 8 číslic.",
+       "IČO „%1“ nemá platný kontrolní součet."},
+      {&TNastaveni::CisloUctu, PlatnostCislaUctu,
+       "Číslo účtu „%1“ nemá tvar předčíslí-číslo (předčíslí nejvýše 6 číslic, číslo nejvýše 10 "
+       "číslic, z toho aspoň dvě nenulové).",
+       "Číslo účtu „%1“ nemá platný kontrolní součet."},
+      {&TNastaveni::SmerovyKod, PlatnostSmerovehoKodu, "Směrový kód „%1“ nemá 4 číslice.",
+       "Směrový kód „%1“ nemá 4 číslice."},
+      {&TNastaveni::IBAN, PlatnostIBAN,
+       "IBAN „%1“ nemá platný tvar (kód země, dvě kontrolní číslice a 11 až 30 písmen nebo "
+       "číslic).",
+       "IBAN „%1“ nemá platný kontrolní součet."},
+  };
+  for (const auto& k : kontroly) {
+    const QString& hodnota = nove.*(k.pole);
+    if (hodnota.isEmpty()) continue;
+    const Platnost platnost = k.kontrola(hodnota);
+    if (platnost == Platnost::Platne) continue;
+    const char* zprava = platnost == Platnost::SpatnyTvar ? k.spatnyTvar : k.spatnySoucet;
+    const QString text =
+        QString::fromUtf8(zprava).arg(UryvekVstupu(hodnota)) + QStringLiteral(" Přesto uložit?");
+    if (Dotaz(kTitulek, text, DruhDotazu::AnoNeVarovani) == Dialogy::Ano) continue;
+    ZamerPole(EditPole(k.pole));
+    return false;
+  }
+  return true;
+}
+
+QLineEdit* TKonfig::EditPole(QString TNastaveni::*pole) const {
+  for (const TextovePole& t : textovaPole_)
+    if (t.pole == pole) return t.edit;
+  return nullptr;
+}
+
+void TKonfig::ZamerPole(QLineEdit* pole) {
+  if (!pole) return;
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (PageControl1->widget(i)->isAncestorOf(pole)) PageControl1->setCurrentIndex(i);
+  pole->setFocus(Qt::OtherFocusReason);
+  pole->selectAll();
+}
+
+void TKonfig::showEvent(QShowEvent* udalost) {
+  QDialog::showEvent(udalost);
+  if (!udalost->spontaneous()) textovaPole_.front().edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TKonfig::Navigace(bool dopredu) {
+  if (qobject_cast<QLineEdit*>(focusWidget())) focusNextPrevChild(dopredu);
+}
+
+bool TKonfig::eventFilter(QObject* objekt, QEvent* udalost) {
+  const QEvent::Type typ = udalost->type();
+  if (typ != QEvent::KeyPress && typ != QEvent::ShortcutOverride)
+    return QDialog::eventFilter(objekt, udalost);
+  auto* klavesa = static_cast<QKeyEvent*>(udalost);
+  // Enter of the number pad comes with the keypad flag.
+  const QKeySequence stisk(
+      QKeyCombination(klavesa->modifiers() & ~Qt::KeypadModifier, Qt::Key(klavesa->key())));
+  for (QAction* a : {Stisk_Enter, Akce_StiskVpravo, Akce_StiskVlevo}) {
+    for (const QKeySequence& k : a->shortcuts()) {
+      if (k.matches(stisk) != QKeySequence::ExactMatch) continue;
+      // Claimed as a key, so that it comes here as one whether or not the window is active.
+      if (typ == QEvent::ShortcutOverride)
+        udalost->accept();
+      else
+        a->trigger();
+      return true;
+    }
+  }
+  // The arrow keys step the spin whose number the edit box shows.
+  if (typ == QEvent::KeyPress && klavesa->modifiers() == Qt::NoModifier &&
+      (klavesa->key() == Qt::Key_Up || klavesa->key() == Qt::Key_Down)) {
+    for (const Spin& s : {splatnost_, sazby_[0], sazby_[1], sazby_[2]}) {
+      if (objekt != s.edit) continue;
+      s.upDown->triggerAction(klavesa->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepAdd
+                                                           : QAbstractSlider::SliderSingleStepSub);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(objekt, udalost);
+}

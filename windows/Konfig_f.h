@@ -1,0 +1,86 @@
+#pragma once
+// "Nastavení programu": every setting but the accounting year. Ok checks what was typed,
+// saves the file and only then puts the values into the record.
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "settings/Nastaveni.h"
+
+class QAbstractSlider;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class TKonfig : public QDialog {
+  Q_OBJECT
+ public:
+  // nastaveni: the record the controls start from. After the result Accepted it holds the
+  // new values and souborNastaveni has been written; after any other result neither has
+  // changed. The VAT coefficients are the caller's to recompute.
+  TKonfig(QWidget* vlastnik, TNastaveni& nastaveni, QString souborNastaveni);
+
+  // The record as Ok would save it: the stored one with the controls' values put in.
+  TNastaveni NastaveniZOvladacu() const;
+  void NastavitPovoleniDPH();
+
+ protected:
+  void showEvent(QShowEvent* udalost) override;  // FormShow
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
+ private:
+  // A radio group's buttons; the checked one's index is the stored value.
+  struct RadioSkupina {
+    QGroupBox* ramecek;
+    QButtonGroup* tlacitka;
+  };
+  struct Spin {
+    QLineEdit* edit;
+    QAbstractSlider* upDown;
+  };
+  // One of the twenty-three edit boxes of text settings.
+  struct TextovePole {
+    QLineEdit* edit;
+    QString TNastaveni::*pole;
+    QString popis;  // the field's name in messages
+  };
+
+  void VytvorOvladace(int navic);  // navic: pixels the dialog is wider than the original's
+  void FormCreate();
+  void PripojZmeny();
+  void Ed_NazevSubjektuChange();
+  void Tl_OkClick();
+  void Navigace(bool dopredu);
+  // Each warning the user does not wave through returns him to the field: false.
+  bool ZnakyLzeUlozit(const TNastaveni& nove);
+  bool KontrolniCislaPotvrzena(const TNastaveni& nove);
+  QLineEdit* EditPole(QString TNastaveni::*pole) const;
+  void ZamerPole(QLineEdit* pole);
+
+  static int IndexSkupiny(const RadioSkupina& skupina);
+  static void NastavIndexSkupiny(const RadioSkupina& skupina, int index);
+
+  TNastaveni& nastaveni_;
+  const QString soubor_;
+
+  QTabWidget* PageControl1;
+  QPushButton* Tl_Ok;
+  QPushButton* Tl_Storno;
+  std::vector<TextovePole> textovaPole_;  // in tab order
+  QCheckBox* ChBox_CZK_na_Kc;
+  QCheckBox* ChBox_Platce;
+  Spin splatnost_;
+  Spin sazby_[3];
+  QLabel* popiskySazeb_[3];
+  RadioSkupina RBox_TypVypoctuDPH;
+  RadioSkupina RBox_ZaokrouhlFakturu;
+  RadioSkupina RBox_TypPredlohy;
+  QAction* Stisk_Enter;
+  QAction* Akce_StiskVpravo;
+  QAction* Akce_StiskVlevo;
+};
