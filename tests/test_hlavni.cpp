@@ -1,8 +1,10 @@
 // Start-up, the window's commands and keys, and closing.
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QMenuBar>
@@ -92,6 +94,25 @@ TEST(Spusteni, AReadOnlyDatabaseIsSaidAtStartAndEditingStaysOff) {
   EXPECT_FALSE(p.okno->Akce_NovaFaktura->isEnabled());
   EXPECT_TRUE(p.okno->Akce_OtevritFakturu->isEnabled());
   QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(Spusteni, TheConfigurationSavesAndTheCoefficientsFollowTheNewRates) {
+  ProgramVeSlozce p;
+  p.spust();
+  p.odpovidac.potom([](QDialog& d) {
+    d.findChild<QAbstractSlider*>("UpDown_SazbaDPH1")->setValue(20);
+    d.findChild<QCheckBox*>("ChBox_Platce")->click();
+    return stiskniOk(d);
+  });
+  p.okno->Akce_Konfig->trigger();
+  EXPECT_TRUE(p.okno->Nastaveni.Platce);
+  EXPECT_EQ(p.okno->Nastaveni.SazbaDPH1, 20);
+  EXPECT_DOUBLE_EQ(p.okno->KoefDPH1, 0.1667);
+  EXPECT_TRUE(obsah(p.cesta("Tarvion.ini")).contains("SazbaDPH1=20"));
+
+  p.odpovidac.odmitni();  // Storno changes nothing
+  p.okno->Akce_Konfig->trigger();
+  EXPECT_EQ(p.okno->Nastaveni.SazbaDPH1, 20);
 }
 
 TEST(Spusteni, AYearBelow2015IsRaisedInMemoryOnly) {

@@ -35,6 +35,7 @@
 #include "ui/PoleEditace.h"
 #include "ui/VyskaRadku.h"
 #include "windows/EditacePolozky_f.h"
+#include "windows/Konfig_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
 
@@ -147,7 +148,8 @@ void THlavni::VytvorAkce() {
   Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {}, {});
   Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
                             [this] { Akce_NastaveniRokuExecute(); });
-  Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {}, {});
+  Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {},
+                     [this] { Akce_KonfigExecute(); });
   const QString kontrola = "Kontrola keoficientů pro výpočet DPH zhora";
   Akce_KontrolaKoefDPH = akce("Akce_KontrolaKoefDPH", kontrola, kontrola, h, {},
                               [this] { Akce_KontrolaKoefDPHExecute(); });
@@ -625,6 +627,14 @@ bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     }
   }
   return QMainWindow::eventFilter(objekt, udalost);
+}
+
+void THlavni::Akce_KonfigExecute() {
+  TKonfig dialog(this, Nastaveni, SlozkaProgramu + "Tarvion.ini");
+  if (Dialogy::spustModalne(dialog) != QDialog::Accepted) return;
+  KoefDPH1 = KoeficientDPH(Nastaveni.SazbaDPH1);
+  KoefDPH2 = KoeficientDPH(Nastaveni.SazbaDPH2);
+  KoefDPH3 = KoeficientDPH(Nastaveni.SazbaDPH3);
 }
 
 void THlavni::Akce_KontrolaKoefDPHExecute() {

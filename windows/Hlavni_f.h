@@ -86,6 +86,7 @@ class THlavni : public QMainWindow {
   void Akce_SmazaniPolozkyExecute();
   void Akce_StornoExecute();
   void Akce_NastaveniRokuExecute();
+  void Akce_KonfigExecute();
   void Akce_KontrolaKoefDPHExecute();
 
  protected:
