@@ -154,6 +154,25 @@ TEST_F(SPolozkami, AnEarlierItemIsCopiedThroughTheYearMenuAndThePicker) {
   EXPECT_EQ(p.hodnota("SELECT DPH FROM Polozky WHERE Id_Faktura = 1").toDouble(), 105.0);
 }
 
+TEST_F(SPolozkami, AChangedItemMovesTheTotalAndEnterThroughAllFieldsRecomputes) {
+  spust(true, 0);
+  p.sql(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, CenaBezDPH, "
+      "SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (1, 'Stůl', 2, 50, 100, 21, 21, 121, 0)");
+  p.okno->ZobrazFakturu(1, true);
+  p.odpovidac.potom(vEditoru([&](QDialog& d) {
+    enter(d);  // description
+    enter(d);  // unit
+    pisAEnter(d, "3");
+    for (int i = 0; i < 5; ++i) enter(d);  // price, base, rate, VAT, total: then Ok
+  }));
+  p.okno->Akce_EditacePolozky->trigger();
+  EXPECT_EQ(zPolozky("CenaBezDPH").toDouble(), 150.0);
+  EXPECT_EQ(zPolozky("DPH").toDouble(), 32.0);  // 31.50 to whole units, half to even
+  EXPECT_EQ(castka(), 182.0);
+  EXPECT_EQ(popisek("La_CelkemFaktura"), "182,00");
+}
+
 TEST_F(SPolozkami, ANonPayerSeesNoVatAndTheTotalIsTheBase) {
   spust(false);
   p.odpovidac.potom(vEditoru([&](QDialog& d) {
