@@ -18,9 +18,10 @@ std::vector<TZaznam> NactiZaznamy(db::Pripojeni& pripojeni, const QString& rok) 
   QSet<QString> prijata;
   while (prikaz.dalsi()) {
     QString oznaceni = prikaz.hodnota(2).toString();
-    const QString slozene = oznaceni.toCaseFolded();
-    if (prijata.contains(slozene)) continue;
-    prijata.insert(slozene);
+    // One lookup: a description met before leaves the set as it was.
+    const qsizetype predtim = prijata.size();
+    prijata.insert(oznaceni.toCaseFolded());
+    if (prijata.size() == predtim) continue;
     TZaznam z;
     z.Id = prikaz.hodnota(0).toLongLong();
     z.Kod = prikaz.hodnota(1).toString();

@@ -1,0 +1,154 @@
+// The item picker over a busy year: 100,000 items of 10,000 invoices with about 20,000
+// descriptions, some written in capitals, beside a smaller year it must leave out.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "db/Databaze.h"
+#include "db/Pripojeni.h"
+#include "invoices/SeznamPolozek.h"
+#include "windows/SeznamPolozek_f.h"
+
+namespace {
+
+constexpr int kPopisu = 20000;
+
+struct RokPolozek {
+  QTemporaryDir slozka;
+  db::Pripojeni spojeni;
+  std::vector<TZaznam> zaznamy;
+
+  static RokPolozek& instance() {
+    static std::unique_ptr<RokPolozek> data;
+    if (!data) {
+      data = std::make_unique<RokPolozek>();
+      const QString cesta = data->slozka.filePath("Tarvion.mdb");
+      if (!db::ZalozitDatabazi(cesta) || !db::PripojitDatabazi(data->spojeni, cesta)) std::abort();
+      data->napln();
+      data->zaznamy = NactiZaznamy(data->spojeni, "2020");
+    }
+    return *data;
+  }
+
+  void napln() {
+    static const char* const slova[] = {
+        "Oprava čerpadla",   "Montáž rozvaděče", "Řezání profilů",  "Šroub M8 pozinkovaný",
+        "Doprava materiálu", "Údržba kotle",     "Kabel CYKY 3x2,5"};
+    sqlite3* s = spojeni.spojeni();
+    db::Transakce transakce(spojeni);
+    sqlite3_stmt* faktura = nullptr;
+    sqlite3_prepare_v2(s, "INSERT INTO Faktura (Cislo) VALUES (?)", -1, &faktura, nullptr);
+    sqlite3_stmt* polozka = nullptr;
+    sqlite3_prepare_v2(s,
+                       "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, "
+                       "PocetMJ, CenaMJ, SazbaDPH, PouzeText) VALUES (?, ?, ?, 'ks', 1, ?, 21, 0)",
+                       -1, &polozka, nullptr);
+    const auto text = [](sqlite3_stmt* p, int i, const QString& t) {
+      const QByteArray b = t.toUtf8();
+      sqlite3_bind_text(p, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    std::mt19937 nahoda(7);
+    std::uniform_int_distribution<int> popis(0, kPopisu - 1);
+    std::uniform_int_distribution<int> velkymi(0, 3);
+    for (const auto& [rok, faktur] : {std::pair{2019, 2000}, std::pair{2020, 10000}}) {
+      for (int i = 1; i <= faktur; ++i) {
+        text(faktura, 1, QString("FA%1%2").arg(rok).arg(i % 10000, 4, 10, QChar('0')));
+        if (sqlite3_step(faktura) != SQLITE_DONE) std::abort();
+        sqlite3_reset(faktura);
+        const qint64 id = sqlite3_last_insert_rowid(s);
+        for (int k = 0; k < 10; ++k) {
+          const int d = popis(nahoda);
+          QString oznaceni = QString("%1 %2").arg(QString::fromUtf8(slova[d % 7])).arg(d);
+          // The same description typed in capitals is the same row.
+          if (velkymi(nahoda) == 0) oznaceni = oznaceni.toUpper();
+          sqlite3_bind_int64(polozka, 1, id);
+          text(polozka, 2, QString("K%1").arg(d, 5, 10, QChar('0')));
+          text(polozka, 3, oznaceni);
+          sqlite3_bind_double(polozka, 4, 10 + d / 100.0);
+          if (sqlite3_step(polozka) != SQLITE_DONE) std::abort();
+          sqlite3_reset(polozka);
+        }
+      }
+    }
+    sqlite3_finalize(faktura);
+    sqlite3_finalize(polozka);
+    transakce.potvrd();
+  }
+};
+
+}  // namespace
+
+// Reading the year: 100,000 rows down to one per description.
+static void BM_SeznamPolozek_NactiZaznamy(benchmark::State& stav) {
+  RokPolozek& data = RokPolozek::instance();
+  std::size_t zaznamu = 0;
+  for (auto _ : stav) {
+    const std::vector<TZaznam> zaznamy = NactiZaznamy(data.spojeni, "2020");
+    zaznamu = zaznamy.size();
+    benchmark::DoNotOptimize(zaznamy.data());
+  }
+  stav.counters["zaznamu"] = double(zaznamu);
+}
+BENCHMARK(BM_SeznamPolozek_NactiZaznamy)->Unit(benchmark::kMillisecond);
+
+// One pass of the filter over every record of the year: a filter that a tenth of them
+// match, one that matches nearly all, and one that matches none.
+static void BM_SeznamPolozek_Filtr(benchmark::State& stav) {
+  const std::vector<TZaznam>& zaznamy = RokPolozek::instance().zaznamy;
+  const QString filtry[] = {QString::fromUtf8("čerp"), QStringLiteral("k1"),
+                            QString::fromUtf8("žádná taková")};
+  const QString& filtr = filtry[stav.range(0)];
+  std::size_t shod = 0;
+  for (auto _ : stav) {
+    shod = 0;
+    for (const TZaznam& z : zaznamy) shod += OdpovidaFiltru(z, filtr) ? 1 : 0;
+    benchmark::DoNotOptimize(shod);
+  }
+  stav.counters["shod"] = double(shod);
+}
+BENCHMARK(BM_SeznamPolozek_Filtr)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// What the user waits for on opening: the dialog reads the year and fills its list, up to
+// the first paint.
+static void BM_SeznamPolozek_Otevreni(benchmark::State& stav) {
+  RokPolozek& data = RokPolozek::instance();
+  int radku = 0;
+  for (auto _ : stav) {
+    TSeznamPolozek okno(nullptr, data.spojeni, true);
+    okno.Rok = QStringLiteral("2020");
+    okno.show();
+    QApplication::processEvents();
+    radku = okno.findChild<QTreeView*>(QStringLiteral("ListView1"))->model()->rowCount();
+    stav.PauseTiming();
+    okno.hide();
+    stav.ResumeTiming();
+  }
+  stav.counters["radku"] = radku;
+}
+BENCHMARK(BM_SeznamPolozek_Otevreni)->Unit(benchmark::kMillisecond);
+
+// The filter button in the dialog, up to the repaint: a filter then "Zrušit", each counted
+// as one pass.
+static void BM_SeznamPolozek_FiltrOkna(benchmark::State& stav) {
+  RokPolozek& data = RokPolozek::instance();
+  TSeznamPolozek okno(nullptr, data.spojeni, true);
+  okno.Rok = QStringLiteral("2020");
+  okno.show();
+  QApplication::processEvents();
+  okno.findChild<QLineEdit*>(QStringLiteral("Ed_Vyraz"))->setText(QString::fromUtf8("čerp"));
+  QPushButton* filtr = okno.findChild<QPushButton*>(QStringLiteral("Tl_Filtr"));
+  for (auto _ : stav) {
+    filtr->click();
+    QApplication::processEvents();
+  }
+  stav.SetItemsProcessed(stav.iterations());
+}
+BENCHMARK(BM_SeznamPolozek_FiltrOkna)->Unit(benchmark::kMillisecond);
