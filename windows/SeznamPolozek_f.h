@@ -48,10 +48,10 @@ class TSeznamPolozek : public QDialog {
   std::vector<TZaznam> zaznamy_;  // from show to close
   bool filtrPlati_ = false;       // Tl_Filtr stands at "Zrušit"
   bool plneni_ = false;           // the list is being rebuilt: not the user's choice
-  Model* model_;
-  QTreeView* seznam_;
-  QLabel* pocitadlo_;
-  QLineEdit* vyraz_;
-  QPushButton* filtr_;
-  QPushButton* ok_;
+  Model* model_ = nullptr;
+  QTreeView* seznam_ = nullptr;
+  QLabel* pocitadlo_ = nullptr;
+  QLineEdit* vyraz_ = nullptr;
+  QPushButton* filtr_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };
