@@ -6,7 +6,8 @@ balicky=(
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-liberation2
+  libqrencode-dev poppler-utils zbar-tools python3-reportlab
 )
 chybi=()
 for b in "${balicky[@]}"; do

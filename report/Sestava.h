@@ -1,0 +1,96 @@
+#pragma once
+// A report: a template read from its XML, its variables and queries, and the pages it makes.
+// No widgets: the report window only shows, prints and exports the pages made here.
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "common/Chyba.h"
+
+class QPainter;
+
+namespace db {
+class Pripojeni;
+}
+
+namespace report {
+
+// A template that cannot be read, or a fault while the pages are made. The text is Czech
+// and names the object and, where there is one, the expression.
+class ChybaSestavy : public Chyba {
+ public:
+  using Chyba::Chyba;
+};
+
+// The prepared pages, ready to be painted any number of times.
+class Dokument {
+ public:
+  struct Strana;  // what one page holds, private to the engine
+  Dokument();
+  ~Dokument();
+  Dokument(Dokument&&) noexcept;
+  Dokument& operator=(Dokument&&) noexcept;
+
+  int pocetStran() const;
+  QSizeF velikostStranyMm(int strana) const;
+  // Paints one page (0-based) with its top left at the painter's origin, 1 unit = 1 mm
+  // scaled by the caller (the painter's transform decides the device resolution).
+  void vykresli(int strana, QPainter& malir) const;
+  // The whole document as a PDF; throws ChybaSestavy when the file cannot be written.
+  struct MetadataPdf {
+    QString titulek, autor, producent;
+  };
+  void ulozPdf(const QString& soubor, const MetadataPdf& metadata) const;
+  // One page as an image (tests, the designer's live preview).
+  QImage obrazek(int strana, double dpi = 96) const;
+
+ private:
+  std::vector<std::unique_ptr<Strana>> strany_;
+  friend class Sestava;
+};
+
+class Sestava {
+ public:
+  Sestava();
+  ~Sestava();
+  Sestava(const Sestava&) = delete;
+  Sestava& operator=(const Sestava&) = delete;
+
+  // A missing file leaves an empty report with an empty file name; an existing one
+  // replaces the whole report. Throws ChybaSestavy for a file that is not a template.
+  void nactiSoubor(const QString& cesta);
+  // The same from the template's text (the designer's edits).
+  void nactiText(const QByteArray& xml);
+  QString soubor() const;    // the file loaded, empty when none
+  QByteArray text() const;   // the template's XML as loaded
+  QString nazev() const;     // ReportOptions.Name
+
+  // Objects by name, letter case aside.
+  bool maObjekt(const QString& jmeno) const;
+  bool jeDotaz(const QString& jmeno) const;  // a TfrxADOQuery
+  // Replaces the SQL of a query object; throws ChybaSestavy when the object is no query.
+  void nastavSql(const QString& jmenoDotazu, const QString& sql);
+
+  // Variables: plain text values, looked up letter case aside, the first of a name wins.
+  void vyprazdniPromenne();
+  void pridejPromennou(const QString& jmeno, const QString& hodnota);
+  QStringList jmenaPromennych() const;
+
+  // The connection every query reads through (read-only); none leaves queries empty.
+  void nastavPripojeni(db::Pripojeni* pripojeni);
+
+  // Lays out the pages anew. Throws ChybaSestavy for a failing query or expression.
+  Dokument priprav();
+
+  struct Data;  // private to the engine
+
+ private:
+  std::unique_ptr<Data> data_;
+};
+
+}  // namespace report
