@@ -3,9 +3,9 @@
 // No widgets: the report window only shows, prints and exports the pages made here.
 #include <QByteArray>
 #include <QImage>
-#include <QStringList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -48,6 +48,8 @@ class Dokument {
   void ulozPdf(const QString& soubor, const MetadataPdf& metadata) const;
   // One page as an image (tests, the designer's live preview).
   QImage obrazek(int strana, double dpi = 96) const;
+  // What a page holds, for the engine's own writers (report/Strana.h).
+  const Strana& strana(int strana) const;
 
  private:
   std::vector<std::unique_ptr<Strana>> strany_;
@@ -66,9 +68,9 @@ class Sestava {
   void nactiSoubor(const QString& cesta);
   // The same from the template's text (the designer's edits).
   void nactiText(const QByteArray& xml);
-  QString soubor() const;    // the file loaded, empty when none
-  QByteArray text() const;   // the template's XML as loaded
-  QString nazev() const;     // ReportOptions.Name
+  QString soubor() const;   // the file loaded, empty when none
+  QByteArray text() const;  // the template's XML as loaded
+  QString nazev() const;    // ReportOptions.Name
 
   // Objects by name, letter case aside.
   bool maObjekt(const QString& jmeno) const;

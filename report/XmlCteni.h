@@ -1,0 +1,33 @@
+#pragma once
+// A small XML reader for templates as other tools write them: attribute values that declare
+// UTF-8 but hold code page 1250 bytes, stray ampersands, unescaped quotes inside a value.
+// Only elements and attributes are kept; text between elements is not needed by templates.
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace report::xml {
+
+struct Atribut {
+  QString jmeno;
+  QString hodnota;
+};
+
+struct Prvek {
+  QString jmeno;
+  std::vector<Atribut> atributy;
+  std::vector<Prvek> deti;
+
+  // The value of an attribute, letter case aside; null when it is missing.
+  const QString* atribut(QAnyStringView jmeno) const;
+};
+
+// Limits that keep a damaged or hostile file from exhausting the process.
+constexpr int kNejvetsiHloubka = 64;
+
+// The root element. Throws ChybaSestavy for a text that is not XML, is cut short or nests
+// deeper than kNejvetsiHloubka.
+Prvek precti(const QByteArray& text);
+
+}  // namespace report::xml
