@@ -116,6 +116,8 @@ QString citace(const QString& text) {
                         .arg(co, citace(vyraz), QString::number(pozice + 1)));
 }
 
+bool jeCislice(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // ---------------------------------------------------------------------------------------------
 // Values
 
@@ -412,7 +414,7 @@ QString formatuj(const QString& vzor, const QVariantList& hodnoty) {
   const qsizetype n = vzor.size();
   auto cteCislo = [&](qsizetype& i) {
     int c = 0;
-    while (i < n && vzor.at(i).isDigit() && vzor.at(i).unicode() < 128) {
+    while (i < n && jeCislice(vzor.at(i))) {
       c = std::min(c * 10 + (vzor.at(i).unicode() - '0'), 100000);
       ++i;
     }
@@ -433,7 +435,7 @@ QString formatuj(const QString& vzor, const QVariantList& hodnoty) {
     };
     bool doleva = false;
     int sirka = -1, presnost = -1;
-    if (i < n && vzor.at(i).isDigit()) {
+    if (i < n && jeCislice(vzor.at(i))) {
       const int c = cteCislo(i);
       if (i < n && vzor.at(i) == u':') {
         dalsiHodnota = c;
@@ -447,7 +449,7 @@ QString formatuj(const QString& vzor, const QVariantList& hodnoty) {
         doleva = true;
         ++i;
       }
-      if (i < n && vzor.at(i).isDigit()) sirka = cteCislo(i);
+      if (i < n && jeCislice(vzor.at(i))) sirka = cteCislo(i);
     }
     if (i < n && vzor.at(i) == u'.') {
       ++i;
@@ -459,7 +461,8 @@ QString formatuj(const QString& vzor, const QVariantList& hodnoty) {
       throw ChybaHodnoty{QStringLiteral("Formátu %1 chybí hodnota")
                              .arg(citace(vzor.mid(zacatek, i - zacatek + 1)))};
     const QVariant& h = hodnoty.at(dalsiHodnota++);
-    presnost = std::min(presnost, kNejvetsiPresnost);
+    const bool desetinne = QStringLiteral("fnmeg").contains(druh);
+    presnost = std::min(presnost, desetinne ? kNejvetsiPresnost : kNejvetsiSirka);
     QString s;
     switch (druh.unicode()) {
       case 'd':
@@ -814,7 +817,6 @@ struct Token {
   QString text;      // Nazev, Uvozovky
 };
 
-bool jeCislice(QChar c) { return c >= u'0' && c <= u'9'; }
 bool zacinaNazev(QChar c) { return c.isLetter() || c == u'_'; }
 bool pokracujeNazev(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -877,7 +879,7 @@ class Prekladac {
 
   [[noreturn]] void nicNecekane() const {
     if (tok_.druh == T::Konec) chyba(QStringLiteral("Výraz předčasně končí"), tok_.zacatek);
-    chyba(QStringLiteral("Nečekané %1").arg(citace(textTokenu())), tok_.zacatek);
+    chyba(QStringLiteral("Neočekávaný symbol %1").arg(citace(textTokenu())), tok_.zacatek);
   }
 
   bool jeSlovo(const char* slovo) const {
@@ -993,7 +995,7 @@ class Prekladac {
         k.konec += k.druh != T::Vetsi;
         break;
       default:
-        chyba(QStringLiteral("Nečekaný znak %1").arg(citace(QString(c))), p);
+        chyba(QStringLiteral("Neočekávaný znak %1").arg(citace(QString(c))), p);
     }
     return k;
   }
@@ -1473,6 +1475,7 @@ class Vyhodnoceni {
         return s.mid(qsizetype(od - 1), qsizetype(std::min<qlonglong>(kolik, s.size())));
       }
       case Uzel::Fce::Pos:
+        if (text(0).isEmpty()) return qlonglong(0);
         return qlonglong(text(1).indexOf(text(0)) + 1);
       case Uzel::Fce::Length:
         return qlonglong(text(0).size());
@@ -1608,7 +1611,9 @@ QString NaText(const QVariant& hodnota, const FormatZobrazeni& format) {
     if (auto dt = naDatumCas(hodnota)) return formatujDatum(format.vzor, *dt);
     return vychoziText(hodnota);
   } catch (const ChybaHodnoty& c) {
-    throw ChybaVyrazu(QStringLiteral("%1 (formát %2).").arg(c.proc, citace(format.vzor)));
+    const QString vzor = citace(format.vzor);
+    if (c.proc.contains(vzor)) throw ChybaVyrazu(c.proc + u'.');
+    throw ChybaVyrazu(QStringLiteral("%1 (formát %2).").arg(c.proc, vzor));
   }
 }
 

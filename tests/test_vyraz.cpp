@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         Pripad{"FormatDateTime('\"den\" d', Date)", "den 15"},
         Pripad{"Copy('Tarvion', 2, 3)", "arv"}, Pripad{"Copy('abc', 3, 10)", "c"},
         Pripad{"Copy('abc', 9, 1)", ""}, Pripad{"Pos('b', 'abc')", "2"},
+        Pripad{"Pos('', 'abc')", "0"}, Pripad{"Pos('x', 'abc')", "0"},
+        Pripad{"Format('%.30s|', ['abcdefghijklmnopqrstuvwxyz'])", "abcdefghijklmnopqrstuvwxyz|"},
         Pripad{"UpperCase('čaj')", "ČAJ"}, Pripad{"LowerCase('ŽLUŤ')", "žluť"},
         Pripad{"Trim('  a b ')", "a b"}, Pripad{"Length('žluť')", "4"},
         Pripad{"Length(<Nazev>)", "13"}, Pripad{"Round(2.5)", "3"}, Pripad{"Round(-2.5)", "-3"},
@@ -467,9 +469,9 @@ INSTANTIATE_TEST_SUITE_P(
         PripadChyby{"<Jiny.\"Cena\">", "Neznámé pole „Jiny.\"Cena\"“"},
         PripadChyby{"", "Prázdný výraz"}, PripadChyby{"   ", "Prázdný výraz"},
         PripadChyby{"1 +", "Výraz předčasně končí"}, PripadChyby{"(1 + 2", "Chybí „)“"},
-        PripadChyby{"1 2", "Nečekané „2“ ve výrazu „1 2“ (znak 3)"},
-        PripadChyby{"1 + * 2", "Nečekané „*“"}, PripadChyby{"'abc", "Neukončený text"},
-        PripadChyby{"1 ? 2", "Nečekaný znak „?“"}, PripadChyby{"<Castka", "Chybí „>“"},
+        PripadChyby{"1 2", "Neočekávaný symbol „2“ ve výrazu „1 2“ (znak 3)"},
+        PripadChyby{"1 + * 2", "Neočekávaný symbol „*“"}, PripadChyby{"'abc", "Neukončený text"},
+        PripadChyby{"1 ? 2", "Neočekávaný znak „?“"}, PripadChyby{"<Castka", "Chybí „>“"},
         PripadChyby{"<>", "Chybí název mezi „<“ a „>“"},
         PripadChyby{"ADOQuery1.", "chybí název pole"}, PripadChyby{"1 and", "Výraz předčasně"},
         PripadChyby{"and 1", "Před „and“ chybí hodnota"},
@@ -560,8 +562,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PripadChybyTextu{"[<Castka> #n%z]", "Nesrozumitelný formát „%z“"}));
 
 TEST(Vyraz, spatnyFormatPametiJeChybaVyrazu) {
-  EXPECT_THROW(NaText(1.5, {FormatZobrazeni::Druh::Cislo, "%2.2q"}), ChybaVyrazu);
-  EXPECT_THROW(NaText(1.5, {FormatZobrazeni::Druh::Cislo, "%d"}), ChybaVyrazu);
+  try {
+    NaText(1.5, {FormatZobrazeni::Druh::Cislo, "%2.2q"});
+    FAIL();
+  } catch (const ChybaVyrazu& c) {
+    EXPECT_EQ(c.text(), u8("Nesrozumitelný formát „%2.2q“."));
+  }
+  try {
+    NaText(1.5, {FormatZobrazeni::Druh::Cislo, "Cena %d"});
+    FAIL();
+  } catch (const ChybaVyrazu& c) {
+    EXPECT_EQ(c.text(), u8("Hodnota 1,5 není celé číslo (formát „Cena %d“)."));
+  }
   EXPECT_EQ(NaText(QString("abc"), {FormatZobrazeni::Druh::Cislo, "%2.2q"}), "abc");
 }
 
