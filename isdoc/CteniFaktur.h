@@ -1,0 +1,80 @@
+#pragma once
+// What the ISDOC export reads of an invoice: its header row and its items, as stored.
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "invoices/SouhrnDPH.h"
+
+namespace db {
+class Pripojeni;
+class Prikaz;
+}  // namespace db
+
+namespace isdoc {
+
+struct Polozka {
+  QString kod;
+  QString oznaceni;
+  QString jednotka;
+  double pocet = 0;   // an empty quantity is 0
+  double cenaMJ = 0;  // money to the ten-thousandth, an empty amount 0
+  CastkyPolozky castky;
+};
+
+struct Faktura {
+  int id = 0;
+  QString cislo;
+  QString variabilniSymbol;
+  QString objednavka;
+  QString formaUhrady;
+  QString mena;
+  QDate datumPlneni;
+  QDate datumVystaveni;
+  QDate datumSplatnosti;
+  QString kodOdberatele;
+  QString nazev1;
+  QString nazev2;
+  QString odpovednaOsoba;
+  QString uliceCislo;
+  QString psc;
+  QString mesto;
+  QString stat;
+  QString ic;
+  QString dic;
+  QString komentar1;
+  QString komentar2;
+  double castka = 0;
+  double uhrada = 0;
+  std::vector<Polozka> polozky;  // by Id
+};
+
+// The invoice with the Id; none when there is no such invoice.
+std::optional<Faktura> NactiFakturu(db::Pripojeni& pripojeni, int idFaktury);
+// The Id of the invoice with the number, letter case aside (Czech letters too); 0 for none.
+int IdFakturyPodleCisla(db::Pripojeni& pripojeni, const QString& cislo);
+
+// The invoices of a year (by the year in the number, db::kRokCisla), one after another by
+// Id, each with its items. Both tables are read through one pass each, and while the reading
+// lasts the database stays as it was at its start.
+class CteniRoku {
+ public:
+  CteniRoku(db::Pripojeni& pripojeni, int rok);
+  ~CteniRoku();
+  CteniRoku(const CteniRoku&) = delete;
+  CteniRoku& operator=(const CteniRoku&) = delete;
+
+  int pocet() const { return pocet_; }  // as counted when the reading started
+  // The next invoice into faktura; false after the last one.
+  bool dalsi(Faktura& faktura);
+
+ private:
+  std::unique_ptr<db::Prikaz> hlavicky_;
+  std::unique_ptr<db::Prikaz> polozky_;
+  bool polozkaCeka_ = false;  // polozky_ stands on an item not yet handed out
+  int pocet_ = 0;
+};
+
+}  // namespace isdoc

@@ -1,0 +1,785 @@
+// The VAT summary and the ISDOC export without a window: every document is checked against
+// the format's schema, and its amounts against the invoice as stored.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <ostream>
+#include <random>
+
+#include "invoices/KnihaFaktur.h"
+#include "invoices/Penize.h"
+#include "invoices/SouhrnDPH.h"
+#include "isdoc/CteniFaktur.h"
+#include "isdoc/SouboryISDOC.h"
+#include "isdoc/ZapisISDOC.h"
+#include "tests/DocasnaDatabaze.h"
+#include "tests/ISDOCVTestu.h"
+
+namespace {
+
+// --- The VAT summary ---
+
+CastkyPolozky castky(int sazba, double zaklad, double dph, double celkem, bool text = false) {
+  CastkyPolozky c;
+  c.sazba = sazba;
+  c.zaklad = zaklad;
+  c.dph = dph;
+  c.celkem = celkem;
+  c.pouzeText = text;
+  return c;
+}
+
+struct PripadSouhrnu {
+  const char* nazev;
+  std::vector<CastkyPolozky> polozky;
+  bool platce;
+  std::vector<RadekSouhrnuDPH> sazby;
+  double zaklad, dph, celkem;
+};
+
+void PrintTo(const PripadSouhrnu& p, std::ostream* os) { *os << p.nazev; }
+
+class SouhrnDPHTest : public ::testing::TestWithParam<PripadSouhrnu> {};
+
+TEST_P(SouhrnDPHTest, SumsEachRateAndTheWhole) {
+  const PripadSouhrnu& p = GetParam();
+  const SouhrnDPH s = SpocitejSouhrnDPH(p.polozky, p.platce);
+  ASSERT_EQ(s.sazby.size(), p.sazby.size());
+  for (size_t i = 0; i < p.sazby.size(); ++i) {
+    EXPECT_EQ(s.sazby[i].sazba, p.sazby[i].sazba) << i;
+    EXPECT_EQ(s.sazby[i].zaklad, p.sazby[i].zaklad) << i;
+    EXPECT_EQ(s.sazby[i].dph, p.sazby[i].dph) << i;
+    EXPECT_EQ(s.sazby[i].celkem, p.sazby[i].celkem) << i;
+  }
+  EXPECT_EQ(s.zaklad, p.zaklad);
+  EXPECT_EQ(s.dph, p.dph);
+  EXPECT_EQ(s.celkem, p.celkem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, SouhrnDPHTest,
+    ::testing::Values(
+        PripadSouhrnu{"no items", {}, true, {}, 0, 0, 0},
+        PripadSouhrnu{"three rates, highest first, text-only left out",
+                      {castky(12, 599.7, 71.96, 671.66), castky(0, 1000, 0, 1000),
+                       castky(21, 2501, 525.21, 3026.21), castky(21, 100, 21, 121),
+                       castky(21, 999, 999, 999, true)},
+                      true,
+                      {{21, 2601, 546.21, 3147.21}, {12, 599.7, 71.96, 671.66}, {0, 1000, 0, 1000}},
+                      4200.7,
+                      618.17,
+                      4818.87},
+        PripadSouhrnu{"a non-payer's items make one row at 0 whatever their rate",
+                      {castky(21, 100, 0, 100), castky(0, 50.5, 0, 50.5), castky(15, 1, 0, 1)},
+                      false,
+                      {{0, 151.5, 0, 151.5}},
+                      151.5,
+                      0,
+                      151.5},
+        PripadSouhrnu{"ten-thousandths add up exactly",
+                      {castky(21, 0.1, 0.0001, 0.1001), castky(21, 0.2, 0.0002, 0.2002),
+                       castky(21, 0.3, 0.0003, 0.3003)},
+                      true,
+                      {{21, 0.6, 0.0006, 0.6006}},
+                      0.6,
+                      0.0006,
+                      0.6006},
+        PripadSouhrnu{"negative items (a discount) subtract",
+                      {castky(21, 1000, 210, 1210), castky(21, -100, -21, -121)},
+                      true,
+                      {{21, 900, 189, 1089}},
+                      900,
+                      189,
+                      1089}));
+
+TEST(SouhrnDPH, TheOrderOfTheItemsChangesNoSum) {
+  std::mt19937 nahoda(7);
+  std::uniform_int_distribution<int> halere(-500000, 5000000);
+  std::vector<CastkyPolozky> polozky;
+  for (int i = 0; i < 2000; ++i) {
+    const double zaklad = halere(nahoda) / 100.0;
+    const double dph = Zaokrouhli(-2, zaklad * 0.21);
+    polozky.push_back(castky(i % 3 == 0 ? 12 : 21, zaklad, dph, zaklad + dph));
+  }
+  const SouhrnDPH puvodni = SpocitejSouhrnDPH(polozky, true);
+  for (int pokus = 0; pokus < 5; ++pokus) {
+    std::shuffle(polozky.begin(), polozky.end(), nahoda);
+    const SouhrnDPH s = SpocitejSouhrnDPH(polozky, true);
+    EXPECT_EQ(s.celkem, puvodni.celkem);
+    ASSERT_EQ(s.sazby.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(s.sazby[i].zaklad, puvodni.sazby[i].zaklad);
+      EXPECT_EQ(s.sazby[i].dph, puvodni.sazby[i].dph);
+    }
+  }
+}
+
+// --- The export ---
+
+TNastaveni dodavatel(bool platce = true) {
+  TNastaveni n;
+  n.NazevSubjektu = "Truhlářství Dvořák";
+  n.Nazev2 = "dílna Žďár";
+  n.Ulice = "Husova";
+  n.Cislo = "12";
+  n.PSC = "591 01";
+  n.Mesto = "Žďár nad Sázavou";
+  n.Stat = "Česká republika";
+  n.IC = "27074358";
+  n.DIC = "CZ27074358";
+  n.Registrace = "Zapsán v OR u KS v Brně, oddíl C, vložka 12345";
+  n.Banka = "Fio banka";
+  n.CisloUctu = "2800123456";
+  n.SmerovyKod = "2010";
+  n.IBAN = "CZ65 0800 0000 1920 0014 5399";
+  n.BIC = "fiobczpp";
+  n.Tel = "+420 566 123 456";
+  n.Mobil = "+420 603 000 000";
+  n.Email = "dvorak@example.cz";
+  n.Osoba = "Petr Dvořák";
+  n.Platce = platce;
+  n.SazbaDPH1 = 21;
+  n.SazbaDPH2 = 12;
+  n.SazbaDPH3 = 10;
+  n.TypVypoctuDPH = static_cast<int>(VypocetDPH::Nezaokrouhlovat);
+  n.ZaokrouhlFakturu = static_cast<int>(ZaokrouhleniFaktury::NaJednotky);
+  return n;
+}
+
+class ISDOCTest : public ::testing::Test {
+ protected:
+  QByteArray dokument(int id) {
+    const std::optional<isdoc::Faktura> f = isdoc::NactiFakturu(db.pripojeni, id);
+    if (!f) return {};
+    return isdoc::DokumentISDOC(*f, nastaveni);
+  }
+  // The document of a valid invoice, read back; the test fails when the schema refuses it.
+  Uzel platny(int id) {
+    const QByteArray xml = dokument(id);
+    EXPECT_EQ(ChybySchematuDokumentu(xml).toStdString(), "");
+    return PrectiISDOC(xml);
+  }
+  QString odmitnuti(int id) {
+    try {
+      dokument(id);
+    } catch (const isdoc::ChybaExportu& chyba) {
+      return chyba.text();
+    }
+    return {};
+  }
+  // The lines against the stored items, the per-rate summary against SouhrnDPH, the totals
+  // against Castka and Uhrada.
+  void ocekavejCastkyFaktury(const Uzel& d, int id) {
+    const auto polozky = UlozenePolozky(db.pripojeni, id);
+    const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+    ASSERT_EQ(radky.size(), polozky.size());
+    for (size_t i = 0; i < radky.size(); ++i) {
+      const Uzel& r = *radky[i];
+      const auto& p = polozky[i];
+      EXPECT_EQ(r["ID"], QString::number(i + 1));
+      if (p.at("PouzeText") != 0) {
+        for (const char* c : {"LineExtensionAmount", "LineExtensionAmountTaxInclusive",
+                              "LineExtensionTaxAmount", "UnitPrice", "UnitPriceTaxInclusive"})
+          EXPECT_EQ(r.cislo(c), 0) << i << " " << c;
+        EXPECT_FALSE(r.ma("InvoicedQuantity")) << i;
+        EXPECT_EQ(r["ClassifiedTaxCategory/VATApplicable"], "false") << i;
+        continue;
+      }
+      EXPECT_EQ(r.cislo("InvoicedQuantity"), p.at("PocetMJ")) << i;
+      EXPECT_EQ(r.cislo("LineExtensionAmount"), p.at("CenaBezDPH")) << i;
+      EXPECT_EQ(r.cislo("LineExtensionTaxAmount"), p.at("DPH")) << i;
+      EXPECT_EQ(r.cislo("LineExtensionAmountTaxInclusive"), p.at("CenaCelkem")) << i;
+      EXPECT_EQ(r.cislo("UnitPrice"), p.at("CenaMJ")) << i;
+      EXPECT_EQ(r.cislo("ClassifiedTaxCategory/Percent"), nastaveni.Platce ? p.at("SazbaDPH") : 0)
+          << i;
+    }
+    const SouhrnDPH s = SouhrnDPHFaktury(db.pripojeni, id, nastaveni.Platce);
+    const auto mezisoucty = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+    ASSERT_EQ(mezisoucty.size(), std::max<size_t>(1, s.sazby.size()));
+    for (size_t i = 0; i < s.sazby.size(); ++i) {
+      const Uzel& m = *mezisoucty[i];
+      EXPECT_EQ(m.cislo("TaxCategory/Percent"), s.sazby[i].sazba) << i;
+      EXPECT_EQ(m.cislo("TaxableAmount"), s.sazby[i].zaklad) << i;
+      EXPECT_EQ(m.cislo("TaxAmount"), s.sazby[i].dph) << i;
+      EXPECT_EQ(m.cislo("TaxInclusiveAmount"), s.sazby[i].celkem) << i;
+      EXPECT_EQ(m.cislo("DifferenceTaxableAmount"), s.sazby[i].zaklad) << i;
+      EXPECT_EQ(m.cislo("DifferenceTaxAmount"), s.sazby[i].dph) << i;
+      EXPECT_EQ(m.cislo("DifferenceTaxInclusiveAmount"), s.sazby[i].celkem) << i;
+      EXPECT_EQ(m.cislo("AlreadyClaimedTaxInclusiveAmount"), 0) << i;
+    }
+    EXPECT_EQ(d.cislo("TaxTotal/TaxAmount"), s.dph);
+    KnihaFaktur kniha(db.pripojeni);
+    EXPECT_EQ(s.celkem, kniha.SoucetPolozek(id, "CenaCelkem"));
+    EXPECT_EQ(s.zaklad, kniha.SoucetPolozek(id, "CenaBezDPH"));
+
+    const double castka = UlozenaHodnota(db.pripojeni, "Castka", id);
+    const double uhrada = UlozenaHodnota(db.pripojeni, "Uhrada", id);
+    const Uzel& t = *d.najdi("LegalMonetaryTotal");
+    EXPECT_EQ(t.cislo("TaxExclusiveAmount"), s.zaklad);
+    EXPECT_EQ(t.cislo("TaxInclusiveAmount"), s.celkem);
+    EXPECT_EQ(t.cislo("DifferenceTaxExclusiveAmount"), s.zaklad);
+    EXPECT_EQ(t.cislo("DifferenceTaxInclusiveAmount"), s.celkem);
+    EXPECT_EQ(t.cislo("AlreadyClaimedTaxExclusiveAmount"), 0);
+    EXPECT_EQ(t.cislo("AlreadyClaimedTaxInclusiveAmount"), 0);
+    EXPECT_EQ(
+        db::naDesetitisiciny(t.cislo("TaxInclusiveAmount") + t.cislo("PayableRoundingAmount")),
+        castka);
+    EXPECT_EQ(t.cislo("PaidDepositsAmount"), uhrada);
+    EXPECT_EQ(t.cislo("PayableAmount"), db::naDesetitisiciny(castka - uhrada));
+  }
+  // CZK only: no amount or code of another currency anywhere.
+  static void ocekavejJenKoruny(const Uzel& d) {
+    EXPECT_EQ(d["LocalCurrencyCode"], "CZK");
+    EXPECT_EQ(d["CurrRate"], "1");
+    EXPECT_EQ(d["RefCurrRate"], "1");
+    QStringList jmena;
+    d.jmena(jmena);
+    for (const QString& j : jmena) {
+      EXPECT_FALSE(j.endsWith("Curr")) << j.toStdString();
+      EXPECT_NE(j, "ForeignCurrencyCode");
+    }
+  }
+
+  DocasnaDatabaze db;
+  TNastaveni nastaveni = dodavatel();
+};
+
+TEST_F(ISDOCTest, APayersInvoiceStatesEveryRateItemPaymentAndTotalAsStored) {
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240007",
+                              {{"Konzultace", 2, 1250.5, 21, "K01", "hod"},
+                               {"Kniha Účetnictví", 3, 199.9, 12, {}, "ks"},
+                               TextovaPolozka("Dodáno dle objednávky"),
+                               {"Vývoz služby", 1, 1000, 0}},
+                              {{"Nazev1", "Alfa s.r.o."},
+                               {"Nazev2", "pobočka Brno"},
+                               {"KodOdberatele", "ALFA"},
+                               {"OdpovednaOsoba", "Jana Malá"},
+                               {"UliceCislo", "Dlouhá 12/3"},
+                               {"PSC", "602 00"},
+                               {"Mesto", "Brno"},
+                               {"IC", "12345678"},
+                               {"DIC", "CZ12345678"},
+                               {"VariabilniSymbol", "20240007"},
+                               {"Objednavka", "OBJ-77"},
+                               {"Komentar1", "Děkujeme za objednávku."},
+                               {"Komentar2", "Převzal: J. Malá"},
+                               {"Uhrada", 1000.0},
+                               {"DatumUhrady", "2024-03-20"}});
+  ASSERT_EQ(UlozenaHodnota(db.pripojeni, "Castka", id), 4698.0) << "4 697,87 to whole crowns";
+  const Uzel d = platny(id);
+  ASSERT_EQ(d.jmeno, "Invoice");
+  EXPECT_EQ(d.ns, "http://isdoc.cz/namespace/2013");
+  EXPECT_EQ(d.atributy["version"], "6.0.2");
+  EXPECT_EQ(d["DocumentType"], "1");
+  EXPECT_EQ(d["ID"], "20240007");
+  EXPECT_EQ(d["IssueDate"], "2024-03-15");
+  EXPECT_EQ(d["TaxPointDate"], "2024-03-14");
+  EXPECT_EQ(d["VATApplicable"], "true");
+  EXPECT_EQ(d["IssuingSystem"], "Tarvion 1.5");
+  EXPECT_EQ(d["Note"], "Děkujeme za objednávku.\nPřevzal: J. Malá");
+  ocekavejJenKoruny(d);
+  ocekavejCastkyFaktury(d, id);
+
+  // The figures themselves, as the item editor computed them.
+  const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  const Uzel& prvni = *radky[0];
+  EXPECT_EQ(prvni["InvoicedQuantity"], "2");
+  EXPECT_EQ(prvni.najdi("InvoicedQuantity")->atributy["unitCode"], "hod");
+  EXPECT_EQ(prvni["LineExtensionAmount"], "2501.00");
+  EXPECT_EQ(prvni["LineExtensionTaxAmount"], "525.21");
+  EXPECT_EQ(prvni["LineExtensionAmountTaxInclusive"], "3026.21");
+  EXPECT_EQ(prvni["UnitPrice"], "1250.50");
+  EXPECT_EQ(prvni["UnitPriceTaxInclusive"], "1513.105");
+  EXPECT_EQ(prvni["ClassifiedTaxCategory/Percent"], "21");
+  EXPECT_EQ(prvni["ClassifiedTaxCategory/VATCalculationMethod"], "0");
+  EXPECT_EQ(prvni["ClassifiedTaxCategory/VATApplicable"], "true");
+  EXPECT_EQ(prvni["Item/Description"], "Konzultace");
+  EXPECT_EQ(prvni["Item/SellersItemIdentification/ID"], "K01");
+  EXPECT_EQ((*radky[1])["LineExtensionTaxAmount"], "71.96");
+  EXPECT_EQ((*radky[2])["Item/Description"], "Dodáno dle objednávky");
+  EXPECT_EQ((*radky[3])["ClassifiedTaxCategory/Percent"], "0");
+  EXPECT_FALSE(radky[3]->najdi("InvoicedQuantity")->atributy.contains("unitCode"));
+
+  const auto sazby = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  ASSERT_EQ(sazby.size(), 3u);
+  EXPECT_EQ((*sazby[0])["TaxCategory/Percent"], "21");
+  EXPECT_EQ((*sazby[1])["TaxCategory/Percent"], "12");
+  EXPECT_EQ((*sazby[2])["TaxCategory/Percent"], "0");
+  EXPECT_EQ((*sazby[2])["TaxCategory/VATApplicable"], "true");
+  EXPECT_EQ(d["TaxTotal/TaxAmount"], "597.17");
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxExclusiveAmount"], "4100.70");
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxInclusiveAmount"], "4697.87");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableRoundingAmount"], "0.13");
+  EXPECT_EQ(d["LegalMonetaryTotal/PaidDepositsAmount"], "1000.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "3698.00");
+
+  const Uzel& platba = *d.najdi("PaymentMeans/Payment");
+  EXPECT_EQ(platba["PaidAmount"], "3698.00");
+  EXPECT_EQ(platba["PaymentMeansCode"], "42");
+  EXPECT_EQ(platba["Details/PaymentDueDate"], "2024-03-29");
+  EXPECT_EQ(platba["Details/ID"], "2800123456");
+  EXPECT_EQ(platba["Details/BankCode"], "2010");
+  EXPECT_EQ(platba["Details/Name"], "Fio banka");
+  EXPECT_EQ(platba["Details/IBAN"], "CZ6508000000192000145399");
+  EXPECT_EQ(platba["Details/BIC"], "FIOBCZPP");
+  EXPECT_EQ(platba["Details/VariableSymbol"], "20240007");
+
+  const Uzel& dod = *d.najdi("AccountingSupplierParty/Party");
+  EXPECT_EQ(dod["PartyIdentification/ID"], "27074358");
+  EXPECT_EQ(dod["PartyName/Name"], "Truhlářství Dvořák, dílna Žďár");
+  EXPECT_EQ(dod["PostalAddress/StreetName"], "Husova");
+  EXPECT_EQ(dod["PostalAddress/BuildingNumber"], "12");
+  EXPECT_EQ(dod["PostalAddress/CityName"], "Žďár nad Sázavou");
+  EXPECT_EQ(dod["PostalAddress/PostalZone"], "591 01");
+  EXPECT_EQ(dod["PostalAddress/Country/IdentificationCode"], "CZ");
+  EXPECT_EQ(dod["PostalAddress/Country/Name"], "Česká republika");
+  EXPECT_EQ(dod["PartyTaxScheme/CompanyID"], "CZ27074358");
+  EXPECT_EQ(dod["PartyTaxScheme/TaxScheme"], "VAT");
+  EXPECT_EQ(dod["RegisterIdentification/Preformatted"], nastaveni.Registrace);
+  EXPECT_EQ(dod["Contact/Name"], "Petr Dvořák");
+  EXPECT_EQ(dod["Contact/Telephone"], "+420 566 123 456");
+  EXPECT_EQ(dod["Contact/ElectronicMail"], "dvorak@example.cz");
+
+  const Uzel& odb = *d.najdi("AccountingCustomerParty/Party");
+  EXPECT_EQ(odb["PartyIdentification/UserID"], "ALFA");
+  EXPECT_EQ(odb["PartyIdentification/ID"], "12345678");
+  EXPECT_EQ(odb["PartyName/Name"], "Alfa s.r.o., pobočka Brno");
+  EXPECT_EQ(odb["PostalAddress/StreetName"], "Dlouhá");
+  EXPECT_EQ(odb["PostalAddress/BuildingNumber"], "12/3");
+  EXPECT_EQ(odb["PostalAddress/Country/IdentificationCode"], "CZ") << "an empty country is Czech";
+  EXPECT_EQ(odb["PartyTaxScheme/CompanyID"], "CZ12345678");
+  EXPECT_EQ(odb["Contact/Name"], "Jana Malá");
+  EXPECT_EQ(d["OrderReferences/OrderReference/SalesOrderID"], "OBJ-77");
+  EXPECT_EQ(d["OrderReferences/OrderReference/ExternalOrderID"], "OBJ-77");
+}
+
+TEST_F(ISDOCTest, ANonPayersInvoiceCarriesNoVatAnywhere) {
+  nastaveni = dodavatel(false);
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240008",
+                              {{"Oprava židle", 1, 850, 0, {}, "ks"},
+                               {"Materiál", 2.5, 120.4, 0, {}, "m"},
+                               TextovaPolozka("Záruka 24 měsíců")},
+                              {{"Nazev1", "Jan Novák"}});
+  // A rate stored by an earlier payer's habit changes nothing: no VAT, one row at 0 %.
+  db.pripojeni.proved("UPDATE Polozky SET SazbaDPH = 21 WHERE OznaceniDodavky = 'Materiál'");
+  const Uzel d = platny(id);
+  EXPECT_EQ(d["VATApplicable"], "false");
+  ocekavejJenKoruny(d);
+  ocekavejCastkyFaktury(d, id);
+  for (const Uzel* r : d.najdi("InvoiceLines")->vsechny("InvoiceLine")) {
+    EXPECT_EQ((*r)["ClassifiedTaxCategory/VATApplicable"], "false");
+    EXPECT_EQ((*r)["ClassifiedTaxCategory/Percent"], "0");
+    EXPECT_EQ((*r)["LineExtensionTaxAmount"], "0.00");
+  }
+  const auto sazby = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  ASSERT_EQ(sazby.size(), 1u);
+  EXPECT_EQ((*sazby[0])["TaxCategory/Percent"], "0");
+  EXPECT_EQ((*sazby[0])["TaxCategory/VATApplicable"], "false");
+  EXPECT_EQ((*sazby[0])["TaxableAmount"], "1151.00");
+  EXPECT_EQ(d["TaxTotal/TaxAmount"], "0.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "1151.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PaidDepositsAmount"], "0.00") << "nothing paid yet";
+}
+
+TEST_F(ISDOCTest, ANonPayersInvoiceWithVatOnAnItemIsRefusedWithTheWayOut) {
+  nastaveni = dodavatel(false);
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240009", {{"Stůl", 1, 1000, 0}});
+  db.pripojeni.proved("UPDATE Polozky SET SazbaDPH = 21, DPH = 210, CenaCelkem = 1210");
+  const QString proc = odmitnuti(id);
+  EXPECT_TRUE(proc.contains("Fakturu 20240009 nelze uložit ve formátu ISDOC"))
+      << proc.toStdString();
+  EXPECT_TRUE(proc.contains("„Stůl“ má DPH")) << proc.toStdString();
+  EXPECT_TRUE(proc.contains("Plátce DPH")) << proc.toStdString();
+}
+
+// The rounding setting and the payment form: the payable rounding is what the program
+// rounded, and the payment means follow the form.
+struct PripadUhrady {
+  int zaokrouhleni;
+  const char* forma;
+  const char* castka;
+  const char* zaokrouhleniCastky;
+  const char* kod;  // empty: no payment means
+};
+
+void PrintTo(const PripadUhrady& p, std::ostream* os) {
+  *os << "ZaokrouhlFakturu " << p.zaokrouhleni << ", " << p.forma;
+}
+
+class ISDOCUhradaTest : public ISDOCTest, public ::testing::WithParamInterface<PripadUhrady> {};
+
+TEST_P(ISDOCUhradaTest, RoundingAndPaymentMeansFollowTheInvoice) {
+  const PripadUhrady& p = GetParam();
+  nastaveni.ZaokrouhlFakturu = p.zaokrouhleni;
+  // 99,99 + 21 % = 120,99; 10,10 + 12 % = 11,31: 132,30 in all.
+  const int id =
+      ZalozFakturu(db.pripojeni, nastaveni, "20240010",
+                   {{"Lak", 1, 99.99, 21}, {"Štětec", 1, 10.1, 12}}, {{"FormaUhrady", p.forma}});
+  const Uzel d = platny(id);
+  ocekavejCastkyFaktury(d, id);
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxInclusiveAmount"], "132.30");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], p.castka);
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableRoundingAmount"], p.zaokrouhleniCastky);
+  if (*p.kod == 0) {
+    EXPECT_FALSE(d.ma("PaymentMeans"));
+    return;
+  }
+  EXPECT_EQ(d["PaymentMeans/Payment/PaymentMeansCode"], p.kod);
+  EXPECT_EQ(d["PaymentMeans/Payment/PaidAmount"], p.castka);
+  // Cash has no account to pay to.
+  EXPECT_EQ(d.ma("PaymentMeans/Payment/Details"), QString(p.forma) == "PP");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabulka, ISDOCUhradaTest,
+                         ::testing::Values(PripadUhrady{0, "PP", "132.00", "-0.30", "42"},
+                                           PripadUhrady{0, "H", "132.00", "-0.30", "10"},
+                                           PripadUhrady{1, "PP", "132.30", "0.00", "42"},
+                                           PripadUhrady{1, "H", "132.00", "-0.30", "10"},
+                                           PripadUhrady{2, "H", "132.30", "0.00", "10"},
+                                           PripadUhrady{2, "D", "132.30", "0.00", ""},
+                                           PripadUhrady{0, "pp", "132.00", "-0.30", ""}));
+
+TEST_F(ISDOCTest, ABankTransferWithoutAnAccountOrDueDateNamesNoAccount) {
+  nastaveni.CisloUctu.clear();
+  nastaveni.IBAN.clear();
+  const int bezUctu = ZalozFakturu(db.pripojeni, nastaveni, "20240011", {{"A", 1, 10, 21}});
+  Uzel d = platny(bezUctu);
+  EXPECT_EQ(d["PaymentMeans/Payment/PaymentMeansCode"], "42");
+  EXPECT_FALSE(d.ma("PaymentMeans/Payment/Details"));
+
+  nastaveni = dodavatel();
+  const int bezSplatnosti = ZalozFakturu(db.pripojeni, nastaveni, "20240012", {{"A", 1, 10, 21}},
+                                         {{"DatumSplatnosti", QVariant()}});
+  d = platny(bezSplatnosti);
+  EXPECT_FALSE(d.ma("PaymentMeans/Payment/Details"));
+  EXPECT_TRUE(d.ma("TaxPointDate"));
+
+  const int bezPlneni = ZalozFakturu(db.pripojeni, nastaveni, "20240013", {{"A", 1, 10, 21}},
+                                     {{"DatumPlneni", QVariant()}, {"VariabilniSymbol", ""}});
+  d = platny(bezPlneni);
+  EXPECT_FALSE(d.ma("TaxPointDate"));
+  EXPECT_FALSE(d.ma("PaymentMeans/Payment/Details/VariableSymbol"));
+}
+
+TEST_F(ISDOCTest, AnInvoiceWithoutItemsIsOneEmptyLineAndZeroTotals) {
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240014", {});
+  const Uzel d = platny(id);
+  const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  ASSERT_EQ(radky.size(), 1u);
+  EXPECT_EQ((*radky[0])["LineExtensionAmount"], "0.00");
+  EXPECT_EQ(d["TaxTotal/TaxSubTotal/TaxCategory/Percent"], "0");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "0.00");
+}
+
+// Every text field of the invoice, its items and the supplier, with the characters XML
+// must escape and Czech letters, comes back exactly as stored.
+TEST_F(ISDOCTest, XmlSpecialsAndCzechLettersComeBackExactlyInEveryTextField) {
+  const QString s = QStringLiteral("&<>\"'");
+  nastaveni.NazevSubjektu = "Šťastný & syn <dřevo>";
+  nastaveni.Nazev2 = "\"Ú'";
+  nastaveni.Ulice = "Nádražní " + s;
+  nastaveni.Cislo = "1" + s;
+  nastaveni.PSC = "ř" + s;
+  nastaveni.Mesto = "Ústí " + s;
+  nastaveni.Stat = "Země " + s;
+  nastaveni.IC = "ě" + s;
+  nastaveni.DIC = "CZ" + s;
+  nastaveni.Registrace = "Rejstřík " + s;
+  nastaveni.Banka = "Banka " + s;
+  nastaveni.CisloUctu = "č" + s;
+  nastaveni.SmerovyKod = "ž&<";
+  nastaveni.BIC = "b" + s;
+  nastaveni.Tel = "+420 " + s;
+  nastaveni.Email = "ó" + s + "@example.cz";
+  nastaveni.Osoba = "Kateřina " + s;
+  const int id = ZalozFakturu(
+      db.pripojeni, nastaveni, "Ř&<>\"'ž20240001",
+      {{"Židle " + s + " „dub“", 2, 10, 21, "K&<>\"'é", "ů&<"}, TextovaPolozka("Pozn. " + s)},
+      {{"VariabilniSymbol", "ďť" + s},
+       {"Objednavka", "Obj. " + s},
+       {"KodOdberatele", "Ň" + s},
+       {"Nazev1", "Čokoládovna " + s},
+       {"Nazev2", "Ďáblice " + s},
+       {"OdpovednaOsoba", "Říha " + s},
+       {"UliceCislo", "Ulice " + s + " 12/3"},
+       {"PSC", "ý" + s},
+       {"Mesto", "Plzeň " + s},
+       {"Stat", "Stát " + s},
+       {"IC", "á" + s},
+       {"DIC", "CZá" + s},
+       {"Komentar1", "Poznámka " + s},
+       {"Komentar2", "Druhá " + s}});
+  const QByteArray xml = dokument(id);
+  EXPECT_EQ(ChybySchematuDokumentu(xml).toStdString(), "");
+  const Uzel d = PrectiISDOC(xml);
+  ASSERT_EQ(d.jmeno, "Invoice");
+  EXPECT_EQ(d["ID"], "Ř&<>\"'ž20240001");
+  EXPECT_EQ(d["Note"], "Poznámka " + s + "\nDruhá " + s);
+  EXPECT_EQ(d["OrderReferences/OrderReference/SalesOrderID"], "Obj. " + s);
+  const Uzel& dod = *d.najdi("AccountingSupplierParty/Party");
+  EXPECT_EQ(dod["PartyIdentification/ID"], nastaveni.IC);
+  EXPECT_EQ(dod["PartyName/Name"], nastaveni.NazevSubjektu + ", " + nastaveni.Nazev2);
+  EXPECT_EQ(dod["PostalAddress/StreetName"], nastaveni.Ulice);
+  EXPECT_EQ(dod["PostalAddress/BuildingNumber"], nastaveni.Cislo);
+  EXPECT_EQ(dod["PostalAddress/CityName"], nastaveni.Mesto);
+  EXPECT_EQ(dod["PostalAddress/PostalZone"], nastaveni.PSC);
+  EXPECT_EQ(dod["PostalAddress/Country/Name"], nastaveni.Stat);
+  EXPECT_EQ(dod["PostalAddress/Country/IdentificationCode"], "") << "a country it cannot name";
+  EXPECT_EQ(dod["PartyTaxScheme/CompanyID"], nastaveni.DIC);
+  EXPECT_EQ(dod["RegisterIdentification/Preformatted"], nastaveni.Registrace);
+  EXPECT_EQ(dod["Contact/Name"], nastaveni.Osoba);
+  EXPECT_EQ(dod["Contact/Telephone"], nastaveni.Tel);
+  EXPECT_EQ(dod["Contact/ElectronicMail"], nastaveni.Email);
+  const Uzel& odb = *d.najdi("AccountingCustomerParty/Party");
+  EXPECT_EQ(odb["PartyIdentification/UserID"], "Ň" + s);
+  EXPECT_EQ(odb["PartyIdentification/ID"], "á" + s);
+  EXPECT_EQ(odb["PartyName/Name"], "Čokoládovna " + s + ", Ďáblice " + s);
+  EXPECT_EQ(odb["PostalAddress/StreetName"], "Ulice " + s);
+  EXPECT_EQ(odb["PostalAddress/BuildingNumber"], "12/3");
+  EXPECT_EQ(odb["PostalAddress/CityName"], "Plzeň " + s);
+  EXPECT_EQ(odb["PostalAddress/PostalZone"], "ý" + s);
+  EXPECT_EQ(odb["PostalAddress/Country/Name"], "Stát " + s);
+  EXPECT_EQ(odb["PartyTaxScheme/CompanyID"], "CZá" + s);
+  EXPECT_EQ(odb["Contact/Name"], "Říha " + s);
+  const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  ASSERT_EQ(radky.size(), 2u);
+  EXPECT_EQ((*radky[0])["Item/Description"], "Židle " + s + " „dub“");
+  EXPECT_EQ((*radky[0])["Item/SellersItemIdentification/ID"], "K&<>\"'é");
+  EXPECT_EQ(radky[0]->najdi("InvoicedQuantity")->atributy["unitCode"], "ů&<");
+  EXPECT_EQ((*radky[1])["Item/Description"], "Pozn. " + s);
+  const Uzel& ucet = *d.najdi("PaymentMeans/Payment/Details");
+  EXPECT_EQ(ucet["ID"], nastaveni.CisloUctu);
+  EXPECT_EQ(ucet["BankCode"], nastaveni.SmerovyKod);
+  EXPECT_EQ(ucet["Name"], nastaveni.Banka);
+  EXPECT_EQ(ucet["BIC"], nastaveni.BIC.toUpper());
+  EXPECT_EQ(ucet["VariableSymbol"], "ďť" + s);
+  ocekavejCastkyFaktury(d, id);
+}
+
+TEST_F(ISDOCTest, ControlCharactersAreDroppedSoTheDocumentStaysXml) {
+  // Written past the program's own cleaning, as another tool or an old file may hold them.
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240015", {{"Deska", 1, 100, 21}});
+  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = ?, Komentar1 = ? WHERE Id = ?",
+                      {QString("Alfa\x01\x02 Beta\tGama"), QString("Řádek\r\nDruhý\x1b"), id});
+  db.pripojeni.proved("UPDATE Polozky SET OznaceniDodavky = ?",
+                      {QString("Des") + QChar(0xFFFE) + "ka!"});
+  // An unpaired surrogate cannot even be stored; the settings may still hold one.
+  nastaveni.Osoba = QString("Petr\x07 Dvo") + QChar(0xD800) + "řák";
+  const Uzel d = platny(id);
+  ASSERT_EQ(d.jmeno, "Invoice");
+  EXPECT_EQ(d["AccountingCustomerParty/Party/PartyName/Name"], "Alfa Beta Gama");
+  EXPECT_EQ(d["Note"], "Řádek Druhý");
+  EXPECT_EQ(d["InvoiceLines/InvoiceLine/Item/Description"], "Deska!");
+  EXPECT_EQ(d["AccountingSupplierParty/Party/Contact/Name"], "Petr Dvořák");
+}
+
+// A currency other than CZK is refused: the program keeps no exchange rate, and CZK amounts
+// must never be labelled as another currency.
+struct PripadMeny {
+  const char* ulozena;
+  const char* vychozi;
+  bool prijata;
+};
+
+void PrintTo(const PripadMeny& p, std::ostream* os) {
+  *os << "Mena '" << p.ulozena << "', VychoziMena '" << p.vychozi << "'";
+}
+
+class ISDOCMenaTest : public ISDOCTest, public ::testing::WithParamInterface<PripadMeny> {};
+
+TEST_P(ISDOCMenaTest, OnlyCrownsAreExported) {
+  const PripadMeny& p = GetParam();
+  nastaveni.VychoziMena = QString::fromUtf8(p.vychozi);
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240016", {{"A", 1, 100, 21}},
+                              {{"Mena", QString::fromUtf8(p.ulozena)}});
+  if (p.prijata) {
+    ocekavejJenKoruny(platny(id));
+    return;
+  }
+  const QString proc = odmitnuti(id);
+  EXPECT_TRUE(proc.startsWith("Fakturu 20240016 nelze uložit ve formátu ISDOC: "))
+      << proc.toStdString();
+  const QString mena = QString::fromUtf8(p.ulozena).trimmed();
+  if (!mena.isEmpty()) {
+    EXPECT_TRUE(proc.contains("je v měně " + mena)) << proc.toStdString();
+    EXPECT_TRUE(proc.contains("kurz")) << proc.toStdString();
+  }
+
+  QTemporaryDir slozka;
+  const QString soubor = slozka.filePath("f.isdoc");
+  EXPECT_THROW(isdoc::UlozFakturu(db.pripojeni, nastaveni, id, soubor), isdoc::ChybaExportu);
+  EXPECT_FALSE(QFileInfo::exists(soubor)) << "nothing written for a refused invoice";
+  EXPECT_EQ(QDir(slozka.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, ISDOCMenaTest,
+    ::testing::Values(PripadMeny{"CZK", "CZK", true}, PripadMeny{"czk", "EUR", true},
+                      PripadMeny{"Kč", "CZK", true}, PripadMeny{"", "CZK", true},
+                      PripadMeny{"EUR", "CZK", false}, PripadMeny{"USD", "USD", false},
+                      PripadMeny{"", "EUR", false}, PripadMeny{"", "", false}));
+
+TEST_F(ISDOCTest, TheUuidIsTheSameOnEveryExportOfTheSameInvoice) {
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240017", {{"A", 1, 100, 21}});
+  const QString prvni = platny(id)["UUID"];
+  EXPECT_EQ(platny(id)["UUID"], prvni);
+  const QUuid uuid(prvni);
+  EXPECT_FALSE(uuid.isNull());
+  EXPECT_EQ(uuid.version(), QUuid::Sha1);
+  EXPECT_EQ(uuid, isdoc::UUIDFaktury("27074358", "20240017"));
+  EXPECT_EQ(isdoc::UUIDFaktury("270 74 358", "20240017"), uuid) << "blanks in the IČO";
+
+  // A change of the invoice's content keeps it; another number or supplier does not.
+  db.pripojeni.proved("UPDATE Faktura SET Nazev1 = 'Jiný' WHERE Id = ?", {id});
+  EXPECT_EQ(platny(id)["UUID"], prvni);
+  const int druha = ZalozFakturu(db.pripojeni, nastaveni, "20240018", {{"A", 1, 100, 21}});
+  EXPECT_NE(platny(druha)["UUID"], prvni);
+  nastaveni.IC = "12345678";
+  EXPECT_NE(platny(id)["UUID"], prvni);
+}
+
+TEST_F(ISDOCTest, AnInvoiceThatWouldContradictItselfIsRefused) {
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240019", {{"A", 1, 100, 21}});
+  db.pripojeni.proved("UPDATE Faktura SET Castka = 500 WHERE Id = ?", {id});
+  QString proc = odmitnuti(id);
+  EXPECT_TRUE(proc.contains("částka faktury 500.00 neodpovídá součtu položek 121.00"))
+      << proc.toStdString();
+  db.pripojeni.proved("UPDATE Faktura SET Castka = 121.5 WHERE Id = ?", {id});
+  EXPECT_EQ(odmitnuti(id), "") << "half a crown is a rounding";
+
+  db.pripojeni.proved("UPDATE Faktura SET DatumVystaveni = NULL WHERE Id = ?", {id});
+  proc = odmitnuti(id);
+  EXPECT_TRUE(proc.endsWith("nemá vyplněné datum vystavení.")) << proc.toStdString();
+
+  db.pripojeni.proved("UPDATE Faktura SET DatumVystaveni = '2024-03-15' WHERE Id = ?", {id});
+  db.pripojeni.proved("UPDATE Polozky SET CenaCelkem = 1e13 WHERE Id_Faktura = ?", {id});
+  proc = odmitnuti(id);
+  EXPECT_TRUE(proc.contains("mimo rozsah")) << proc.toStdString();
+}
+
+struct PripadJmena {
+  const char* cislo;
+  const char* jmeno;
+};
+
+void PrintTo(const PripadJmena& p, std::ostream* os) { *os << p.cislo; }
+
+class JmenoSouboruTest : public ::testing::TestWithParam<PripadJmena> {};
+
+TEST_P(JmenoSouboruTest, IsSafeOnWindowsAndLinux) {
+  EXPECT_EQ(isdoc::JmenoSouboru(QString::fromUtf8(GetParam().cislo)),
+            QString::fromUtf8(GetParam().jmeno));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, JmenoSouboruTest,
+    ::testing::Values(PripadJmena{"20240001", "20240001.isdoc"},
+                      PripadJmena{"FV/2024/01", "FV_2024_01.isdoc"},
+                      PripadJmena{"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i.isdoc"},
+                      PripadJmena{"Řež 2024.", "Řež 2024.isdoc"},
+                      PripadJmena{"...", "faktura.isdoc"}, PripadJmena{"", "faktura.isdoc"},
+                      PripadJmena{"con", "_con.isdoc"}, PripadJmena{"LPT1", "_LPT1.isdoc"}));
+
+// --- Files ---
+
+TEST_F(ISDOCTest, AFileIsWrittenWholeAndAMissingFolderIsSaidInCzech) {
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240020", {{"A", 1, 100, 21}});
+  QTemporaryDir slozka;
+  const QString soubor = slozka.filePath("20240020.isdoc");
+  isdoc::UlozFakturu(db.pripojeni, nastaveni, id, soubor);
+  EXPECT_EQ(ChybySchematu(soubor).toStdString(), "");
+  EXPECT_EQ(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"20240020.isdoc"})
+      << "no temporary file left";
+
+  try {
+    isdoc::UlozFakturu(db.pripojeni, nastaveni, id, slozka.filePath("chybi/f.isdoc"));
+    ADD_FAILURE() << "no error";
+  } catch (const isdoc::ChybaSouboru& chyba) {
+    EXPECT_TRUE(chyba.text().contains("nelze zapsat: složka")) << chyba.text().toStdString();
+    EXPECT_TRUE(chyba.text().endsWith("neexistuje.")) << chyba.text().toStdString();
+  }
+  EXPECT_THROW(isdoc::UlozFakturu(db.pripojeni, nastaveni, 999, soubor), isdoc::ChybaExportu);
+}
+
+TEST_F(ISDOCTest, TheNumberIsFoundWhateverTheCaseOfItsLetters) {
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "Čj20240021", {});
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(db.pripojeni, "Čj20240021"), id);
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(db.pripojeni, "čJ20240021"), id);
+  const int druha = ZalozFakturu(db.pripojeni, nastaveni, "ab20240022", {});
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(db.pripojeni, "AB20240022"), druha);
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(db.pripojeni, "20240023"), 0);
+}
+
+TEST_F(ISDOCTest, AYearIsReadInOnePassWithEachInvoicesOwnItems) {
+  std::vector<int> roku;
+  for (int i = 1; i <= 5; ++i) {
+    std::vector<PolozkaVTestu> polozky;
+    for (int j = 0; j < i % 3; ++j)
+      polozky.push_back({QString("P%1-%2").arg(i).arg(j), 1, 10.0 * i, 21});
+    // The other year's invoices stand between, with items of their own.
+    ZalozFakturu(db.pripojeni, nastaveni, QString("2023%1").arg(i, 4, 10, QChar('0')),
+                 {{"cizí", 1, 1, 21}});
+    roku.push_back(ZalozFakturu(db.pripojeni, nastaveni,
+                                QString("2024%1").arg(i, 4, 10, QChar('0')), polozky));
+  }
+  isdoc::CteniRoku cteni(db.pripojeni, 2024);
+  EXPECT_EQ(cteni.pocet(), 5);
+  isdoc::Faktura f;
+  for (int id : roku) {
+    ASSERT_TRUE(cteni.dalsi(f));
+    const isdoc::Faktura samostatne = *isdoc::NactiFakturu(db.pripojeni, id);
+    EXPECT_EQ(f.id, id);
+    EXPECT_EQ(f.cislo, samostatne.cislo);
+    EXPECT_EQ(f.castka, samostatne.castka);
+    ASSERT_EQ(f.polozky.size(), samostatne.polozky.size()) << f.cislo.toStdString();
+    for (size_t j = 0; j < f.polozky.size(); ++j)
+      EXPECT_EQ(f.polozky[j].oznaceni, samostatne.polozky[j].oznaceni);
+    EXPECT_EQ(isdoc::DokumentISDOC(f, nastaveni), isdoc::DokumentISDOC(samostatne, nastaveni));
+  }
+  EXPECT_FALSE(cteni.dalsi(f));
+  EXPECT_EQ(isdoc::CteniRoku(db.pripojeni, 2030).pocet(), 0);
+  EXPECT_FALSE(isdoc::CteniRoku(db.pripojeni, 2030).dalsi(f));
+}
+
+TEST_F(ISDOCTest, AYearGoesToOneFilePerInvoiceAndTheRefusedAreSaid) {
+  ZalozFakturu(db.pripojeni, nastaveni, "X2024/001", {{"A", 1, 100, 21}});
+  const int dvojce = ZalozFakturu(db.pripojeni, nastaveni, "x2024_001", {{"B", 2, 50, 12}});
+  ZalozFakturu(db.pripojeni, nastaveni, "X2024/002", {{"C", 1, 10, 0}}, {{"Mena", "EUR"}});
+  ZalozFakturu(db.pripojeni, nastaveni, "X2024/003", {TextovaPolozka("jen text")});
+  ZalozFakturu(db.pripojeni, nastaveni, "X2023/001", {{"D", 1, 10, 21}});
+  QTemporaryDir slozka;
+  QFile stary(slozka.filePath("X2024_003.isdoc"));
+  ASSERT_TRUE(stary.open(QIODevice::WriteOnly));
+  stary.write("starý obsah");
+  stary.close();
+
+  std::vector<std::pair<int, int>> prubeh;
+  const isdoc::VysledekRoku v =
+      isdoc::UlozRok(db.pripojeni, nastaveni, 2024, slozka.path(),
+                     [&](int hotovo, int celkem) { prubeh.emplace_back(hotovo, celkem); });
+  EXPECT_EQ(v.celkem, 4);
+  EXPECT_EQ(v.ulozeno, 3);
+  ASSERT_EQ(v.odmitnute.size(), 1);
+  EXPECT_TRUE(v.odmitnute[0].startsWith("Fakturu X2024/002 nelze uložit"))
+      << v.odmitnute[0].toStdString();
+  EXPECT_EQ(prubeh, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+  QStringList soubory = QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  EXPECT_EQ(soubory, (QStringList{"X2024_001.isdoc", "X2024_003.isdoc",
+                                  QString("x2024_001-%1.isdoc").arg(dvojce)}));
+  for (const QString& s : soubory) {
+    EXPECT_EQ(ChybySchematu(slozka.filePath(s)).toStdString(), "") << s.toStdString();
+    QFile f(slozka.filePath(s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const Uzel d = PrectiISDOC(f.readAll());
+    EXPECT_TRUE(d["ID"].startsWith("X2024") || d["ID"].startsWith("x2024")) << s.toStdString();
+  }
+
+  EXPECT_THROW(isdoc::UlozRok(db.pripojeni, nastaveni, 2024, slozka.filePath("chybi")),
+               isdoc::ChybaSouboru);
+}
+
+}  // namespace
