@@ -1,39 +1,581 @@
 #include "report/PdfZapis.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+// The PDF is written here straight from the laid-out pages rather than through QPdfWriter:
+// it is several times faster for long documents, and it sets the document's author and
+// producer, which QPdfWriter cannot. Fonts are embedded as subset TrueType (CIDFontType2,
+// Identity-H) with a ToUnicode map, so the text can be searched and copied.
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
+#include <QSaveFile>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "common/Hodiny.h"
+#include "report/Pisma.h"
+#include "report/PodmnozinaPisma.h"
+#include "report/Strana.h"
 
 namespace report {
 
+namespace {
+
+constexpr double kBoduNaMm = 72 / 25.4;
+
+// A number with at most three decimals, then a blank: "12.5 ".
+void cislo(QByteArray& v, double x) {
+  if (!std::isfinite(x)) x = 0;
+  long long m = std::llround(x * 1000);
+  char buf[32];
+  int n = 0;
+  const bool zaporne = m < 0;
+  if (zaporne) m = -m;
+  long long cele = m / 1000;
+  int zlomek = int(m % 1000);
+  char cislice[24];
+  int c = 0;
+  do {
+    cislice[c++] = char('0' + cele % 10);
+    cele /= 10;
+  } while (cele > 0 && c < 20);
+  if (zaporne && m != 0) buf[n++] = '-';
+  while (c > 0) buf[n++] = cislice[--c];
+  if (zlomek) {
+    buf[n++] = '.';
+    int rad = 100;
+    while (zlomek) {
+      buf[n++] = char('0' + zlomek / rad);
+      zlomek %= rad;
+      rad /= 10;
+    }
+  }
+  buf[n++] = ' ';
+  v.append(buf, n);
+}
+
+void hex4(QByteArray& v, uint x) {
+  static const char cislice[] = "0123456789ABCDEF";
+  const char b[4] = {cislice[(x >> 12) & 15], cislice[(x >> 8) & 15], cislice[(x >> 4) & 15],
+                     cislice[x & 15]};
+  v.append(b, 4);
+}
+
+QByteArray zlib(const QByteArray& data) {
+  // qCompress writes the length in front of the zlib stream that FlateDecode reads.
+  return qCompress(data, 6).mid(4);
+}
+
+// A text string of the Info dictionary: UTF-16BE with its byte order mark, in hex.
+QByteArray textPdf(const QString& s) {
+  QByteArray v = "<FEFF";
+  for (const QChar c : s) hex4(v, c.unicode());
+  v += '>';
+  return v;
+}
+
+struct PismoPdf {
+  int objekt = 0;
+  QByteArray jmeno;  // "/F0"
+  std::set<quint32> glyfy;
+};
+
+struct ObrazekPdf {
+  int objekt = 0;
+  QByteArray jmeno;
+};
+
+class Zapis {
+ public:
+  explicit Zapis(const Dokument::MetadataPdf& m) : metadata_(m) {
+    data_.reserve(1 << 20);
+    data_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    katalog_ = novy();
+    strany_ = novy();
+    info_ = novy();
+    zdroje_ = novy();
+  }
+
+  void strana(const Dokument::Strana& s) {
+    obsah_.clear();
+    stav_ = {};
+    const double vyska = s.velikost.height() * kBoduNaMm;
+    // Millimetres from the top left corner, as layout placed everything.
+    obsah_ += QByteArray::number(kBoduNaMm, 'f', 6) + " 0 0 " +
+              QByteArray::number(-kBoduNaMm, 'f', 6) + " 0 " + QByteArray::number(vyska, 'f', 4) +
+              " cm\n";
+    for (const Prvek& p : s.prvky) prvek(p);
+    const int proud = proudObjekt("", zlib(obsah_), true);
+    const int stranka = novy();
+    zacni(stranka);
+    data_ += "<< /Type /Page /Parent " + odkaz(strany_) + " /MediaBox [0 0 ";
+    cislo(data_, s.velikost.width() * kBoduNaMm);
+    cislo(data_, vyska);
+    data_ += "] /Resources " + odkaz(zdroje_) + " /Contents " + odkaz(proud) + " >>\nendobj\n";
+    stranky_.push_back(stranka);
+  }
+
+  QByteArray dokonci() {
+    for (auto& [id, f] : pisma_) zapisPismo(Pisma::podleId(id), f);
+    zacni(zdroje_);
+    data_ += "<< /Font <<";
+    for (const auto& [id, f] : pisma_) data_ += " " + f.jmeno + " " + odkaz(f.objekt);
+    data_ += " >> /XObject <<";
+    for (const auto& o : obrazky_) data_ += " " + o.jmeno + " " + odkaz(o.objekt);
+    data_ += " >> /ProcSet [/PDF /Text /ImageB /ImageC] >>\nendobj\n";
+    zacni(strany_);
+    data_ += "<< /Type /Pages /Kids [";
+    for (const int s : stranky_) data_ += odkaz(s) + " ";
+    data_ += "] /Count " + QByteArray::number(qsizetype(stranky_.size())) + " >>\nendobj\n";
+    zacni(katalog_);
+    data_ += "<< /Type /Catalog /Pages " + odkaz(strany_) + " >>\nendobj\n";
+    zacni(info_);
+    const QDateTime ted = Hodiny::ted();
+    const int posun = ted.offsetFromUtc() / 60;
+    const QByteArray datum = "D:" + ted.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                             (posun < 0 ? "-" : "+") +
+                             QByteArray::number(std::abs(posun) / 60).rightJustified(2, '0') + "'" +
+                             QByteArray::number(std::abs(posun) % 60).rightJustified(2, '0') + "'";
+    data_ += "<< /Title " + textPdf(metadata_.titulek) + " /Author " + textPdf(metadata_.autor) +
+             " /Producer " + textPdf(metadata_.producent) + " /Creator " +
+             textPdf(QStringLiteral("Tarvion")) + " /CreationDate (" + datum + ") >>\nendobj\n";
+    const qsizetype xref = data_.size();
+    data_ +=
+        "xref\n0 " + QByteArray::number(qsizetype(pozice_.size()) + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype p : pozice_)
+      data_ += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+    const QByteArray id =
+        QCryptographicHash::hash(data_.left(4096) + datum, QCryptographicHash::Md5).toHex();
+    data_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(pozice_.size()) + 1) + " /Root " +
+             odkaz(katalog_) + " /Info " + odkaz(info_) + " /ID [<" + id + "> <" + id +
+             ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return std::move(data_);
+  }
+
+ private:
+  // What the content stream has set, so that it is not repeated.
+  struct Stav {
+    std::optional<QRgb> vypln, cara;
+    double sirka = -1;
+    int styl = -1;
+  };
+
+  int novy() {
+    pozice_.push_back(0);
+    return int(pozice_.size());
+  }
+  void zacni(int objekt) {
+    pozice_[size_t(objekt - 1)] = data_.size();
+    data_ += QByteArray::number(objekt) + " 0 obj\n";
+  }
+  static QByteArray odkaz(int objekt) { return QByteArray::number(objekt) + " 0 R"; }
+
+  int proudObjekt(const QByteArray& slovnik, const QByteArray& obsah, bool zkomprimovany) {
+    const int o = novy();
+    zacni(o);
+    data_ += "<< /Length " + QByteArray::number(obsah.size()) +
+             (zkomprimovany ? " /Filter /FlateDecode" : "") + slovnik + " >>\nstream\n";
+    data_ += obsah;
+    data_ += "\nendstream\nendobj\n";
+    return o;
+  }
+
+  void barvaVyplne(QRgb b) {
+    if (stav_.vypln == b) return;
+    stav_.vypln = b;
+    cislo(obsah_, qRed(b) / 255.0);
+    cislo(obsah_, qGreen(b) / 255.0);
+    cislo(obsah_, qBlue(b) / 255.0);
+    obsah_ += "rg\n";
+  }
+
+  void pero(const Prvek& p) {
+    const QRgb b = *p.barvaCary;
+    if (stav_.cara != b) {
+      stav_.cara = b;
+      cislo(obsah_, qRed(b) / 255.0);
+      cislo(obsah_, qGreen(b) / 255.0);
+      cislo(obsah_, qBlue(b) / 255.0);
+      obsah_ += "RG\n";
+    }
+    if (stav_.sirka != p.sirkaCary || stav_.styl != int(p.styl)) {
+      stav_.sirka = p.sirkaCary;
+      stav_.styl = int(p.styl);
+      cislo(obsah_, p.sirkaCary);
+      obsah_ += "w ";
+      // Dashes in line widths, as a painter draws them; solid lines meet at square ends.
+      static const std::vector<double> vzory[] = {
+          {}, {4, 2}, {1, 2}, {4, 2, 1, 2}, {4, 2, 1, 2, 1, 2}, {}};
+      const auto& vzor = vzory[std::clamp(int(p.styl), 0, 5)];
+      obsah_ += "[";
+      for (const double d : vzor) cislo(obsah_, d * p.sirkaCary);
+      obsah_ += vzor.empty() ? "] 0 d 2 J\n" : "] 0 d 0 J\n";
+    }
+  }
+
+  void obdelnik(const QRectF& r) {
+    cislo(obsah_, r.x());
+    cislo(obsah_, r.y());
+    cislo(obsah_, r.width());
+    cislo(obsah_, r.height());
+    obsah_ += "re ";
+  }
+
+  void bod(const QPointF& b, const char* op) {
+    cislo(obsah_, b.x());
+    cislo(obsah_, b.y());
+    obsah_ += op;
+  }
+
+  void elipsa(const QRectF& r) {
+    constexpr double k = 0.5522847498;
+    const double rx = r.width() / 2, ry = r.height() / 2, cx = r.center().x(), cy = r.center().y();
+    bod({cx + rx, cy}, "m ");
+    const double b[4][6] = {{cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry},
+                            {cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy},
+                            {cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry},
+                            {cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy}};
+    for (const auto& c : b) {
+      for (const double x : c) cislo(obsah_, x);
+      obsah_ += "c ";
+    }
+    obsah_ += "h ";
+  }
+
+  void zaoblenyObdelnik(const QRectF& r, double polomer) {
+    constexpr double k = 0.5522847498;
+    const double p = polomer, l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    bod({l + p, t}, "m ");
+    bod({rr - p, t}, "l ");
+    for (const double x : {rr - p + k * p, t, rr, t + p - k * p, rr, t + p}) cislo(obsah_, x);
+    obsah_ += "c ";
+    bod({rr, b - p}, "l ");
+    for (const double x : {rr, b - p + k * p, rr - p + k * p, b, rr - p, b}) cislo(obsah_, x);
+    obsah_ += "c ";
+    bod({l + p, b}, "l ");
+    for (const double x : {l + p - k * p, b, l, b - p + k * p, l, b - p}) cislo(obsah_, x);
+    obsah_ += "c ";
+    bod({l, t + p}, "l ");
+    for (const double x : {l, t + p - k * p, l + p - k * p, t, l + p, t}) cislo(obsah_, x);
+    obsah_ += "c h ";
+  }
+
+  // Fill, stroke or both after a path, by what the element has.
+  void vyplnATah(const Prvek& p) {
+    const bool vypln = p.vypln.has_value();
+    const bool tah = p.barvaCary && p.sirkaCary > 0;
+    obsah_ += vypln && tah ? "B\n" : (vypln ? "f\n" : (tah ? "S\n" : "n\n"));
+  }
+
+  void pripravCestu(const Prvek& p) {
+    if (p.vypln) barvaVyplne(*p.vypln);
+    if (p.barvaCary && p.sirkaCary > 0) pero(p);
+  }
+
+  void prvek(const Prvek& p) {
+    switch (p.druh) {
+      case Prvek::Druh::Obdelnik:
+        if (!p.vypln && !(p.barvaCary && p.sirkaCary > 0)) return;
+        pripravCestu(p);
+        obdelnik(p.r);
+        vyplnATah(p);
+        return;
+      case Prvek::Druh::ZaoblenyObdelnik:
+        pripravCestu(p);
+        zaoblenyObdelnik(p.r, p.zaobleni);
+        vyplnATah(p);
+        return;
+      case Prvek::Druh::Elipsa:
+        pripravCestu(p);
+        elipsa(p.r);
+        vyplnATah(p);
+        return;
+      case Prvek::Druh::Mnohouhelnik:
+        if (p.body.empty()) return;
+        pripravCestu(p);
+        bod(p.body.front(), "m ");
+        for (size_t i = 1; i < p.body.size(); ++i) bod(p.body[i], "l ");
+        obsah_ += "h ";
+        vyplnATah(p);
+        return;
+      case Prvek::Druh::Cara:
+        if (!p.barvaCary || p.sirkaCary <= 0) return;
+        pero(p);
+        bod(p.r.topLeft(), "m ");
+        bod(p.r.bottomRight(), "l S\n");
+        return;
+      case Prvek::Druh::Text:
+        text(*p.text);
+        return;
+      case Prvek::Druh::Obrazek:
+        obrazek(p);
+        return;
+      case Prvek::Druh::Qr:
+        qr(p);
+        return;
+    }
+  }
+
+  void text(const TextPrvku& t) {
+    if (t.behy.empty()) return;
+    if (t.orez) {
+      obsah_ += "q ";
+      obdelnik(*t.orez);
+      obsah_ += "W n\n";
+    }
+    barvaVyplne(t.barva);
+    obsah_ += "BT\n";
+    int aktualni = -1;
+    for (const BehTextu& b : t.behy) {
+      if (b.glyfy.empty()) continue;
+      Rez& rez = Pisma::podleId(b.rez);
+      PismoPdf& f = pismo(b.rez);
+      if (aktualni != b.rez) {
+        aktualni = b.rez;
+        obsah_ += f.jmeno + " ";
+        cislo(obsah_, t.velikost);
+        obsah_ += "Tf\n";
+      }
+      obsah_ += "1 0 0 -1 ";
+      cislo(obsah_, b.x.front());
+      cislo(obsah_, b.y);
+      obsah_ += "Tm ";
+      // Glyphs go one after another by their widths; where layout moved one (justified
+      // text), the array says by how much.
+      bool posunuto = false;
+      for (size_t i = 1; i < b.glyfy.size() && !posunuto; ++i)
+        posunuto = std::fabs(b.x[i] - b.x[i - 1] - rez.sirka(b.glyfy[i - 1]) * t.velikost) > 1e-4;
+      obsah_ += posunuto ? "[<" : "<";
+      for (size_t i = 0; i < b.glyfy.size(); ++i) {
+        const quint32 g = b.glyfy[i];
+        f.glyfy.insert(g);
+        if (posunuto && i > 0) {
+          const double o = b.x[i] - b.x[i - 1] - rez.sirka(b.glyfy[i - 1]) * t.velikost;
+          if (std::fabs(o) > 1e-4) {
+            obsah_ += "> ";
+            cislo(obsah_, -o / t.velikost * 1000);
+            obsah_ += "<";
+          }
+        }
+        hex4(obsah_, g);
+      }
+      obsah_ += posunuto ? ">] TJ\n" : "> Tj\n";
+    }
+    obsah_ += "ET\n";
+    if (t.podtrzene || t.preskrtnute) {
+      for (const BehTextu& b : t.behy) {
+        if (b.glyfy.empty()) continue;
+        const Rez& rez = Pisma::podleId(b.rez);
+        const double x1 = b.x.front();
+        const double x2 = b.x.back() + rez.sirka(b.glyfy.back()) * t.velikost;
+        const double tloustka = std::max(rez.podtrzeniTloustka, 0.03) * t.velikost;
+        if (t.podtrzene)
+          obdelnik(
+              QRectF(x1, b.y - rez.podtrzeniPozice * t.velikost - tloustka / 2, x2 - x1, tloustka));
+        if (t.preskrtnute)
+          obdelnik(QRectF(x1, b.y - rez.vyskaVersalek * t.velikost * 0.45 - tloustka / 2, x2 - x1,
+                          tloustka));
+        obsah_ += "f\n";
+      }
+    }
+    if (t.orez) {
+      obsah_ += "Q\n";
+      stav_ = {};
+    }
+  }
+
+  void qr(const Prvek& p) {
+    const MaticeQr& m = *p.qr;
+    if (m.rozmer <= 0) return;
+    const double modul = p.r.width() / m.rozmer;
+    barvaVyplne(p.barvaQr);
+    for (int r = 0; r < m.rozmer; ++r) {
+      int s = 0;
+      while (s < m.rozmer) {
+        if (!m.moduly[size_t(r * m.rozmer + s)]) {
+          ++s;
+          continue;
+        }
+        int k = s;
+        while (k < m.rozmer && m.moduly[size_t(r * m.rozmer + k)]) ++k;
+        obdelnik(QRectF(p.r.left() + s * modul, p.r.top() + r * modul, (k - s) * modul, modul));
+        s = k;
+      }
+    }
+    obsah_ += "f\n";
+  }
+
+  void obrazek(const Prvek& p) {
+    if (p.obrazek.isNull()) return;
+    const qint64 klic = p.obrazek.cacheKey();
+    auto i = obrazkyPodleKlice_.find(klic);
+    if (i == obrazkyPodleKlice_.end()) i = obrazkyPodleKlice_.insert(klic, zapisObrazek(p.obrazek));
+    const ObrazekPdf& o = obrazky_[size_t(i.value())];
+    obsah_ += "q ";
+    cislo(obsah_, p.r.width());
+    obsah_ += "0 0 ";
+    cislo(obsah_, -p.r.height());
+    cislo(obsah_, p.r.x());
+    cislo(obsah_, p.r.y() + p.r.height());
+    obsah_ += "cm " + o.jmeno + " Do Q\n";
+    stav_ = {};
+  }
+
+  int zapisObrazek(const QImage& obr) {
+    const QImage rgb = obr.convertToFormat(QImage::Format_RGB888);
+    const int w = rgb.width(), h = rgb.height();
+    QByteArray pixely;
+    pixely.reserve(qsizetype(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+      pixely.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(w) * 3);
+    QByteArray maska;
+    if (obr.hasAlphaChannel()) {
+      const QImage a = obr.convertToFormat(QImage::Format_ARGB32);
+      bool pruhledne = false;
+      maska.reserve(qsizetype(w) * h);
+      for (int y = 0; y < h; ++y) {
+        const QRgb* radek = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+          maska.append(char(qAlpha(radek[x])));
+          pruhledne = pruhledne || qAlpha(radek[x]) != 255;
+        }
+      }
+      if (!pruhledne) maska.clear();
+    }
+    const QByteArray rozmery = " /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) +
+                               " /Height " + QByteArray::number(h) + " /BitsPerComponent 8";
+    QByteArray smask;
+    if (!maska.isEmpty())
+      smask =
+          " /SMask " + odkaz(proudObjekt(rozmery + " /ColorSpace /DeviceGray", zlib(maska), true));
+    ObrazekPdf o;
+    o.objekt = proudObjekt(rozmery + " /ColorSpace /DeviceRGB" + smask, zlib(pixely), true);
+    o.jmeno = "/Im" + QByteArray::number(qsizetype(obrazky_.size()));
+    obrazky_.push_back(o);
+    return int(obrazky_.size()) - 1;
+  }
+
+  PismoPdf& pismo(int rez) {
+    auto i = pisma_.find(rez);
+    if (i == pisma_.end()) {
+      PismoPdf f;
+      f.objekt = novy();
+      f.jmeno = "/F" + QByteArray::number(qsizetype(pisma_.size()));
+      i = pisma_.emplace(rez, std::move(f)).first;
+    }
+    return i->second;
+  }
+
+  void zapisPismo(const Rez& rez, const PismoPdf& f) {
+    const double na1000 = 1000.0 / rez.jednotkyEm;
+    // The subset's tag: six capitals that differ with the glyphs it holds.
+    QByteArray glyfy;
+    for (const quint32 g : f.glyfy) hex4(glyfy, g);
+    const QByteArray otisk = QCryptographicHash::hash(glyfy, QCryptographicHash::Md5);
+    QByteArray jmeno;
+    for (int i = 0; i < 6; ++i) jmeno += char('A' + uchar(otisk[i]) % 26);
+    jmeno += "+" + rez.jmenoPdf.toLatin1();
+
+    const QByteArray ttf = podmnozinaPisma(rez, f.glyfy);
+    const int soubor = proudObjekt(" /Length1 " + QByteArray::number(ttf.size()), zlib(ttf), true);
+    const int popis = novy();
+    zacni(popis);
+    int priznaky = 32;
+    if (rez.pevnaSirka) priznaky |= 1;
+    if (rez.sklon != 0) priznaky |= 64;
+    data_ += "<< /Type /FontDescriptor /FontName /" + jmeno + " /Flags " +
+             QByteArray::number(priznaky) + " /FontBBox [";
+    for (const int h : rez.ohraniceni) cislo(data_, h * na1000);
+    data_ += "] /ItalicAngle ";
+    cislo(data_, rez.sklon);
+    data_ += "/Ascent ";
+    cislo(data_, rez.vzestupHhea * 1000);
+    data_ += "/Descent ";
+    cislo(data_, -rez.sestupHhea * 1000);
+    data_ += "/CapHeight ";
+    cislo(data_, rez.vyskaVersalek * 1000);
+    data_ += "/StemV 80 /FontFile2 " + odkaz(soubor) + " >>\nendobj\n";
+
+    const int cid = novy();
+    zacni(cid);
+    data_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + jmeno +
+             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+             " /FontDescriptor " +
+             odkaz(popis) + " /CIDToGIDMap /Identity /W [";
+    // Runs of consecutive glyphs share one array.
+    quint32 predchozi = 0;
+    bool otevreno = false;
+    for (const quint32 g : f.glyfy) {
+      if (!otevreno || g != predchozi + 1) {
+        if (otevreno) data_ += "] ";
+        data_ += QByteArray::number(g) + " [";
+        otevreno = true;
+      }
+      cislo(data_, rez.sirkaJednotky(g) * na1000);
+      predchozi = g;
+    }
+    if (otevreno) data_ += "]";
+    data_ += "] >>\nendobj\n";
+
+    QByteArray mapa =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<quint32, QString>> znaky;
+    for (const quint32 g : f.glyfy) {
+      const QString z = rez.znakyGlyfu().value(g);
+      if (!z.isEmpty()) znaky.emplace_back(g, z);
+    }
+    for (size_t i = 0; i < znaky.size(); i += 100) {
+      const size_t konec = std::min(znaky.size(), i + 100);
+      mapa += QByteArray::number(qsizetype(konec - i)) + " beginbfchar\n";
+      for (size_t k = i; k < konec; ++k) {
+        mapa += "<";
+        hex4(mapa, znaky[k].first);
+        mapa += "> <";
+        for (const QChar c : znaky[k].second) hex4(mapa, c.unicode());
+        mapa += ">\n";
+      }
+      mapa += "endbfchar\n";
+    }
+    mapa += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const int unicode = proudObjekt("", zlib(mapa), true);
+
+    zacni(f.objekt);
+    data_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + jmeno +
+             " /Encoding /Identity-H /DescendantFonts [" + odkaz(cid) + "] /ToUnicode " +
+             odkaz(unicode) + " >>\nendobj\n";
+  }
+
+  const Dokument::MetadataPdf& metadata_;
+  QByteArray data_;
+  QByteArray obsah_;
+  Stav stav_;
+  std::vector<qsizetype> pozice_;
+  std::vector<int> stranky_;
+  int katalog_ = 0, strany_ = 0, info_ = 0, zdroje_ = 0;
+  std::map<int, PismoPdf> pisma_;
+  std::vector<ObrazekPdf> obrazky_;
+  QHash<qint64, int> obrazkyPodleKlice_;
+};
+
+}  // namespace
+
 void zapisPdf(const Dokument& dokument, const QString& soubor,
               const Dokument::MetadataPdf& metadata) {
-  QPdfWriter pdf(soubor);
-  pdf.setResolution(1200);
-  pdf.setTitle(metadata.titulek);
-  pdf.setCreator(metadata.producent);
-  auto rozvrzeni = [&](int i) {
-    QSizeF mm = dokument.pocetStran() > 0 ? dokument.velikostStranyMm(i) : QSizeF(210, 297);
-    return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
-  };
-  pdf.setPageLayout(rozvrzeni(0));
-  QPainter malir;
-  if (!malir.begin(&pdf))
-    throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ nelze zapsat.").arg(soubor));
-  const double naBod = pdf.resolution() / 25.4;
-  for (int i = 0; i < dokument.pocetStran(); ++i) {
-    if (i > 0) {
-      pdf.setPageLayout(rozvrzeni(i));
-      pdf.newPage();
-    }
-    malir.save();
-    malir.scale(naBod, naBod);
-    dokument.vykresli(i, malir);
-    malir.restore();
+  Zapis z(metadata);
+  if (dokument.pocetStran() == 0) {
+    Dokument::Strana prazdna;
+    prazdna.velikost = QSizeF(210, 297);
+    z.strana(prazdna);
   }
-  if (!malir.end()) throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ nelze zapsat.").arg(soubor));
+  for (int i = 0; i < dokument.pocetStran(); ++i) z.strana(dokument.strana(i));
+  const QByteArray pdf = z.dokonci();
+  QSaveFile f(soubor);
+  if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.commit())
+    throw ChybaSestavy(
+        QStringLiteral("Soubor PDF „%1“ nelze zapsat: %2").arg(soubor, f.errorString()));
 }
 
 }  // namespace report

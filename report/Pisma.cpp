@@ -132,7 +132,11 @@ quint32 Rez::glyf(char32_t znak) {
   return g;
 }
 
-QByteArray Rez::tabulka(const char* znacka) const { return surovy_.fontTable(znacka); }
+const QByteArray& Rez::tabulka(const char* znacka) const {
+  auto i = tabulky_.find(QByteArray(znacka));
+  if (i == tabulky_.end()) i = tabulky_.insert(QByteArray(znacka), surovy_.fontTable(znacka));
+  return i.value();
+}
 
 const QRawFont& Rez::velikost(double pixely) {
   const int klic = qRound(pixely * 64);

@@ -40,7 +40,8 @@ class Rez {
   int pocetGlyfu() const { return int(sirky_.size()); }
   // The text a glyph was made from, for the PDF's text extraction.
   const QHash<quint32, QString>& znakyGlyfu() const { return znakyGlyfu_; }
-  QByteArray tabulka(const char* znacka) const;
+  // A table of the face's file ("glyf"), read once; empty when the face has none.
+  const QByteArray& tabulka(const char* znacka) const;
   // The face at a pixel size, for painting glyph runs.
   const QRawFont& velikost(double pixely);
 
@@ -51,6 +52,7 @@ class Rez {
   QHash<char32_t, quint32> ostatni_;
   QHash<quint32, QString> znakyGlyfu_;
   QHash<int, QRawFont> velikosti_;
+  mutable QHash<QByteArray, QByteArray> tabulky_;
 };
 
 // The faces of the process; layout and painting run on the GUI thread only.

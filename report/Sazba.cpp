@@ -11,6 +11,7 @@
 #include "common/Pomocne.h"
 #include "report/Dotazy.h"
 #include "report/KodQr.h"
+#include "report/Pisma.h"
 #include "report/SazbaTextu.h"
 #include "report/Strana.h"
 
@@ -81,7 +82,8 @@ Role rozdelRole(const StranaSablony& s) {
 
 struct VysazenyObjekt {
   const Objekt* objekt = nullptr;
-  double y = 0, vyska = 0;  // in the band, after stretching and shifting
+  bool naCelkuStran = false;  // its value needs TotalPages#, known only at the end
+  double y = 0, vyska = 0;    // in the band, after stretching and shifting
   RadkyTextu radky;
   std::shared_ptr<const MaticeQr> qr;
   QImage obrazek;
@@ -171,8 +173,14 @@ class Sazec final : public KontextVyrazu {
 
   std::vector<std::unique_ptr<Dokument::Strana>> sazej() {
     prubeh();
-    // "Page x of y": the count of the first run goes into the second; a count that a
-    // second run changes once more gets a third.
+    // "Page x of y": the views that asked for the count get their values again once it is
+    // known. Where such a view grows with its text, the count may move the layout: then the
+    // whole report is laid out again with the count, and once more if that changed it.
+    if (ptalSeNaCelkem_ && !celekMeniSazbu_) {
+      celkemStran_ = int(strany_.size());
+      doplnCelkemStran();
+      return std::move(strany_);
+    }
     for (int i = 0; i < 2 && ptalSeNaCelkem_ && celkemStran_ != int(strany_.size()); ++i) {
       celkemStran_ = int(strany_.size());
       prubeh();
@@ -206,6 +214,7 @@ class Sazec final : public KontextVyrazu {
     if (je("Page#") || je("Page")) return QVariant(cisloStrany_);
     if (je("TotalPages#") || je("TotalPages")) {
       ptalSeNaCelkem_ = true;
+      objektChceCelek_ = true;
       return QVariant(celkemStran_);
     }
     if (je("Line#") || je("Line")) return QVariant(radek_);
@@ -296,6 +305,7 @@ class Sazec final : public KontextVyrazu {
   // Layout of one run over all template pages.
   void prubeh() {
     strany_.clear();
+    doplneni_.clear();
     cisloStrany_ = 0;
     agregaceCache_.clear();
     radkyNaStrane_.clear();
@@ -497,9 +507,11 @@ class Sazec final : public KontextVyrazu {
       vo.objekt = &o;
       vo.y = o.y;
       vo.vyska = o.vyska;
+      objektChceCelek_ = false;
       switch (o.druh) {
         case DruhObjektu::Text: {
-          vo.radky = rozlamText(rozvin(o), o, o.sirka);
+          vo.radky = rozlamText(rozvin(o), o, o.sirka, rez(o));
+          if (objektChceCelek_ && o.natahovani == Natahovani::PodleTextu) celekMeniSazbu_ = true;
           if (o.natahovani == Natahovani::PodleTextu) {
             const double potreba = vo.radky.vyska(o);
             if (potreba > vo.vyska + kTolerance) {
@@ -519,6 +531,7 @@ class Sazec final : public KontextVyrazu {
         case DruhObjektu::Tvar:
           break;
       }
+      vo.naCelkuStran = objektChceCelek_;
       v.objekty.push_back(std::move(vo));
     }
     aktualniPasmo_ = predchozi;
@@ -559,6 +572,7 @@ class Sazec final : public KontextVyrazu {
 
   // The band at the current height of the page.
   void umisti(VysazenePasmo& v) {
+    aktualniPasmoUmisteni_ = v.pasmo;
     const double x0 = sablonaStrany_->vlevo + v.pasmo->x;
     const double y0 = y_;
     auto& prvky = strana_->prvky;
@@ -595,19 +609,16 @@ class Sazec final : public KontextVyrazu {
           break;
         case DruhObjektu::KodQr: {
           if (!vo.qr || vo.qr->rozmer <= 0) break;
-          const double strana = std::min(box.width(), box.height());
-          const int moduly = vo.qr->rozmer + 2 * o.tichaZona;
-          const double modul = strana / moduly;
           if (o.vypln) {
             Prvek pozadi;
             pozadi.r = box;
             pozadi.vypln = o.vypln;
             prvky.push_back(std::move(pozadi));
           }
+          if (vo.naCelkuStran) odlozDoplneni(o, box);
           Prvek p;
           p.druh = Prvek::Druh::Qr;
-          p.r = QRectF(box.left() + o.tichaZona * modul, box.top() + o.tichaZona * modul,
-                       vo.qr->rozmer * modul, vo.qr->rozmer * modul);
+          p.r = ctverecQr(o, box, vo.qr->rozmer);
           p.qr = vo.qr;
           p.barvaQr = o.pismo.barva;
           prvky.push_back(std::move(p));
@@ -616,6 +627,14 @@ class Sazec final : public KontextVyrazu {
       }
     }
     y_ += v.vyska;
+  }
+
+  // The symbol with its quiet zone fills the largest square at the box's top left corner.
+  static QRectF ctverecQr(const Objekt& o, const QRectF& box, int rozmer) {
+    const double strana = std::min(box.width(), box.height());
+    const double modul = strana / (rozmer + 2 * o.tichaZona);
+    return QRectF(box.left() + o.tichaZona * modul, box.top() + o.tichaZona * modul, rozmer * modul,
+                  rozmer * modul);
   }
 
   static void pero(Prvek& p, const Ramecek& r) {
@@ -633,7 +652,8 @@ class Sazec final : public KontextVyrazu {
       p.vypln = o.vypln;
       prvky.push_back(std::move(p));
     }
-    if (vo.radky.radku > 0) {
+    if (vo.naCelkuStran) odlozDoplneni(o, box);
+    if (vo.radky.radku > 0 || vo.naCelkuStran) {
       Prvek p;
       p.druh = Prvek::Druh::Text;
       p.r = box;
@@ -773,6 +793,63 @@ class Sazec final : public KontextVyrazu {
     }
   }
 
+  // A view that waits for TotalPages#: where it stands and what it saw when laid out.
+  struct Doplneni {
+    const Objekt* objekt;
+    const StranaSablony* sablonaStrany;
+    const Pasmo* pasmo;
+    const Skupina* skupina;
+    int strana;    // index of the page
+    size_t prvek;  // index of its element on the page
+    QRectF box;
+    int cisloStrany, radek;
+    std::vector<int> radky;  // each query's current row
+  };
+
+  void odlozDoplneni(const Objekt& o, const QRectF& box) {
+    Doplneni d{&o,
+               sablonaStrany_,
+               aktualniPasmoUmisteni_,
+               aktualniSkupina_,
+               int(strany_.size()) - 1,
+               strana_->prvky.size(),
+               box,
+               cisloStrany_,
+               radek_,
+               {}};
+    for (const Zdroj& z : zdroje_) d.radky.push_back(z.radek);
+    doplneni_.push_back(std::move(d));
+  }
+
+  void doplnCelkemStran() {
+    for (const Doplneni& d : doplneni_) {
+      if (d.sablonaStrany != sablonaStrany_) {
+        sablonaStrany_ = d.sablonaStrany;
+        role_ = rozdelRole(*sablonaStrany_);
+      }
+      aktualniPasmo_ = d.pasmo;
+      aktualniSkupina_ = d.skupina;
+      cisloStrany_ = d.cisloStrany;
+      radek_ = d.radek;
+      for (size_t i = 0; i < zdroje_.size(); ++i) zdroje_[i].radek = d.radky[i];
+      Prvek& p = strany_[size_t(d.strana)]->prvky[d.prvek];
+      const Objekt& o = *d.objekt;
+      if (o.druh == DruhObjektu::Text) {
+        p.text = report::umistiText(rozlamText(rozvin(o), o, o.sirka, rez(o)), o, d.box);
+      } else if (o.druh == DruhObjektu::KodQr) {
+        p.qr = zakodujQr(obsahKodu(o), o.urovenOpravy, o.jmeno);
+        p.r = ctverecQr(o, d.box, p.qr->rozmer);
+      }
+    }
+    aktualniPasmo_ = nullptr;
+  }
+
+  Rez& rez(const Objekt& o) {
+    auto i = rezy_.constFind(&o);
+    if (i == rezy_.constEnd()) i = rezy_.insert(&o, &Pisma::pro(o.pismo));
+    return *i.value();
+  }
+
   const Pasmo* pasmoDat(const QString& jmeno) const {
     if (!jmeno.trimmed().isEmpty()) {
       for (const Skupina& g : role_.skupiny)
@@ -791,6 +868,11 @@ class Sazec final : public KontextVyrazu {
   mutable QHash<QString, Zdroj*> zdrojePodleJmena_;
   mutable int vnoreniPromennych_ = 0;
   mutable bool ptalSeNaCelkem_ = false;
+  mutable bool objektChceCelek_ = false;
+  bool celekMeniSazbu_ = false;
+  std::vector<Doplneni> doplneni_;
+  const Pasmo* aktualniPasmoUmisteni_ = nullptr;
+  QHash<const Objekt*, Rez*> rezy_;
 
   const StranaSablony* sablonaStrany_ = nullptr;
   Role role_;

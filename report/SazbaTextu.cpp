@@ -55,16 +55,16 @@ double RadkyTextu::vyska(const Objekt& objekt) const {
   return radku * (vzestup + sestup) + (radku - 1) * objekt.radkovani + 2 * objekt.mezeraY;
 }
 
-RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBoxu) {
+RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBoxu, Rez& hlavni) {
   RadkyTextu v;
-  Rez& hlavni = Pisma::pro(objekt.pismo);
   v.velikost = objekt.pismo.velikostPt * kMmNaBod;
   v.vzestup = hlavni.vzestup * v.velikost;
   v.sestup = hlavni.sestup * v.velikost;
   v.vyskaRadku = v.vzestup + v.sestup + objekt.radkovani;
   if (text.isEmpty()) return v;
   const double sirka = std::max(0.0, sirkaBoxu - 2 * objekt.mezeraX);
-  std::vector<Znak> znaky;
+  // One buffer for every memo: layout runs on the GUI thread only.
+  static std::vector<Znak> znaky;
   qsizetype zacatekOdstavce = 0;
   while (zacatekOdstavce <= text.size()) {
     qsizetype konecOdstavce = text.indexOf(u'\n', zacatekOdstavce);

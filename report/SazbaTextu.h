@@ -23,9 +23,12 @@ struct RadkyTextu {
   double vyska(const Objekt& objekt) const;
 };
 
+class Rez;
+
 // Breaks the text (lines parted by '\n') at the box's inner width when the memo wraps;
-// a character the face lacks comes from the stand-in face.
-RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBoxu);
+// a character the face lacks comes from the stand-in face. rez is the memo's face
+// (Pisma::pro of its font), passed in so that a long report looks it up once.
+RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBoxu, Rez& rez);
 
 // Places the lines in the box by the memo's alignment; clips only where a line leaves it.
 std::shared_ptr<TextPrvku> umistiText(RadkyTextu&& radky, const Objekt& objekt, const QRectF& box);
