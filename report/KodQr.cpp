@@ -14,12 +14,22 @@ std::shared_ptr<const MaticeQr> zakodujQr(const QString& text, int uroven,
   static const QRecLevel urovne[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
   const QByteArray utf8 = text.toUtf8();
   const QRecLevel u = urovne[std::clamp(uroven, 0, 3)];
-  // Mixed modes make the smallest symbol; a text with NUL bytes can only go as 8-bit data.
-  QRcode* kod =
-      utf8.contains('\0')
-          ? QRcode_encodeData(int(utf8.size()),
-                              reinterpret_cast<const unsigned char*>(utf8.constData()), 0, u)
-          : QRcode_encodeString(utf8.constData(), 0, u, QR_MODE_8, 1);
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && uchar(c) < 0x80;
+  QRcode* kod = nullptr;
+  if (ascii) {
+    // Mixed modes make the smallest symbol.
+    kod = QRcode_encodeString(utf8.constData(), 0, u, QR_MODE_8, 1);
+  } else {
+    // Bytes of a QR symbol are Latin-1 unless an ECI says otherwise: 26 is UTF-8, so that
+    // "Zboží" reads back as written.
+    QRinput* vstup = QRinput_new2(0, u);
+    if (vstup && QRinput_appendECIheader(vstup, 26) == 0 &&
+        QRinput_append(vstup, QR_MODE_8, int(utf8.size()),
+                       reinterpret_cast<const unsigned char*>(utf8.constData())) == 0)
+      kod = QRcode_encodeInput(vstup);
+    QRinput_free(vstup);
+  }
   if (!kod)
     throw ChybaSestavy(QStringLiteral("Objekt „%1“: text „%2“ (%3 bajtů) se do kódu QR nevejde.")
                            .arg(jmenoObjektu, UryvekVstupu(text))

@@ -81,7 +81,14 @@ Ramecek prectiRamecek(const xml::Prvek& p) {
   static const char* const jmena[] = {"ftLeft", "ftRight", "ftTop", "ftBottom"};
   r.strany = prectiMnozinu(hodnota(p, "Frame.Typ"), jmena, 4);
   r.sirkaMm = std::clamp(desetinne(p, "Frame.Width", 1), 0.0, 100.0) * kMmNaPixel;
-  if (const QString* h = p.atribut(u"Frame.Color")) r.barva = prectiBarvu(*h).value_or(r.barva);
+  if (const QString* h = p.atribut(u"Frame.Color")) {
+    // clNone: no line at all
+    if (const auto b = prectiBarvu(*h)) {
+      r.barva = *b;
+    } else {
+      r.sirkaMm = 0;
+    }
+  }
   const QString styl = hodnota(p, "Frame.Style");
   if (rovno(styl, "fsDash")) r.styl = StylCary::Carkovana;
   if (rovno(styl, "fsDot")) r.styl = StylCary::Teckovana;

@@ -162,11 +162,13 @@ QVariant hodnotaKVazbe(const QVariant& h) {
 class Sazec final : public KontextVyrazu {
  public:
   explicit Sazec(const VstupSazby& vstup) : vstup_(vstup) {
+    // The first variable of a name letter case aside; a name as written finds it without
+    // folding the case.
     const auto& promenne = *vstup.promenne;
     for (int i = 0; i < int(promenne.size()); ++i) {
       const QString& j = promenne[size_t(i)].jmeno;
-      if (!promenneTak_.contains(j)) promenneTak_.insert(j, i);
       if (!promenneMale_.contains(j.toLower())) promenneMale_.insert(j.toLower(), i);
+      if (!promenneTak_.contains(j)) promenneTak_.insert(j, promenneMale_.value(j.toLower()));
     }
     for (const Dotaz& d : vstup.sablona->dotazy) zdroje_.push_back({&d, std::nullopt, 0, false});
   }
