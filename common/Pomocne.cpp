@@ -1,6 +1,10 @@
 #include "common/Pomocne.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "common/Hodiny.h"
 
@@ -80,4 +84,14 @@ QString BezRidicichZnaku(const QString& text) {
     }
   }
   return vysledek;
+}
+
+QString JmenoUzivatele() {
+  passwd zaznam{};
+  passwd* vysledek = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &zaznam, buffer.data(), buffer.size(), &vysledek) != 0 || !vysledek ||
+      !vysledek->pw_name)
+    return QStringLiteral("---");
+  return QString::fromLocal8Bit(vysledek->pw_name).left(256);
 }

@@ -6,6 +6,9 @@
 
 // Year of today's local date (from Hodiny).
 uint16_t RokDnes();
+// The name the user logged on with (at most 256 characters); "---" when the system cannot
+// tell.
+QString JmenoUzivatele();
 // "major.minor" of the program's product version, e.g. "1.5".
 QString CtiVerziProgramu();
 // Where DoplnNulami puts the zeros.

@@ -82,6 +82,7 @@ void vykresliText(const TextPrvku& t, QPainter& malir) {
 
 void vykresliQr(const Prvek& p, QPainter& malir) {
   const MaticeQr& m = *p.qr;
+  if (m.rozmer <= 0) return;
   const double modul = p.r.width() / m.rozmer;
   QPainterPath cesta;
   cesta.setFillRule(Qt::WindingFill);

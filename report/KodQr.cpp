@@ -13,6 +13,8 @@ std::shared_ptr<const MaticeQr> zakodujQr(const QString& text, int uroven,
                                           const QString& jmenoObjektu) {
   static const QRecLevel urovne[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
   const QByteArray utf8 = text.toUtf8();
+  // Nothing to say draws nothing: an invoice without a payment descriptor has no symbol.
+  if (utf8.isEmpty()) return std::make_shared<MaticeQr>();
   const QRecLevel u = urovne[std::clamp(uroven, 0, 3)];
   bool ascii = true;
   for (const char c : utf8) ascii = ascii && uchar(c) < 0x80;

@@ -8,7 +8,8 @@
 namespace report {
 
 // The text in UTF-8; uroven 0–3 is the error correction L, M, Q, H. Throws ChybaSestavy
-// (naming the object) for a text too long for any symbol.
+// (naming the object) for a text too long for any symbol. An empty text gives an empty
+// matrix (size 0), drawn as nothing.
 std::shared_ptr<const MaticeQr> zakodujQr(const QString& text, int uroven,
                                           const QString& jmenoObjektu);
 

@@ -840,7 +840,7 @@ class Sazec final : public KontextVyrazu {
         p.text = report::umistiText(rozlamText(rozvin(o), o, o.sirka, rez(o)), o, d.box);
       } else if (o.druh == DruhObjektu::KodQr) {
         p.qr = zakodujQr(obsahKodu(o), o.urovenOpravy, o.jmeno);
-        p.r = ctverecQr(o, d.box, p.qr->rozmer);
+        if (p.qr->rozmer > 0) p.r = ctverecQr(o, d.box, p.qr->rozmer);
       }
     }
     aktualniPasmo_ = nullptr;

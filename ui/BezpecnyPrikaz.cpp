@@ -6,15 +6,15 @@
 #include "common/Chyba.h"
 #include "ui/Dialogy.h"
 
-void BezpecnyPrikaz(const std::function<void()>& prikaz) {
+void BezpecnyPrikaz(const std::function<void()>& prikaz, const QString& titulek) {
   try {
     prikaz();
   } catch (const Chyba& chyba) {
-    ChybaAplikace(chyba.text());
+    ChybaAplikaceTitulek(titulek, chyba.text());
   } catch (const std::exception& chyba) {
-    ChybaAplikace(QString::fromUtf8(chyba.what()));
+    ChybaAplikaceTitulek(titulek, QString::fromUtf8(chyba.what()));
   } catch (...) {
     // An exception must never unwind through Qt's event loop; abandon the command instead.
-    ChybaAplikace(QStringLiteral("Nastala neočekávaná chyba."));
+    ChybaAplikaceTitulek(titulek, QStringLiteral("Nastala neočekávaná chyba."));
   }
 }

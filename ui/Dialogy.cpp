@@ -242,8 +242,10 @@ int DotazAnoNe(const QString& titulek, const QString& text) {
   return odpoved == QMessageBox::Yes ? Dialogy::Ano : Dialogy::Ne;
 }
 
-void ChybaAplikace(const QString& text) {
-  ukazZpravu(QString(), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+void ChybaAplikace(const QString& text) { ChybaAplikaceTitulek(QString(), text); }
+
+void ChybaAplikaceTitulek(const QString& titulek, const QString& text) {
+  ukazZpravu(titulek, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void ZobrazText(const QString& titulek, const QString& text, bool svislyPosuvnik) {

@@ -45,6 +45,8 @@ int Dotaz(const QString& titulek, const QString& text, DruhDotazu druh);
 int DotazAnoNe(const QString& titulek, const QString& text);
 // The general handler for an error no command caught: the error's own text.
 void ChybaAplikace(const QString& text);
+// The same under a caption of its own (the report module's title).
+void ChybaAplikaceTitulek(const QString& titulek, const QString& text);
 
 void ZobrazText(const QString& titulek, const QString& text, bool svislyPosuvnik);
 bool ZadejCislo(double& hodnota, const QString& titulek, const QString& popiska);

@@ -28,7 +28,9 @@
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
+#include "documents/PozadavekSestavy.h"
 #include "invoices/Penize.h"
+#include "tiskmod/Tiskmod.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogy.h"
@@ -142,10 +144,12 @@ void THlavni::VytvorAkce() {
   Akce_SmazaniPolozky =
       akce("Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", p,
            QKeySequence(Qt::SHIFT | Qt::Key_Delete), [this] { Akce_SmazaniPolozkyExecute(); });
-  Akce_TiskFaktury = akce("Akce_TiskFaktury", "Tisk", "Tisk", h, QKeySequence("Ctrl+P"), {});
+  Akce_TiskFaktury = akce("Akce_TiskFaktury", "Tisk", "Tisk", h, QKeySequence("Ctrl+P"),
+                          [this] { TiskDokladu(1, Nastaveni.TypPredlohy); });
   Akce_TiskPrijmovehoDokladu =
       akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {}, {});
-  Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {}, {});
+  Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {},
+                       [this] { Akce_PrehledyExecute(); });
   Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
                             [this] { Akce_NastaveniRokuExecute(); });
   Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {},
@@ -369,7 +373,15 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   const std::pair<const char*, int> varianty[] = {{"Základní faktura", 1}, {"Proforma faktura", 2},
                                                   {"Daňový doklad", 3},    {"Dobropis", 4},
                                                   {"Dodací list", 6},      {"Cenová nabídka", 10}};
-  for (const auto& [titulek, tag] : varianty) PMenu_Tisk->addAction(titulek)->setData(tag);
+  for (const auto& [titulek, tag] : varianty) {
+    QAction* polozka = PMenu_Tisk->addAction(titulek);
+    polozka->setObjectName(QString("PMenuTisk_Faktura%1").arg(tag, 2, 10, QChar(u'0')));
+    polozka->setData(tag);
+    connect(polozka, &QAction::triggered, this, [this, polozka] {
+      BezpecnyPrikaz(
+          [this, polozka] { TiskDokladu(polozka->data().toInt(), Nastaveni.TypPredlohy); });
+    });
+  }
   connect(Tl_PMenuTisk, &QPushButton::clicked, this, [this] {
     PMenu_Tisk->popup(Tl_PMenuTisk->mapToGlobal(QPoint(0, Tl_PMenuTisk->height())));
   });
@@ -627,6 +639,61 @@ bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     }
   }
   return QMainWindow::eventFilter(objekt, udalost);
+}
+
+// --- Printing ---
+
+QString THlavni::PozadavekSestavy(const QString& cisloDokladu, const QString& sestavaSoubor,
+                                  const QString& nadpis, int idFaktury) const {
+  return ::PozadavekSestavy(Nastaveni, cisloDokladu, sestavaSoubor, nadpis, idFaktury);
+}
+
+void THlavni::SpustitSestavu(const QString& soubor, const QString& pozadavek,
+                             const QString& dotaz) {
+  if (!QFileInfo::exists(SlozkaProgramu + "Ses/" + soubor)) {
+    InformaceTitulek("Upozornění",
+                     "Sestavu nelze spustit, nebyl nalezen soubor předlohy \"" + soubor + "\".");
+    return;
+  }
+  SestavaADO(this, u"", reinterpret_cast<const char16_t*>(soubor.utf16()),
+             reinterpret_cast<const char16_t*>(pozadavek.utf16()),
+             reinterpret_cast<const char16_t*>(dotaz.utf16()), -1, db::doModulu(Spojeni));
+}
+
+void THlavni::TiskDokladu(int kod, int variantaPredlohy) {
+  if (!Otevrena.jeOtevrena() || Otevrena.maNeulozeneZmeny()) return;
+  struct Varianta {
+    int kod;
+    const char* nadpis;
+    const char* oznaceni;
+    const char* soubor;  // empty: the invoice family, "Faktura" + N
+  };
+  static const Varianta varianty[] = {
+      {1, "FAKTURA", "Číslo faktury", ""},
+      {2, "PROFORMA FAKTURA", "Číslo faktury", ""},
+      {3, "DAŇOVÝ DOKLAD", "Číslo dokladu", ""},
+      {4, "DOBROPIS", "Číslo dokladu", ""},
+      {6, "DODACÍ LIST", "Číslo dodacího listu", "DodaciList.fr3"},
+      {10, "CENOVÁ NABÍDKA", "Kód nabídky", "CenovaNabidka.fr3"},
+  };
+  const Varianta* v = nullptr;
+  for (const Varianta& kandidat : varianty)
+    if (kandidat.kod == kod) v = &kandidat;
+  if (!v) return;
+  QString nadpis = QString::fromUtf8(v->nadpis);
+  if (kod == 1 && Nastaveni.Platce) nadpis = "FAKTURA - DAŇOVÝ DOKLAD";
+  const QString soubor = *v->soubor ? QString::fromUtf8(v->soubor)
+                                    : "Faktura" + QString::number(variantaPredlohy) + ".fr3";
+  const QString oznaceni = QString::fromUtf8(v->oznaceni);
+  QString pozadavek =
+      PozadavekSestavy(Otevrena.hlavicka().text("Cislo"), oznaceni, nadpis, Otevrena.id());
+  PridejPar(pozadavek, "OznaceniCisla", oznaceni);
+  PridejPar(pozadavek, "QRCode", QString());
+  SpustitSestavu(soubor, pozadavek, QString());
+}
+
+void THlavni::Akce_PrehledyExecute() {
+  SpustitSestavu("Prehled01.fr3", PozadavekSestavy({}, "Prehled01", "Přehled faktur", -1), {});
 }
 
 void THlavni::Akce_KonfigExecute() {

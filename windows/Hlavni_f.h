@@ -87,6 +87,15 @@ class THlavni : public QMainWindow {
   void Akce_StornoExecute();
   void Akce_NastaveniRokuExecute();
   void Akce_KonfigExecute();
+  void Akce_PrehledyExecute();
+  // The report request's common part, from the settings as they are now.
+  QString PozadavekSestavy(const QString& cisloDokladu, const QString& sestavaSoubor,
+                           const QString& nadpis, int idFaktury) const;
+  // Runs a template of "Ses" through the report module; a missing one is said here.
+  void SpustitSestavu(const QString& soubor, const QString& pozadavek, const QString& dotaz);
+  // Prints the open invoice as a document variant (1 invoice, 2 proforma, 3 tax document,
+  // 4 credit note, 6 delivery note, 10 price offer) with the invoice template variant N.
+  void TiskDokladu(int kod, int variantaPredlohy);
   void Akce_KontrolaKoefDPHExecute();
 
  protected:

@@ -1,0 +1,117 @@
+#include "tiskmod/Nahled_f.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "report/Sestava.h"
+
+TNahled::TNahled(QWidget* vlastnik, const report::Dokument& dokument)
+    : QDialog(vlastnik), dokument_(dokument) {
+  setObjectName("Nahled");
+  setWindowTitle("Náhled tisku");
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+  resize(900, 1000);
+
+  auto* lista = new QHBoxLayout;
+  auto tlacitko = [&](const char* nazev, const QString& text, const QString& napoveda,
+                      std::function<void()> akce) {
+    auto* t = new QPushButton(text, this);
+    t->setObjectName(QString::fromLatin1(nazev));
+    t->setToolTip(napoveda);
+    t->setAutoDefault(false);
+    connect(t, &QPushButton::clicked, this, std::move(akce));
+    lista->addWidget(t);
+    return t;
+  };
+  tlacitko("Tl_Prvni", "|<", "První strana", [this] { jdiNa(0); });
+  tlacitko("Tl_Predchozi", "<", "Předchozí strana", [this] { jdiNa(strana_ - 1); });
+  La_Strana = new QLabel(this);
+  La_Strana->setObjectName("La_Strana");
+  lista->addWidget(La_Strana);
+  tlacitko("Tl_Dalsi", ">", "Další strana", [this] { jdiNa(strana_ + 1); });
+  tlacitko("Tl_Posledni", ">|", "Poslední strana", [this] { jdiNa(dokument_.pocetStran() - 1); });
+  CBox_Zvetseni = new QComboBox(this);
+  CBox_Zvetseni->setObjectName("CBox_Zvetseni");
+  CBox_Zvetseni->addItem("Na šířku", 0.0);
+  for (int p : {50, 75, 100, 150, 200}) CBox_Zvetseni->addItem(QString("%1 %").arg(p), double(p));
+  connect(CBox_Zvetseni, &QComboBox::activated, this,
+          [this](int i) { nastavZvetseni(CBox_Zvetseni->itemData(i).toDouble()); });
+  lista->addWidget(CBox_Zvetseni);
+  lista->addStretch();
+  tlacitko("Tl_Zavrit", "Zavřít", "Zavřít náhled", [this] { accept(); });
+
+  stranka_ = new QLabel;
+  stranka_->setObjectName("La_Stranka");
+  stranka_->setAlignment(Qt::AlignCenter);
+  plocha_ = new QScrollArea(this);
+  plocha_->setWidget(stranka_);
+  plocha_->setWidgetResizable(false);
+  plocha_->setAlignment(Qt::AlignHCenter);
+  plocha_->setBackgroundRole(QPalette::Dark);
+
+  auto* svisle = new QVBoxLayout(this);
+  svisle->addLayout(lista);
+  svisle->addWidget(plocha_, 1);
+  prekresli();
+}
+
+void TNahled::jdiNa(int strana) {
+  const int posledni = dokument_.pocetStran() - 1;
+  const int nova = qBound(0, strana, qMax(0, posledni));
+  if (nova == strana_ && !stranka_->pixmap().isNull()) return;
+  strana_ = nova;
+  prekresli();
+}
+
+void TNahled::nastavZvetseni(double procent) {
+  zvetseni_ = procent;
+  prekresli();
+}
+
+void TNahled::prekresli() {
+  const int pocet = dokument_.pocetStran();
+  La_Strana->setText(QString("Strana %1 z %2").arg(pocet ? strana_ + 1 : 0).arg(pocet));
+  if (pocet == 0) {
+    stranka_->setText("Sestava nemá žádnou stranu.");
+    stranka_->adjustSize();
+    return;
+  }
+  double dpi = 96.0 * zvetseni_ / 100.0;
+  if (zvetseni_ <= 0) {
+    const double sirkaMm = dokument_.velikostStranyMm(strana_).width();
+    const int sirka = plocha_->viewport()->width() - 20;
+    dpi = qMax(24.0, sirka / (sirkaMm / 25.4));
+  }
+  stranka_->setPixmap(QPixmap::fromImage(dokument_.obrazek(strana_, dpi)));
+  stranka_->adjustSize();
+}
+
+void TNahled::keyPressEvent(QKeyEvent* udalost) {
+  switch (udalost->key()) {
+    case Qt::Key_PageDown:
+      jdiNa(strana_ + 1);
+      return;
+    case Qt::Key_PageUp:
+      jdiNa(strana_ - 1);
+      return;
+    case Qt::Key_Home:
+      jdiNa(0);
+      return;
+    case Qt::Key_End:
+      jdiNa(dokument_.pocetStran() - 1);
+      return;
+    default:
+      QDialog::keyPressEvent(udalost);
+  }
+}
+
+void TNahled::resizeEvent(QResizeEvent* udalost) {
+  QDialog::resizeEvent(udalost);
+  if (zvetseni_ <= 0 && stranka_) prekresli();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The preview: the prepared pages one at a time, with page navigation and zoom.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+namespace report {
+class Dokument;
+}
+
+class TNahled : public QDialog {
+  Q_OBJECT
+ public:
+  TNahled(QWidget* vlastnik, const report::Dokument& dokument);
+
+  int strana() const { return strana_; }  // 0-based
+  void jdiNa(int strana);
+  void nastavZvetseni(double procent);  // 0: the page's width fits the window
+
+ protected:
+  void keyPressEvent(QKeyEvent* udalost) override;
+  void resizeEvent(QResizeEvent* udalost) override;
+
+ private:
+  void prekresli();
+
+  const report::Dokument& dokument_;
+  int strana_ = 0;
+  double zvetseni_ = 0;
+  QLabel* La_Strana = nullptr;
+  QLabel* stranka_ = nullptr;
+  QScrollArea* plocha_ = nullptr;
+  QComboBox* CBox_Zvetseni = nullptr;
+};
