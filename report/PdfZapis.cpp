@@ -6,8 +6,8 @@
 // Identity-H) with a ToUnicode map, so the text can be searched and copied.
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <cmath>
 #include <map>
 #include <set>
@@ -62,8 +62,9 @@ void hex4(QByteArray& v, uint x) {
 }
 
 QByteArray zlib(const QByteArray& data) {
-  // qCompress writes the length in front of the zlib stream that FlateDecode reads.
-  return qCompress(data, 6).mid(4);
+  // qCompress writes the length in front of the zlib stream that FlateDecode reads. The
+  // fastest level: the text of a long report compresses well at any level.
+  return qCompress(data, 1).mid(4);
 }
 
 // A text string of the Info dictionary: UTF-16BE with its byte order mark, in hex.
@@ -572,10 +573,17 @@ void zapisPdf(const Dokument& dokument, const QString& soubor,
   }
   for (int i = 0; i < dokument.pocetStran(); ++i) z.strana(dokument.strana(i));
   const QByteArray pdf = z.dokonci();
-  QSaveFile f(soubor);
-  if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.commit())
+  // Written straight, without a sync to the disk; a file left half-written is removed.
+  QFile f(soubor);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw ChybaSestavy(
         QStringLiteral("Soubor PDF „%1“ nelze zapsat: %2").arg(soubor, f.errorString()));
+  if (f.write(pdf) != pdf.size() || !f.flush()) {
+    const QString proc = f.errorString();
+    f.close();
+    f.remove();
+    throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ nelze zapsat: %2").arg(soubor, proc));
+  }
 }
 
 }  // namespace report

@@ -17,14 +17,16 @@ uint16_t u16(const QByteArray& t, int i) {
 int16_t s16(const QByteArray& t, int i) { return int16_t(u16(t, i)); }
 uint32_t u32(const QByteArray& t, int i) { return (uint32_t(u16(t, i)) << 16) | u16(t, i + 2); }
 
+// Kept to the process's end and never destroyed: raw fonts must not outlive the
+// application object that owns the font engines.
 std::vector<std::unique_ptr<Rez>>& rezy() {
-  static std::vector<std::unique_ptr<Rez>> r;
-  return r;
+  static auto* r = new std::vector<std::unique_ptr<Rez>>;
+  return *r;
 }
 
 QHash<QString, int>& podleJmena() {
-  static QHash<QString, int> h;
-  return h;
+  static auto* h = new QHash<QString, int>;
+  return *h;
 }
 
 // The registered face for a raw font, one per family and style.

@@ -200,13 +200,23 @@ class Sazec final : public KontextVyrazu {
   }
 
   std::optional<QVariant> pole(const QString& dataset, const QString& jmeno) const override {
-    Zdroj* z = zdroj(dataset);
-    if (!z) return std::nullopt;
-    const DataDotazu& d = data(*z);
-    const int s = d.sloupec(jmeno);
-    if (s < 0) return std::nullopt;
+    // An expression asks with the same strings row after row: the pair of their data
+    // pointers finds the column without hashing the names. The entry keeps both strings,
+    // so their memory cannot pass to other names while it is cached.
+    const auto klic = std::make_pair(dataset.constData(), jmeno.constData());
+    auto i = polePodleUkazatele_.constFind(klic);
+    if (i == polePodleUkazatele_.constEnd() || i->dataset.size() != dataset.size() ||
+        i->pole.size() != jmeno.size()) {
+      if (polePodleUkazatele_.size() > 4096) polePodleUkazatele_.clear();
+      UlozenePole u{dataset, jmeno, zdroj(dataset), -1};
+      if (u.zdroj) u.sloupec = data(*u.zdroj).sloupec(jmeno);
+      i = polePodleUkazatele_.insert(klic, u);
+    }
+    Zdroj* z = i->zdroj;
+    if (!z || i->sloupec < 0) return std::nullopt;
+    const DataDotazu& d = *z->data;
     if (z->radek < 0 || z->radek >= d.radku) return QVariant();
-    return d.hodnota(z->radek, s);
+    return d.hodnota(z->radek, i->sloupec);
   }
 
   std::optional<QVariant> systemova(const QString& jmeno) const override {
@@ -868,6 +878,12 @@ class Sazec final : public KontextVyrazu {
   QHash<QString, int> promenneTak_, promenneMale_;
   mutable std::vector<Zdroj> zdroje_;
   mutable QHash<QString, Zdroj*> zdrojePodleJmena_;
+  struct UlozenePole {
+    QString dataset, pole;
+    Zdroj* zdroj;
+    int sloupec;
+  };
+  mutable QHash<std::pair<const QChar*, const QChar*>, UlozenePole> polePodleUkazatele_;
   mutable int vnoreniPromennych_ = 0;
   mutable bool ptalSeNaCelkem_ = false;
   mutable bool objektChceCelek_ = false;
