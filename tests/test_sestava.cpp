@@ -600,6 +600,79 @@ TEST(Sestava, LineNumberDateAndTemplateVariables) {
   EXPECT_THROW(s.priprav(), ChybaSestavy) << "the template's variables are gone";
 }
 
+TEST(Sestava, ChildBandsZerosHiddenASummaryAtTheFootAndASecondPage) {
+  const QByteArray xml =
+      "<TfrxReport>"
+      "<TfrxReportPage Name=\"Page1\" PaperWidth=\"100\" PaperHeight=\"100\" LeftMargin=\"5\" "
+      "RightMargin=\"5\" TopMargin=\"5\" BottomMargin=\"5\">"
+      "<TfrxReportTitle Name=\"T\" Height=\"20\" Child=\"Dite1\"><TfrxMemoView Name=\"M\" "
+      "Width=\"300\" Height=\"20\" Text=\"Titul\"/></TfrxReportTitle>"
+      "<TfrxChild Name=\"Dite1\" Height=\"20\"><TfrxMemoView Name=\"D\" Width=\"300\" "
+      "Height=\"20\" Text=\"Pod titulem\"/></TfrxChild>"
+      "<TfrxMasterData Name=\"MasterData1\" Height=\"20\" RowCount=\"2\" Child=\"Dite2\">"
+      "<TfrxMemoView Name=\"R\" Width=\"300\" Height=\"20\" Text=\"Řádek [Line#]\"/>"
+      "</TfrxMasterData>"
+      "<TfrxChild Name=\"Dite2\" Height=\"20\"><TfrxMemoView Name=\"N\" Width=\"100\" "
+      "Height=\"20\" HideZeros=\"True\" Text=\"[Line# - 1]\"/><TfrxMemoView Name=\"P\" "
+      "Left=\"100\" Width=\"200\" Height=\"20\" Text=\"pod řádkem [Line#]\"/></TfrxChild>"
+      "<TfrxReportSummary Name=\"S\" Height=\"20\" PrintAtBottom=\"True\"><TfrxMemoView "
+      "Name=\"SM\" Width=\"300\" Height=\"20\" Text=\"Souhrn dole\"/></TfrxReportSummary>"
+      "<TfrxPageFooter Name=\"PF\" Height=\"20\"><TfrxMemoView Name=\"F\" Width=\"300\" "
+      "Height=\"20\" Text=\"Strana [Page#] z [TotalPages#]\"/></TfrxPageFooter>"
+      "</TfrxReportPage>"
+      "<TfrxReportPage Name=\"Page2\" PaperWidth=\"100\" PaperHeight=\"100\">"
+      "<TfrxReportTitle Name=\"T2\" Height=\"20\"><TfrxMemoView Name=\"M2\" Width=\"300\" "
+      "Height=\"20\" Text=\"Druhá stránka šablony\"/></TfrxReportTitle>"
+      "<TfrxPageFooter Name=\"PF2\" Height=\"20\"><TfrxMemoView Name=\"F2\" Width=\"300\" "
+      "Height=\"20\" Text=\"Strana [Page#] z [TotalPages#]\"/></TfrxPageFooter>"
+      "</TfrxReportPage></TfrxReport>";
+  Sestava s;
+  s.nactiText(xml);
+  const Dokument d = s.priprav();
+  ASSERT_EQ(d.pocetStran(), 2);
+  EXPECT_EQ(d.velikostStranyMm(1), QSizeF(100, 100));
+  const auto pdf = doPdf(d);
+  ASSERT_EQ(pdf->stranky.size(), 2);
+  const QString prvni = pdf->stranky[0];
+  vPoradi(prvni, {"Titul", "Pod titulem", "Řádek 1", "pod řádkem 1", "Řádek 2", "pod řádkem 2",
+                  "Souhrn dole", "Strana 1 z 2"});
+  EXPECT_TRUE(prvni.contains(QRegularExpression(QStringLiteral("1\\s+pod řádkem 2"))));
+  EXPECT_FALSE(prvni.contains(QRegularExpression(QStringLiteral("0\\s+pod řádkem 1"))))
+      << "a zero is hidden";
+  // The summary stands right above the page footer, far below the rows.
+  const QStringList radky = prvni.split(u'\n');
+  qsizetype radekSouhrnu = -1, radekRadku2 = -1;
+  for (qsizetype i = 0; i < radky.size(); ++i) {
+    if (radky[i].contains(QStringLiteral("Souhrn dole"))) radekSouhrnu = i;
+    if (radky[i].contains(QStringLiteral("pod řádkem 2"))) radekRadku2 = i;
+  }
+  EXPECT_GE(radekSouhrnu - radekRadku2, 4) << prvni.toStdString();
+  vPoradi(pdf->stranky[1], {"Druhá stránka šablony", "Strana 2 z 2"});
+}
+
+// The example of docs/sablony.md works as the page says.
+TEST(Sestava, TheExampleOfTheUsersGuideRuns) {
+  QFile f(QStringLiteral(TARVION_SABLONY_TESTU "/../../docs/sablony.md"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString md = QString::fromUtf8(f.readAll());
+  const qsizetype od = md.indexOf(QStringLiteral("```xml\n"));
+  const qsizetype po = md.indexOf(QStringLiteral("```"), od + 7);
+  ASSERT_GT(od, 0);
+  ASSERT_GT(po, od);
+  Faktury db;
+  const qint64 id = db.faktura(QStringLiteral("FA1"));
+  db.polozka(id, QStringLiteral("K1"), QStringLiteral("Konzultace"), 1500);
+  db.polozka(id, QStringLiteral("K2"), QStringLiteral("Instalace"), 2500.25);
+  Sestava s;
+  s.nactiText(md.mid(od + 7, po - od - 7).toUtf8());
+  EXPECT_EQ(s.nazev(), QStringLiteral("Položky faktury"));
+  promenneFaktury(s, id);
+  s.nastavPripojeni(&db.pripojeni);
+  vPoradi(doPdf(s.priprav())->text(),
+          {"FAKTURA - DAŇOVÝ DOKLAD č. FA20240001", "Označení dodávky", "Konzultace", "1 500,00",
+           "Instalace", "2 500,25", "Celkem: 4 000,25 Kč", "Strana 1 z 1"});
+}
+
 // ---------------------------------------------------------------------------------------
 // Queries
 
