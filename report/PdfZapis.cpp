@@ -77,8 +77,14 @@ QByteArray textPdf(const QString& s) {
 
 struct PismoPdf {
   int objekt = 0;
-  QByteArray jmeno;  // "/F0"
-  std::set<quint32> glyfy;
+  QByteArray jmeno;           // "/F0"
+  std::vector<bool> pouzite;  // by glyph
+  std::set<quint32> glyfy() const {
+    std::set<quint32> v;
+    for (size_t g = 0; g < pouzite.size(); ++g)
+      if (pouzite[g]) v.insert(quint32(g));
+    return v;
+  }
 };
 
 struct ObrazekPdf {
@@ -349,7 +355,7 @@ class Zapis {
       obsah_ += posunuto ? "[<" : "<";
       for (size_t i = 0; i < b.glyfy.size(); ++i) {
         const quint32 g = b.glyfy[i];
-        f.glyfy.insert(g);
+        if (g < f.pouzite.size()) f.pouzite[g] = true;
         if (posunuto && i > 0) {
           const double o = b.x[i] - b.x[i - 1] - rez.sirka(b.glyfy[i - 1]) * t.velikost;
           if (std::fabs(o) > 1e-4) {
@@ -461,23 +467,25 @@ class Zapis {
     if (i == pisma_.end()) {
       PismoPdf f;
       f.objekt = novy();
+      f.pouzite.assign(size_t(Pisma::podleId(rez).pocetGlyfu()), false);
       f.jmeno = "/F" + QByteArray::number(qsizetype(pisma_.size()));
       i = pisma_.emplace(rez, std::move(f)).first;
     }
     return i->second;
   }
 
-  void zapisPismo(const Rez& rez, const PismoPdf& f) {
+  void zapisPismo(const Rez& rez, const PismoPdf& pismo) {
     const double na1000 = 1000.0 / rez.jednotkyEm;
+    const std::set<quint32> glyfy = pismo.glyfy();
     // The subset's tag: six capitals that differ with the glyphs it holds.
-    QByteArray glyfy;
-    for (const quint32 g : f.glyfy) hex4(glyfy, g);
-    const QByteArray otisk = QCryptographicHash::hash(glyfy, QCryptographicHash::Md5);
+    QByteArray seznam;
+    for (const quint32 g : glyfy) hex4(seznam, g);
+    const QByteArray otisk = QCryptographicHash::hash(seznam, QCryptographicHash::Md5);
     QByteArray jmeno;
     for (int i = 0; i < 6; ++i) jmeno += char('A' + uchar(otisk[i]) % 26);
     jmeno += "+" + rez.jmenoPdf.toLatin1();
 
-    const QByteArray ttf = podmnozinaPisma(rez, f.glyfy);
+    const QByteArray ttf = podmnozinaPisma(rez, glyfy);
     const int soubor = proudObjekt(" /Length1 " + QByteArray::number(ttf.size()), zlib(ttf), true);
     const int popis = novy();
     zacni(popis);
@@ -506,7 +514,7 @@ class Zapis {
     // Runs of consecutive glyphs share one array.
     quint32 predchozi = 0;
     bool otevreno = false;
-    for (const quint32 g : f.glyfy) {
+    for (const quint32 g : glyfy) {
       if (!otevreno || g != predchozi + 1) {
         if (otevreno) data_ += "] ";
         data_ += QByteArray::number(g) + " [";
@@ -524,7 +532,7 @@ class Zapis {
         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     std::vector<std::pair<quint32, QString>> znaky;
-    for (const quint32 g : f.glyfy) {
+    for (const quint32 g : glyfy) {
       const QString z = rez.znakyGlyfu().value(g);
       if (!z.isEmpty()) znaky.emplace_back(g, z);
     }
@@ -543,7 +551,7 @@ class Zapis {
     mapa += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int unicode = proudObjekt("", zlib(mapa), true);
 
-    zacni(f.objekt);
+    zacni(pismo.objekt);
     data_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + jmeno +
              " /Encoding /Identity-H /DescendantFonts [" + odkaz(cid) + "] /ToUnicode " +
              odkaz(unicode) + " >>\nendobj\n";

@@ -9,6 +9,8 @@ namespace report {
 namespace {
 
 constexpr double kMmNaBod = 25.4 / 72;
+// More lines than any page holds: a damaged template's endless text stops here.
+constexpr int kNejviceRadku = 2000;
 constexpr double kTolerance = 1e-6;
 
 struct Znak {
@@ -66,7 +68,7 @@ RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBox
   // One buffer for every memo: layout runs on the GUI thread only.
   static std::vector<Znak> znaky;
   qsizetype zacatekOdstavce = 0;
-  while (zacatekOdstavce <= text.size()) {
+  while (zacatekOdstavce <= text.size() && v.radku < kNejviceRadku) {
     qsizetype konecOdstavce = text.indexOf(u'\n', zacatekOdstavce);
     if (konecOdstavce < 0) konecOdstavce = text.size();
     nactiZnaky(QStringView(text).mid(zacatekOdstavce, konecOdstavce - zacatekOdstavce), hlavni,
@@ -114,6 +116,8 @@ RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBox
           v.behy.push_back({z.rez, y, {}, {}});
           v.radekBehu.push_back(v.radku);
           beh = &v.behy.back();
+          beh->glyfy.reserve(viditelny - i);
+          beh->x.reserve(viditelny - i);
         }
         beh->glyfy.push_back(z.glyf);
         beh->x.push_back(x);
@@ -124,7 +128,7 @@ RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBox
       zacatek = konec;
       // A wrapped line's next one starts at its first non-blank character.
       while (zacatek < n && znaky[zacatek].mezera) ++zacatek;
-    } while (zacatek < n);
+    } while (zacatek < n && v.radku < kNejviceRadku);
     zacatekOdstavce = konecOdstavce + 1;
   }
   return v;

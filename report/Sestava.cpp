@@ -49,6 +49,10 @@ void Sestava::nactiSoubor(const QString& cesta) {
     return;
   }
   const QString jmeno = QStringLiteral("Soubor „%1“").arg(info.fileName());
+  if (!info.isFile()) {
+    data_->vyprazdni();
+    throw ChybaSestavy(QStringLiteral("„%1“ není soubor šablony.").arg(info.fileName()));
+  }
   if (info.size() > kNejvetsiSablona) {
     data_->vyprazdni();
     throw prilisVelka(jmeno, info.size());

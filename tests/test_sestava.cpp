@@ -270,6 +270,33 @@ TEST(Sestava, PageNumbersAndSumsOverAMasterBandThatSpansPages) {
                      "Počet položek: 100", "Strana 3 z 3"});
 }
 
+// A page count in a view that grows with its text may move the layout: the report is laid
+// out again with the count.
+TEST(Sestava, PageCountInAGrowingViewIsRightOnEveryPage) {
+  Faktury db;
+  const qint64 id = db.faktura(QStringLiteral("FA1"));
+  db.polozky(id, 100);
+  QByteArray xml = obsahSablony("strany.fr3");
+  const QByteArray strana = "HAlign=\"haRight\" Text=\"Strana [Page#] z [TotalPages#]\"";
+  ASSERT_TRUE(xml.contains(strana));
+  xml.replace(strana, "StretchMode=\"smActualHeight\" " + strana);
+  Sestava s;
+  s.nactiText(xml);
+  promenneFaktury(s, id);
+  s.nastavPripojeni(&db.pripojeni);
+  const auto pdf = doPdf(s.priprav());
+  ASSERT_EQ(pdf->stranky.size(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(pdf->stranky[i].contains(QStringLiteral("Strana %1 z 3").arg(i + 1)));
+}
+
+TEST(Sestava, AFolderIsNoTemplate) {
+  QTemporaryDir slozka;
+  Sestava s;
+  EXPECT_THROW(s.nactiSoubor(slozka.path()), ChybaSestavy);
+  EXPECT_TRUE(s.soubor().isEmpty());
+}
+
 struct PripadPaticky {
   int radku;
   bool drzetPaticku;
