@@ -700,6 +700,66 @@ TEST(Sestava, TheExampleOfTheUsersGuideRuns) {
            "Instalace", "2 500,25", "Celkem: 4 000,25 Kč", "Strana 1 z 1"});
 }
 
+struct PripadFormatu {
+  const char* atributy;
+  const char* text;
+  const char* vysledek;
+};
+
+class FormatZeSablony : public ::testing::TestWithParam<PripadFormatu> {};
+
+// DisplayFormat.Kind and DisplayFormat.FormatStr as templates write them, also a pattern
+// without its kind.
+TEST_P(FormatZeSablony, ShowsTheValueAsTheTemplateAsks) {
+  QByteArray xml =
+      "<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxReportTitle Name=\"T\" Height=\"20\">"
+      "<TfrxMemoView Name=\"M\" Width=\"600\" Height=\"20\" ";
+  xml += GetParam().atributy;
+  xml += " Text=\"Hodnota: ";
+  xml += GetParam().text;
+  xml += "\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+  Hodiny::nastav(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+  Sestava s;
+  s.nactiText(xml);
+  s.pridejPromennou(QStringLiteral("Castka"), QStringLiteral("1234.5"));
+  const QString t = doPdf(s.priprav())->text();
+  Hodiny::nastav({});
+  EXPECT_TRUE(t.contains(QStringLiteral("Hodnota: ") + QString::fromUtf8(GetParam().vysledek)))
+      << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sestava, FormatZeSablony,
+    ::testing::Values(
+        PripadFormatu{"DisplayFormat.Kind=\"fkNumeric\" DisplayFormat.FormatStr=\"%2.2n\"",
+                      "[Castka]", "1 234,50"},
+        PripadFormatu{"DisplayFormat.Kind=\"fkNumeric\" DisplayFormat.FormatStr=\"%2.2f\"",
+                      "[Castka]", "1234,50"},
+        PripadFormatu{"DisplayFormat.FormatStr=\"%2.2n\"", "[Castka]", "1 234,50"},
+        PripadFormatu{"DisplayFormat.Kind=\"fkDateTime\" DisplayFormat.FormatStr=\"dd.mm.yyyy\"",
+                      "[Date]", "05.03.2024"},
+        PripadFormatu{"DisplayFormat.FormatStr=\"dd.mm.yyyy\"", "[Date]", "05.03.2024"},
+        PripadFormatu{"DisplayFormat.Kind=\"fkText\" DisplayFormat.FormatStr=\"%2.2n\"", "[Castka]",
+                      "1234.5"},
+        PripadFormatu{"AllowExpressions=\"False\"", "[Castka]", "[Castka]"}));
+
+TEST(Sestava, ATemplateVariableThatNamesItselfIsAFault) {
+  const QByteArray xml =
+      "<TfrxReport><Variables><item Name=\"Kruh\" Value=\"&#60;Kruh&#62; + 1\"/></Variables>"
+      "<TfrxReportPage Name=\"Page1\"><TfrxReportTitle Name=\"T\" Height=\"20\">"
+      "<TfrxMemoView Name=\"Smycka\" Width=\"600\" Height=\"20\" Text=\"[Kruh]\"/>"
+      "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+  Sestava s;
+  s.nactiText(xml);
+  try {
+    s.priprav();
+    FAIL();
+  } catch (const ChybaSestavy& e) {
+    EXPECT_TRUE(e.text().contains(QStringLiteral("Smycka"))) << e.text().toStdString();
+    EXPECT_TRUE(e.text().contains(QStringLiteral("Kruh")));
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Queries
 
