@@ -56,6 +56,8 @@ class Dokument {
   friend class Sestava;
 };
 
+// Reports are prepared and painted on the application's (GUI) thread: the font faces
+// behind the text are shared by the whole process.
 class Sestava {
  public:
   Sestava();
