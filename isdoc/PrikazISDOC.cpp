@@ -58,7 +58,10 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
   if (!parser.parse(argumenty)) {
     const QStringList nezname = parser.unknownOptionNames();
     chybaPouziti(nezname.isEmpty() ? QStringLiteral("Přepínači chybí hodnota.")
-                                   : QStringLiteral("Neznámý přepínač „%1“.").arg(nezname.first()));
+                                   : QStringLiteral("Neznámý přepínač „%1%2“.")
+                                         .arg(nezname.first().size() > 1 ? QStringLiteral("--")
+                                                                         : QStringLiteral("-"),
+                                              nezname.first()));
     return kPouziti;
   }
   if (!parser.positionalArguments().isEmpty()) {

@@ -28,15 +28,6 @@ namespace {
       QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QDir::toNativeSeparators(soubor), proc));
 }
 
-// The document goes straight into the file; a refused invoice throws before anything is
-// written, and the unfinished file is then dropped.
-void ulozFakturu(const QString& soubor, const Faktura& faktura, const TNastaveni& nastaveni) {
-  QSaveFile f(soubor);
-  if (!f.open(QIODevice::WriteOnly)) nelzeZapsat(soubor, f);
-  ZapisISDOC(f, faktura, nastaveni);
-  if (!f.commit()) nelzeZapsat(soubor, f);
-}
-
 }  // namespace
 
 void UlozSoubor(const QString& soubor, const QByteArray& obsah) {
@@ -53,7 +44,7 @@ void UlozFakturu(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFa
                  const QString& soubor) {
   const std::optional<Faktura> faktura = NactiFakturu(pripojeni, idFaktury);
   if (!faktura) throw ChybaExportu(QStringLiteral("Faktura nebyla v databázi nalezena."));
-  ulozFakturu(soubor, *faktura, nastaveni);
+  UlozSoubor(soubor, DokumentISDOC(*faktura, nastaveni));
 }
 
 VysledekRoku UlozRok(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int rok,
@@ -77,7 +68,8 @@ VysledekRoku UlozRok(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int 
     }
     pouzitaJmena.insert(jmeno.toCaseFolded());
     try {
-      ulozFakturu(cil.filePath(jmeno), faktura, nastaveni);
+      // A refused invoice throws before its file is begun.
+      UlozSoubor(cil.filePath(jmeno), DokumentISDOC(faktura, nastaveni));
       ++vysledek.ulozeno;
     } catch (const ChybaSouboru&) {
       throw;  // it would fail the same way for every invoice after it

@@ -1,6 +1,6 @@
 #include "isdoc/ZapisISDOC.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -123,7 +123,7 @@ std::pair<QString, QString> uliceACislo(const QString& text) {
 
 class Zapisovac {
  public:
-  explicit Zapisovac(QIODevice& cil) : w_(&cil) {}
+  explicit Zapisovac(QByteArray* cil) : w_(cil) {}
 
   void zacni(const char* jmeno) { w_.writeStartElement(QLatin1String(jmeno)); }
   void konec() { w_.writeEndElement(); }
@@ -313,11 +313,15 @@ QString JmenoSouboru(const QString& cislo) {
   return jmeno + QStringLiteral(".isdoc");
 }
 
-void ZapisISDOC(QIODevice& cil, const Faktura& f, const TNastaveni& n) {
+QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   const Vypocet v = spocitej(f, n);
   const bool platce = n.Platce;
 
-  Zapisovac z(cil);
+  // Into memory, then to the file in one write: a file device would take each of the
+  // writer's many small pieces apart.
+  QByteArray xml;
+  xml.reserve(4096 + 1536 * qsizetype(f.polozky.size()));
+  Zapisovac z(&xml);
   QXmlStreamWriter& w = z.w();
   w.setAutoFormatting(true);
   w.writeStartDocument();
@@ -452,15 +456,13 @@ void ZapisISDOC(QIODevice& cil, const Faktura& f, const TNastaveni& n) {
 
   w.writeEndElement();
   w.writeEndDocument();
-  if (w.hasError()) throw ChybaExportu(QStringLiteral("Dokument ISDOC se nepodařilo zapsat."));
+  // Written to a string the writer leaves out the encoding, which the file does have.
+  return xml;
 }
 
-QByteArray DokumentISDOC(const Faktura& faktura, const TNastaveni& nastaveni) {
-  QByteArray xml;
-  QBuffer buffer(&xml);
-  buffer.open(QIODevice::WriteOnly);
-  ZapisISDOC(buffer, faktura, nastaveni);
-  return xml;
+bool ZapisISDOC(QIODevice& cil, const Faktura& faktura, const TNastaveni& nastaveni) {
+  const QByteArray xml = DokumentISDOC(faktura, nastaveni);
+  return cil.write(xml) == xml.size();
 }
 
 }  // namespace isdoc

@@ -23,9 +23,11 @@ class ChybaExportu : public Chyba {
 // Throws ChybaExportu when the document would not say what the invoice says: a currency
 // other than CZK (the program keeps no exchange rate), no date of issue, an amount out of
 // range, VAT on the invoice of a company that is not a VAT payer, or a total that differs
-// from the items by more than a rounding. Nothing is written then.
-void ZapisISDOC(QIODevice& cil, const Faktura& faktura, const TNastaveni& nastaveni);
+// from the items by more than a rounding.
 QByteArray DokumentISDOC(const Faktura& faktura, const TNastaveni& nastaveni);
+// The same into a device, in one write: nothing is written when the invoice is refused;
+// false when the device took less than the whole.
+bool ZapisISDOC(QIODevice& cil, const Faktura& faktura, const TNastaveni& nastaveni);
 
 // The document's UUID: a name-based one (version 5) from the supplier's IČO and the invoice
 // number, so each export of the same invoice carries the same one.

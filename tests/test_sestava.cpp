@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sestava, SpatnaSablona,
     ::testing::Values(PripadChyby{"prázdná", ""}, PripadChyby{"jen mezery", "  \r\n "},
                       PripadChyby{"text", "Toto není šablona."},
-                      PripadChyby{"binární", QByteArray("\x00\x01\x02\xFF\xFE PK\x03\x04", 12)},
+                      PripadChyby{"binární", QByteArray("\x00\x01\x02\xFF\xFE PK\x03\x04", 10)},
                       PripadChyby{"useknutá v půli", useknuta(0.5)},
                       PripadChyby{"useknutá před koncem", useknuta(0.999)},
                       PripadChyby{"useknutá v hodnotě", "<TfrxReport Name=\"abc"},
