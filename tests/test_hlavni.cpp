@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -222,7 +223,7 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
     for (QAction* a : m->actions()) r << (a->isSeparator() ? "—" : a->text());
     return r.join("|");
   };
-  EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")), "Nová|Otevřít|Zavřít|—|Konec");
+  EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")), "Nová|Otevřít|Zavřít|—|Export ISDOC…|—|Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
             "Přehledy|—|Nastavení roku|Nastavení programu|—|"
             "Kontrola keoficientů pro výpočet DPH zhora");
@@ -312,6 +313,23 @@ TEST_F(SOtevrenouFakturou, ItemKeysReachTheItemCommandsFromInsideAnEditBox) {
   }
   EXPECT_EQ(nazev->text(), "Alfa");  // nothing pasted or cut
   EXPECT_FALSE(nazev->hasAcceptableInput() && nazev->text().contains("VLOZENO"));
+}
+
+TEST_F(SOtevrenouFakturou, TheIsdocExportWaitsForTheSaveAndOffersTheFile) {
+  p.sql("UPDATE Faktura SET DatumVystaveni = '2017-03-15', DatumPlneni = '2017-03-15'");
+  p.okno->ZobrazFakturu(1, true);
+  EXPECT_TRUE(p.okno->Akce_ExportISDOC->isEnabled());
+  p.pole("DBEd_Nazev1")->setFocus();
+  napis(p.pole("DBEd_Nazev1"), "x");
+  EXPECT_FALSE(p.okno->Akce_ExportISDOC->isEnabled()) << "an unsaved invoice is not exported";
+  p.okno->Akce_UlozitFakturuExecute();
+  QString navrh;
+  p.odpovidac.potom([&](QDialog& d) {
+    if (auto* volba = qobject_cast<QFileDialog*>(&d)) navrh = volba->selectedFiles().value(0);
+    return int(QDialog::Rejected);
+  });
+  p.okno->Akce_ExportISDOC->trigger();
+  EXPECT_TRUE(navrh.endsWith("FA20170001.isdoc")) << navrh.toStdString();
 }
 
 TEST_F(SOtevrenouFakturou, ClosingTheWindowWhileBrowsingAsksNothing) {

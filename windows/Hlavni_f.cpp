@@ -37,6 +37,7 @@
 #include "ui/PoleEditace.h"
 #include "ui/VyskaRadku.h"
 #include "windows/EditacePolozky_f.h"
+#include "windows/ExportISDOC_f.h"
 #include "windows/Konfig_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
@@ -148,6 +149,9 @@ void THlavni::VytvorAkce() {
                           [this] { TiskDokladu(1, Nastaveni.TypPredlohy); });
   Akce_TiskPrijmovehoDokladu =
       akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {}, {});
+  Akce_ExportISDOC =
+      akce("Akce_ExportISDOC", "Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
+           h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
   Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
   Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
@@ -466,6 +470,8 @@ void THlavni::VytvorMenu() {
   QMenu* faktury = mb->addMenu("Faktury");
   faktury->setObjectName("HMenu_Faktury");
   faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
+  faktury->addSeparator();
+  faktury->addAction(Akce_ExportISDOC);
   faktury->addSeparator();
   faktury->addAction(Akce_Konec);
   QMenu* nastroje = mb->addMenu("Nástroje");
@@ -800,6 +806,8 @@ void THlavni::ZmenaStavuFaktury() {
   Akce_TiskFaktury->setEnabled(tisk);
   Tl_PMenuTisk->setEnabled(tisk);
   Akce_TiskPrijmovehoDokladu->setEnabled(tisk);
+  // The export reads the stored invoice, so it waits for the save like printing does.
+  Akce_ExportISDOC->setEnabled(tisk);
 }
 
 void THlavni::Akce_UlozitFakturuExecute() { Otevrena.uloz(); }

@@ -65,6 +65,7 @@ class THlavni : public QMainWindow {
   QAction* Akce_SmazaniPolozky;
   QAction* Akce_TiskFaktury;
   QAction* Akce_TiskPrijmovehoDokladu;
+  QAction* Akce_ExportISDOC;
   QAction* Akce_Prehledy;
   QAction* Akce_NastaveniRoku;
   QAction* Akce_Konfig;
