@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "tiskmod/FRMSestavaADO_f.h"
 #include "tiskmod/Navrhar_f.h"
 #include "tiskmod/StavModulu.h"
+#include "tiskmod/TiskDokumentu.h"
 #include "tiskmod/Tiskmod.h"
 
 namespace {
@@ -182,6 +184,23 @@ TEST_F(SOknem, EnterPreviewsEscClosesAndTheDesignerLeavesTheWindowOpen) {
   QTest::keyClick(&druhe, Qt::Key_Escape);
   EXPECT_FALSE(druhe.isVisible());
   EXPECT_EQ(druhe.result(), QDialog::Rejected);
+}
+
+TEST_F(SOknem, PrintingToAPdfPrinterPutsEveryPageOnPaper) {
+  report::Sestava sestava;
+  sestava.nastavPripojeni(&db.pripojeni);
+  sestava.nactiSoubor(programu.filePath(slozka + "/Faktura1.fr3"));
+  sestava.pridejPromennou("SestavaNadpis", "FAKTURA");
+  sestava.pridejPromennou("CisloDokladu", "FA1");
+  sestava.pridejPromennou("NazevSubjektu", u8("Čáp"));
+  const report::Dokument dokument = sestava.priprav();
+  QPrinter tiskarna(QPrinter::HighResolution);
+  tiskarna.setOutputFormat(QPrinter::PdfFormat);
+  tiskarna.setOutputFileName(vystup.filePath("tisk.pdf"));
+  TiskDokumentu(dokument, tiskarna);
+  const QString text = pdfText(vystup.filePath("tisk.pdf"));
+  EXPECT_TRUE(text.contains(u8("FAKTURA FA1 pro Čáp"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("Žluťoučký kůň")));
 }
 
 TEST(OznaceniVerzeDLL, VraciDatumVerzeAUvolniPredchozi) {
