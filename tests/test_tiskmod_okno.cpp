@@ -227,7 +227,8 @@ TEST(SpustitSestavu, AMissingTemplateIsSaidAndTheModuleNotCalled) {
 // bundled invoice template, down to the PDF a user would send.
 TEST(TiskFaktury, ThePrintCommandRunsTheBundledTemplateOverTheOpenInvoice) {
   ProgramVeSlozce p;
-  p.ini(u8("[Nastaveni]\r\nNazevSubjektu=Pekárna U Čápa\r\nIC=25596641\r\nPlatce=1\r\n")
+  p.ini(u8("[Nastaveni]\r\nNazevSubjektu=Pekárna U Čápa\r\nIC=25596641\r\nPlatce=1\r\n"
+           "CisloUctu=19-2000145399\r\nSmerovyKod=0800\r\n")
             .toUtf8()
             .prepend("\xEF\xBB\xBF"));
   p.spust();
@@ -238,6 +239,7 @@ TEST(TiskFaktury, ThePrintCommandRunsTheBundledTemplateOverTheOpenInvoice) {
       "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, CenaBezDPH, SazbaDPH, "
       "DPH, CenaCelkem, PouzeText) VALUES (1, 'Chléb', 10, 100, 1000, 21, 210, 1210, 0), "
       "(1, 'Rohlíky', 100, 2, 200, 21, 42, 242, 0)");
+  p.sql("UPDATE Faktura SET VariabilniSymbol = '20170001'");
   p.okno->ZobrazFakturu(1, true);
   // The program folder's "Ses" for the main program, the module's beside the executable.
   for (const QString& slozka : {p.cesta("Ses"), QCoreApplication::applicationDirPath() + "/Ses"}) {
@@ -269,6 +271,13 @@ TEST(TiskFaktury, ThePrintCommandRunsTheBundledTemplateOverTheOpenInvoice) {
         "Žluťoučký kůň s.r.o.", "Chléb", "Rohlíky", "1 452,00", "Strana 1 z 1"})
     EXPECT_TRUE(text.contains(u8(ocekavane))) << ocekavane << "\n" << text.toStdString();
   EXPECT_LT(text.indexOf(u8("Chléb")), text.indexOf(u8("Rohlíky")));
+  // The payment QR on paper reads back as the descriptor of the invoice.
+  QProcess::execute("pdftoppm", {"-r", "300", "-png", "-singlefile", cil, vystup.filePath("s")});
+  QProcess zbar;
+  zbar.start("zbarimg", {"--raw", "-q", vystup.filePath("s.png")});
+  zbar.waitForFinished(30000);
+  EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(),
+            "SPD*1.0*ACC:CZ6508000000192000145399*AM:1452*CC:CZK*X-VS:20170001");
 }
 
 }  // namespace

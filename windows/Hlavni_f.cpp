@@ -28,6 +28,7 @@
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
+#include "documents/PlatebniQR.h"
 #include "documents/PozadavekSestavy.h"
 #include "invoices/Penize.h"
 #include "tiskmod/Tiskmod.h"
@@ -694,7 +695,11 @@ void THlavni::TiskDokladu(int kod, int variantaPredlohy) {
   QString pozadavek =
       PozadavekSestavy(Otevrena.hlavicka().text("Cislo"), oznaceni, nadpis, Otevrena.id());
   PridejPar(pozadavek, "OznaceniCisla", oznaceni);
-  PridejPar(pozadavek, "QRCode", QString());
+  const db::DataSet& h = Otevrena.hlavicka();
+  PridejPar(pozadavek, "QRCode",
+            PlatebniQR(Nastaveni, h.jeNull("Castka") ? QVariant() : QVariant(h.penize("Castka")),
+                       h.text("Mena"), h.text("VariabilniSymbol"),
+                       ZpravaProPrijemce(Spojeni, Otevrena.id())));
   SpustitSestavu(soubor, pozadavek, QString());
 }
 

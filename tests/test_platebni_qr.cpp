@@ -1,0 +1,75 @@
+// The payment descriptor of an invoice: its fields in order, the account as a valid IBAN,
+// the message for the payee.
+#include <gtest/gtest.h>
+
+#include "documents/PlatebniQR.h"
+#include "settings/Nastaveni.h"
+#include "tests/DocasnaDatabaze.h"
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+TNastaveni dodavatel(const char* ucet = "19-2000145399", const char* kod = "0800",
+                     const char* iban = "") {
+  TNastaveni n;
+  n.CisloUctu = ucet;
+  n.SmerovyKod = kod;
+  n.IBAN = iban;
+  return n;
+}
+
+struct PripadQR {
+  const char* popis;
+  TNastaveni nastaveni;
+  QVariant castka;
+  const char* vs;
+  const char* zprava;
+  const char* ocekavano;
+};
+
+void PrintTo(const PripadQR& p, std::ostream* os) { *os << p.popis; }
+
+class PlatebniQRTest : public ::testing::TestWithParam<PripadQR> {};
+
+TEST_P(PlatebniQRTest, PoleVPoradiAUcetJakoPlatnyIBAN) {
+  const PripadQR& p = GetParam();
+  EXPECT_EQ(PlatebniQR(p.nastaveni, p.castka, "CZK", u8(p.vs), u8(p.zprava)), u8(p.ocekavano));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, PlatebniQRTest,
+    ::testing::Values(
+        PripadQR{"základní", dodavatel(), 1234.50, "20240001", "",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:1234.5*CC:CZK*X-VS:20240001"},
+        PripadQR{"zpráva", dodavatel(), 100.0, "7", "Platba za zboží č. 5",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:100*CC:CZK*X-VS:7*MSG:PLATBA ZA ZBOZI "
+                 "C. 5"},
+        PripadQR{"dlouhá zpráva", dodavatel(), 1.0, "",
+                 "žluťoučký kůň úpěl ďábelské ódy a ještě "
+                 "mnohem víc textu navíc",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:1*CC:CZK*"
+                 "X-VS:*MSG:ZLUTOUCKY KUN UPEL DABELSKE ODY A JESTE MNOHEM VIC TEXT"},
+        PripadQR{"záporná částka", dodavatel(), -250.0, "1", "",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:-250*CC:CZK*X-VS:1"},
+        PripadQR{"hvězdička v hodnotě", dodavatel(), 10.0, "12*34", "a*b",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:10*CC:CZK*X-VS:1234*MSG:AB"},
+        PripadQR{"jen IBAN", dodavatel("", "", "cz65 0800 0000 1920 0014 5399"), 5.5, "", "",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:5.5*CC:CZK*X-VS:"},
+        PripadQR{"bez částky", dodavatel(), QVariant(), "1", "", ""},
+        PripadQR{"nulová částka", dodavatel(), 0.0, "1", "", ""},
+        PripadQR{"neplatný účet", dodavatel("19-2000145398", "0800"), 10.0, "1", "", ""},
+        PripadQR{"žádný účet", dodavatel("", ""), 10.0, "1", "", ""}));
+
+TEST(ZpravaProPrijemce, PopisPolozkySKodemMSG) {
+  DocasnaDatabaze db;
+  db.pripojeni.proved("INSERT INTO Faktura (Cislo, Castka) VALUES ('1', 0), ('2', 0)");
+  db.pripojeni.proved(
+      "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, PouzeText) VALUES "
+      "(1, 'A', 'Zboží', 0), (1, 'msg', 'Díky za O''Brien', 1), (2, 'X', 'Jiné', 0)");
+  EXPECT_EQ(ZpravaProPrijemce(db.pripojeni, 1), u8("Díky za O'Brien"));
+  EXPECT_EQ(ZpravaProPrijemce(db.pripojeni, 2), "");
+  EXPECT_EQ(ZpravaProPrijemce(db.pripojeni, -1), "");
+}
+
+}  // namespace
