@@ -81,25 +81,9 @@ void vykresliText(const TextPrvku& t, QPainter& malir) {
 }
 
 void vykresliQr(const Prvek& p, QPainter& malir) {
-  const MaticeQr& m = *p.qr;
-  if (m.rozmer <= 0) return;
-  const double modul = p.r.width() / m.rozmer;
   QPainterPath cesta;
   cesta.setFillRule(Qt::WindingFill);
-  // One rectangle per run of dark modules in a row.
-  for (int r = 0; r < m.rozmer; ++r) {
-    int s = 0;
-    while (s < m.rozmer) {
-      if (!m.moduly[size_t(r * m.rozmer + s)]) {
-        ++s;
-        continue;
-      }
-      int k = s;
-      while (k < m.rozmer && m.moduly[size_t(r * m.rozmer + k)]) ++k;
-      cesta.addRect(QRectF(p.r.left() + s * modul, p.r.top() + r * modul, (k - s) * modul, modul));
-      s = k;
-    }
-  }
+  p.qr->prochazejBehy(p.r, [&cesta](const QRectF& r) { cesta.addRect(r); });
   malir.fillPath(cesta, QColor::fromRgb(p.barvaQr));
 }
 

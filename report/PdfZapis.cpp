@@ -392,23 +392,9 @@ class Zapis {
   }
 
   void qr(const Prvek& p) {
-    const MaticeQr& m = *p.qr;
-    if (m.rozmer <= 0) return;
-    const double modul = p.r.width() / m.rozmer;
+    if (p.qr->rozmer <= 0) return;
     barvaVyplne(p.barvaQr);
-    for (int r = 0; r < m.rozmer; ++r) {
-      int s = 0;
-      while (s < m.rozmer) {
-        if (!m.moduly[size_t(r * m.rozmer + s)]) {
-          ++s;
-          continue;
-        }
-        int k = s;
-        while (k < m.rozmer && m.moduly[size_t(r * m.rozmer + k)]) ++k;
-        obdelnik(QRectF(p.r.left() + s * modul, p.r.top() + r * modul, (k - s) * modul, modul));
-        s = k;
-      }
-    }
+    p.qr->prochazejBehy(p.r, [this](const QRectF& r) { obdelnik(r); });
     obsah_ += "f\n";
   }
 

@@ -34,6 +34,27 @@ struct TextPrvku {
 struct MaticeQr {
   int rozmer = 0;               // modules on a side
   std::vector<uint8_t> moduly;  // rozmer × rozmer, row by row, 1 = dark
+
+  // Calls obdelnik(QRectF) once per run of dark modules in a row of the symbol drawn into
+  // ramec: fewer, larger rectangles than one per module, for the screen and the PDF alike.
+  template <typename F>
+  void prochazejBehy(const QRectF& ramec, F obdelnik) const {
+    if (rozmer <= 0) return;
+    const double modul = ramec.width() / rozmer;
+    for (int r = 0; r < rozmer; ++r) {
+      int s = 0;
+      while (s < rozmer) {
+        if (!moduly[size_t(r * rozmer + s)]) {
+          ++s;
+          continue;
+        }
+        int k = s;
+        while (k < rozmer && moduly[size_t(r * rozmer + k)]) ++k;
+        obdelnik(QRectF(ramec.left() + s * modul, ramec.top() + r * modul, (k - s) * modul, modul));
+        s = k;
+      }
+    }
+  }
 };
 
 struct Prvek {
