@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/PlatebniQR.h"
+#include "documents/VariantyDokladu.h"
 #include "settings/Nastaveni.h"
 #include "tests/DocasnaDatabaze.h"
 
@@ -70,6 +71,33 @@ TEST(ZpravaProPrijemce, PopisPolozkySKodemMSG) {
   EXPECT_EQ(ZpravaProPrijemce(db.pripojeni, 1), u8("Díky za O'Brien"));
   EXPECT_EQ(ZpravaProPrijemce(db.pripojeni, 2), "");
   EXPECT_EQ(ZpravaProPrijemce(db.pripojeni, -1), "");
+}
+
+TEST(NajdiVariantuDokladu, NadpisOznaceniASablonaKazdeVarianty) {
+  struct Pripad {
+    int kod;
+    bool platce;
+    const char* nadpis;
+    const char* oznaceni;
+    const char* soubor;
+  };
+  const Pripad pripady[] = {
+      {1, false, "FAKTURA", "Číslo faktury", "Faktura2.fr3"},
+      {1, true, "FAKTURA - DAŇOVÝ DOKLAD", "Číslo faktury", "Faktura2.fr3"},
+      {2, true, "PROFORMA FAKTURA", "Číslo faktury", "Faktura2.fr3"},
+      {3, false, "DAŇOVÝ DOKLAD", "Číslo dokladu", "Faktura2.fr3"},
+      {4, false, "DOBROPIS", "Číslo dokladu", "Faktura2.fr3"},
+      {6, true, "DODACÍ LIST", "Číslo dodacího listu", "DodaciList.fr3"},
+      {10, false, "CENOVÁ NABÍDKA", "Kód nabídky", "CenovaNabidka.fr3"},
+  };
+  for (const Pripad& p : pripady) {
+    const auto v = NajdiVariantuDokladu(p.kod, p.platce, 2);
+    ASSERT_TRUE(v.has_value()) << p.kod;
+    EXPECT_EQ(v->nadpis, u8(p.nadpis)) << p.kod;
+    EXPECT_EQ(v->oznaceniCisla, u8(p.oznaceni)) << p.kod;
+    EXPECT_EQ(v->soubor, p.soubor) << p.kod;
+  }
+  for (int zadny : {0, 5, 7, 8, 9, 11}) EXPECT_FALSE(NajdiVariantuDokladu(zadny, true, 0));
 }
 
 }  // namespace

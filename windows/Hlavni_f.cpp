@@ -28,8 +28,8 @@
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
-#include "documents/PlatebniQR.h"
 #include "documents/PozadavekSestavy.h"
+#include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
 #include "tiskmod/Tiskmod.h"
 #include "ui/BezpecnyPrikaz.h"
@@ -669,38 +669,10 @@ void THlavni::SpustitSestavu(const QString& soubor, const QString& pozadavek,
 
 void THlavni::TiskDokladu(int kod, int variantaPredlohy) {
   if (!Otevrena.jeOtevrena() || Otevrena.maNeulozeneZmeny()) return;
-  struct Varianta {
-    int kod;
-    const char* nadpis;
-    const char* oznaceni;
-    const char* soubor;  // empty: the invoice family, "Faktura" + N
-  };
-  static const Varianta varianty[] = {
-      {1, "FAKTURA", "Číslo faktury", ""},
-      {2, "PROFORMA FAKTURA", "Číslo faktury", ""},
-      {3, "DAŇOVÝ DOKLAD", "Číslo dokladu", ""},
-      {4, "DOBROPIS", "Číslo dokladu", ""},
-      {6, "DODACÍ LIST", "Číslo dodacího listu", "DodaciList.fr3"},
-      {10, "CENOVÁ NABÍDKA", "Kód nabídky", "CenovaNabidka.fr3"},
-  };
-  const Varianta* v = nullptr;
-  for (const Varianta& kandidat : varianty)
-    if (kandidat.kod == kod) v = &kandidat;
-  if (!v) return;
-  QString nadpis = QString::fromUtf8(v->nadpis);
-  if (kod == 1 && Nastaveni.Platce) nadpis = "FAKTURA - DAŇOVÝ DOKLAD";
-  const QString soubor = *v->soubor ? QString::fromUtf8(v->soubor)
-                                    : "Faktura" + QString::number(variantaPredlohy) + ".fr3";
-  const QString oznaceni = QString::fromUtf8(v->oznaceni);
-  QString pozadavek =
-      PozadavekSestavy(Otevrena.hlavicka().text("Cislo"), oznaceni, nadpis, Otevrena.id());
-  PridejPar(pozadavek, "OznaceniCisla", oznaceni);
-  const db::DataSet& h = Otevrena.hlavicka();
-  PridejPar(pozadavek, "QRCode",
-            PlatebniQR(Nastaveni, h.jeNull("Castka") ? QVariant() : QVariant(h.penize("Castka")),
-                       h.text("Mena"), h.text("VariabilniSymbol"),
-                       ZpravaProPrijemce(Spojeni, Otevrena.id())));
-  SpustitSestavu(soubor, pozadavek, QString());
+  const auto varianta = NajdiVariantuDokladu(kod, Nastaveni.Platce, variantaPredlohy);
+  if (!varianta) return;
+  SpustitSestavu(varianta->soubor,
+                 PozadavekDokladu(Nastaveni, Spojeni, *varianta, Otevrena.hlavicka()), QString());
 }
 
 void THlavni::Akce_PrehledyExecute() {
