@@ -188,6 +188,8 @@ TEST(HlavniOkno, CommandsCarryTheirCaptionsHintsCategoriesAndKeys) {
       {"Akce_TiskFaktury", "Tisk", "Tisk", "Hlavni", "Ctrl+P"},
       {"Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", "Hlavni", ""},
       {"Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", "Hlavni", ""},
+      {"Akce_SpravceSestav", "Správce sestav", "Správce sestav - náhled, úpravy a nové sestavy",
+       "Hlavni", ""},
       {"Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", "Hlavni", ""},
       {"Akce_Konfig", "Nastavení programu", "Nastavení programu", "Hlavni", ""},
       {"Akce_KontrolaKoefDPH", "Kontrola keoficientů pro výpočet DPH zhora",
@@ -225,7 +227,7 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
   };
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")), "Nová|Otevřít|Zavřít|—|Export ISDOC…|—|Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
-            "Přehledy|—|Nastavení roku|Nastavení programu|—|"
+            "Přehledy|Správce sestav|—|Nastavení roku|Nastavení programu|—|"
             "Kontrola keoficientů pro výpočet DPH zhora");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Napoveda")),
             "Podrobná nápověda (on-line)|Tarvion - domovská stránka|"

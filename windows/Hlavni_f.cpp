@@ -155,6 +155,9 @@ void THlavni::VytvorAkce() {
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
   Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
+  Akce_SpravceSestav = akce("Akce_SpravceSestav", "Správce sestav",
+                            "Správce sestav - náhled, úpravy a nové sestavy", h, {},
+                            [this] { Akce_SpravceSestavExecute(); });
   Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
                             [this] { Akce_NastaveniRokuExecute(); });
   Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {},
@@ -477,7 +480,7 @@ void THlavni::VytvorMenu() {
   faktury->addAction(Akce_Konec);
   QMenu* nastroje = mb->addMenu("Nástroje");
   nastroje->setObjectName("HMenu_Nastroje");
-  nastroje->addAction(Akce_Prehledy);
+  nastroje->addActions({Akce_Prehledy, Akce_SpravceSestav});
   nastroje->addSeparator();
   nastroje->addActions({Akce_NastaveniRoku, Akce_Konfig});
   nastroje->addSeparator();
@@ -677,6 +680,13 @@ void THlavni::TiskDokladu(int kod, int variantaPredlohy) {
 
 void THlavni::Akce_PrehledyExecute() {
   SpustitSestavu("Prehled01.fr3", PozadavekSestavy({}, "Prehled01", "Přehled faktur", -1), {});
+}
+
+// The manager lists every template of "Ses"; editing is allowed as in the print window.
+void THlavni::Akce_SpravceSestavExecute() {
+  const QString pozadavek = PozadavekSestavy({}, "Správce sestav", "Správce sestav", -1);
+  SestavaUNI(this, u"", reinterpret_cast<const char16_t*>(pozadavek.utf16()), -1, 0,
+             db::doModulu(Spojeni));
 }
 
 void THlavni::Akce_KonfigExecute() {

@@ -67,6 +67,7 @@ class THlavni : public QMainWindow {
   QAction* Akce_TiskPrijmovehoDokladu;
   QAction* Akce_ExportISDOC;
   QAction* Akce_Prehledy;
+  QAction* Akce_SpravceSestav;
   QAction* Akce_NastaveniRoku;
   QAction* Akce_Konfig;
   QAction* Akce_KontrolaKoefDPH;
@@ -89,6 +90,7 @@ class THlavni : public QMainWindow {
   void Akce_NastaveniRokuExecute();
   void Akce_KonfigExecute();
   void Akce_PrehledyExecute();
+  void Akce_SpravceSestavExecute();
   // The report request's common part, from the settings as they are now.
   QString PozadavekSestavy(const QString& cisloDokladu, const QString& sestavaSoubor,
                            const QString& nadpis, int idFaktury) const;
