@@ -1,16 +1,19 @@
 #include "documents/PlatebniQR.h"
 
+#include <cmath>
+
 #include "common/KontrolniCisla.h"
 #include "common/Pomocne.h"
+#include "db/DataSet.h"
 #include "db/Pripojeni.h"
 #include "settings/Nastaveni.h"
 
 namespace {
 
-// A '*' inside a value would end its field early and shift the rest.
+// A '*' inside a value would end its field early; the descriptor writes it as "%2A".
 QString hodnota(const QString& text) {
-  QString t = text;
-  return t.remove(u'*').trimmed();
+  QString t = text.trimmed();
+  return t.replace(u'*', QStringLiteral("%2A"));
 }
 
 // ISO 7064 modulo 97 of a text of digits and capital letters (letters count as 10–35).
@@ -42,20 +45,28 @@ QString IBANUctu(const TNastaveni& n) {
   return {};
 }
 
-QString PlatebniQR(const TNastaveni& n, const QVariant& castka, const QString& mena,
-                   const QString& variabilniSymbol, const QString& zprava) {
-  if (castka.isNull() || castka.toDouble() == 0) return {};
+QString PlatebniQR(const TNastaveni& n, const QVariant& castka, const QVariant& uhrada,
+                   const QString& mena, const QString& variabilniSymbol, const QString& zprava) {
+  if (castka.isNull()) return {};
+  const double celkem = castka.toDouble();
+  const double zaplaceno = uhrada.isNull() ? 0.0 : uhrada.toDouble();
+  if (!db::jePlatnaCastka(celkem) || !db::jePlatnaCastka(zaplaceno)) return {};
+  // In ten-thousandths, so that 100.10 less 0.10 asks for exactly 100.
+  const long long zbyva = std::llround(celkem * 10000.0) - std::llround(zaplaceno * 10000.0);
+  // A payment code cannot ask for nothing or for a negative sum.
+  if (zbyva <= 0) return {};
   const QString iban = IBANUctu(n);
   if (iban.isEmpty()) return {};
-  QString castkaText = QString::number(castka.toDouble(), 'f', 4);
+  QString castkaText = QString::number(zbyva / 10000) + u'.' +
+                       QString::number(zbyva % 10000).rightJustified(4, u'0');
   while (castkaText.endsWith(u'0')) castkaText.chop(1);
   if (castkaText.endsWith(u'.')) castkaText.chop(1);
   QString qr = "SPD*1.0*ACC:" + iban + "*AM:" + castkaText + "*CC:" + hodnota(mena) +
                "*X-VS:" + hodnota(variabilniSymbol);
-  QString msg = hodnota(BezDiakritiky(zprava));
+  QString msg = BezDiakritiky(zprava).trimmed();
   for (QChar& c : msg)
     if (c >= u'a' && c <= u'z') c = c.toUpper();
-  if (!msg.isEmpty()) qr += "*MSG:" + msg.left(55);
+  if (!msg.isEmpty()) qr += "*MSG:" + hodnota(msg.left(55));
   return qr;
 }
 

@@ -16,10 +16,11 @@ class Pripojeni;
 // reach a payment.
 QString IBANUctu(const TNastaveni& nastaveni);
 
-// The descriptor of an invoice; empty when it has no amount (null or 0) or the supplier no
-// valid account. castka is the stored `Castka`; zprava the message for the payee.
-QString PlatebniQR(const TNastaveni& nastaveni, const QVariant& castka, const QString& mena,
-                   const QString& variabilniSymbol, const QString& zprava);
+// The descriptor of an invoice, asking for what is left to pay: `Castka` less `Uhrada` (null
+// counts as nothing paid). Empty when nothing is left to pay or the supplier has no valid
+// account. zprava is the message for the payee.
+QString PlatebniQR(const TNastaveni& nastaveni, const QVariant& castka, const QVariant& uhrada,
+                   const QString& mena, const QString& variabilniSymbol, const QString& zprava);
 
 // The message for the payee: the description of the invoice's item with the code MSG (letter
 // case aside); empty when there is none.

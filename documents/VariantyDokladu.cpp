@@ -33,6 +33,7 @@ QString PozadavekDokladu(const TNastaveni& nastaveni, db::Pripojeni& pripojeni,
   PridejPar(
       pozadavek, "QRCode",
       PlatebniQR(nastaveni, h.jeNull("Castka") ? QVariant() : QVariant(h.penize("Castka")),
-                 h.text("Mena"), h.text("VariabilniSymbol"), ZpravaProPrijemce(pripojeni, id)));
+                 h.jeNull("Uhrada") ? QVariant() : QVariant(h.penize("Uhrada")), h.text("Mena"),
+                 h.text("VariabilniSymbol"), ZpravaProPrijemce(pripojeni, id)));
   return pozadavek;
 }

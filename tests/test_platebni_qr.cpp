@@ -24,6 +24,7 @@ struct PripadQR {
   const char* popis;
   TNastaveni nastaveni;
   QVariant castka;
+  QVariant uhrada;
   const char* vs;
   const char* zprava;
   const char* ocekavano;
@@ -35,32 +36,80 @@ class PlatebniQRTest : public ::testing::TestWithParam<PripadQR> {};
 
 TEST_P(PlatebniQRTest, PoleVPoradiAUcetJakoPlatnyIBAN) {
   const PripadQR& p = GetParam();
-  EXPECT_EQ(PlatebniQR(p.nastaveni, p.castka, "CZK", u8(p.vs), u8(p.zprava)), u8(p.ocekavano));
+  EXPECT_EQ(PlatebniQR(p.nastaveni, p.castka, p.uhrada, "CZK", u8(p.vs), u8(p.zprava)),
+            u8(p.ocekavano));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabulka, PlatebniQRTest,
     ::testing::Values(
-        PripadQR{"základní", dodavatel(), 1234.50, "20240001", "",
+        PripadQR{"základní",
+                 dodavatel(),
+                 1234.50,
+                 {},
+                 "20240001",
+                 "",
                  "SPD*1.0*ACC:CZ6508000000192000145399*AM:1234.5*CC:CZK*X-VS:20240001"},
-        PripadQR{"zpráva", dodavatel(), 100.0, "7", "Platba za zboží č. 5",
+        PripadQR{"zpráva",
+                 dodavatel(),
+                 100.0,
+                 {},
+                 "7",
+                 "Platba za zboží č. 5",
                  "SPD*1.0*ACC:CZ6508000000192000145399*AM:100*CC:CZK*X-VS:7*MSG:PLATBA ZA ZBOZI "
                  "C. 5"},
-        PripadQR{"dlouhá zpráva", dodavatel(), 1.0, "",
+        PripadQR{"dlouhá zpráva",
+                 dodavatel(),
+                 1.0,
+                 {},
+                 "",
                  "žluťoučký kůň úpěl ďábelské ódy a ještě "
                  "mnohem víc textu navíc",
                  "SPD*1.0*ACC:CZ6508000000192000145399*AM:1*CC:CZK*"
                  "X-VS:*MSG:ZLUTOUCKY KUN UPEL DABELSKE ODY A JESTE MNOHEM VIC TEXT"},
-        PripadQR{"záporná částka", dodavatel(), -250.0, "1", "",
-                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:-250*CC:CZK*X-VS:1"},
-        PripadQR{"hvězdička v hodnotě", dodavatel(), 10.0, "12*34", "a*b",
-                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:10*CC:CZK*X-VS:1234*MSG:AB"},
-        PripadQR{"jen IBAN", dodavatel("", "", "cz65 0800 0000 1920 0014 5399"), 5.5, "", "",
+        PripadQR{"hvězdička v hodnotě",
+                 dodavatel(),
+                 10.0,
+                 {},
+                 "12*34",
+                 "a*b",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:10*CC:CZK*X-VS:12%2A34*MSG:A%2AB"},
+        PripadQR{"jen IBAN",
+                 dodavatel("", "", "cz65 0800 0000 1920 0014 5399"),
+                 5.5,
+                 {},
+                 "",
+                 "",
                  "SPD*1.0*ACC:CZ6508000000192000145399*AM:5.5*CC:CZK*X-VS:"},
-        PripadQR{"bez částky", dodavatel(), QVariant(), "1", "", ""},
-        PripadQR{"nulová částka", dodavatel(), 0.0, "1", "", ""},
-        PripadQR{"neplatný účet", dodavatel("19-2000145398", "0800"), 10.0, "1", "", ""},
-        PripadQR{"žádný účet", dodavatel("", ""), 10.0, "1", "", ""}));
+        PripadQR{"část zaplacena", dodavatel(), 1234.50, 234.40, "8", "",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:1000.1*CC:CZK*X-VS:8"},
+        PripadQR{"haléře beze zbytku", dodavatel(), 100.10, 0.10, "8", "",
+                 "SPD*1.0*ACC:CZ6508000000192000145399*AM:100*CC:CZK*X-VS:8"},
+        PripadQR{"zaplaceno celé", dodavatel(), 1234.50, 1234.50, "8", "", ""},
+        PripadQR{"přeplaceno", dodavatel(), 1234.50, 2000.0, "8", "", ""},
+        PripadQR{"záporná částka", dodavatel(), -250.0, {}, "1", "", ""},
+        PripadQR{"bez částky", dodavatel(), QVariant(), {}, "1", "", ""},
+        PripadQR{"nulová částka", dodavatel(), 0.0, {}, "1", "", ""},
+        PripadQR{"částka mimo rozsah", dodavatel(), 1e19, {}, "1", "", ""},
+        PripadQR{"neplatný účet", dodavatel("19-2000145398", "0800"), 10.0, {}, "1", "", ""},
+        PripadQR{"žádný účet", dodavatel("", ""), 10.0, {}, "1", "", ""}));
+
+TEST(IBANUctu, ZverejneneUctyAKontrolniCislice) {
+  const struct {
+    const char *ucet, *kod, *iban, *ocekavano;
+  } pripady[] = {
+      {"19-2000145399", "0800", "", "CZ6508000000192000145399"},
+      {"178124-4159", "0710", "", "CZ6907101781240000004159"},
+      {"2000145399", "0800", "", "CZ7908000000002000145399"},
+      // A valid account wins over a stale IBAN; a valid IBAN stands in for a wrong account.
+      {"178124-4159", "0710", "CZ6508000000192000145399", "CZ6907101781240000004159"},
+      {"124", "0800", "CZ65 0800 0000 1920 0014 5399", "CZ6508000000192000145399"},
+      {"124", "0800", "CZ6608000000192000145399", ""},
+      {"", "", "", ""},
+  };
+  for (const auto& p : pripady)
+    EXPECT_EQ(IBANUctu(dodavatel(p.ucet, p.kod, p.iban)), p.ocekavano) << p.ucet << "/" << p.kod;
+}
 
 TEST(ZpravaProPrijemce, PopisPolozkySKodemMSG) {
   DocasnaDatabaze db;
