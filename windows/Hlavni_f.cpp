@@ -28,13 +28,16 @@
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
+#include "common/Pomocne.h"
 #include "documents/PozadavekSestavy.h"
+#include "documents/PrijmovyDoklad.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
 #include "tiskmod/Tiskmod.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogy.h"
+#include "ui/OknoOProgramu.h"
 #include "ui/PoleEditace.h"
 #include "ui/VyskaRadku.h"
 #include "windows/EditacePolozky_f.h"
@@ -149,15 +152,16 @@ void THlavni::VytvorAkce() {
   Akce_TiskFaktury = akce("Akce_TiskFaktury", "Tisk", "Tisk", h, QKeySequence("Ctrl+P"),
                           [this] { TiskDokladu(1, Nastaveni.TypPredlohy); });
   Akce_TiskPrijmovehoDokladu =
-      akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {}, {});
+      akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {},
+           [this] { Akce_TiskPrijmovehoDokladuExecute(); });
   Akce_ExportISDOC =
       akce("Akce_ExportISDOC", "Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
   Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
-  Akce_SpravceSestav = akce("Akce_SpravceSestav", "Správce sestav",
-                            "Správce sestav - náhled, úpravy a nové sestavy", h, {},
-                            [this] { Akce_SpravceSestavExecute(); });
+  Akce_SpravceSestav =
+      akce("Akce_SpravceSestav", "Správce sestav", "Správce sestav - náhled, úpravy a nové sestavy",
+           h, {}, [this] { Akce_SpravceSestavExecute(); });
   Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
                             [this] { Akce_NastaveniRokuExecute(); });
   Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {},
@@ -165,16 +169,19 @@ void THlavni::VytvorAkce() {
   const QString kontrola = "Kontrola keoficientů pro výpočet DPH zhora";
   Akce_KontrolaKoefDPH = akce("Akce_KontrolaKoefDPH", kontrola, kontrola, h, {},
                               [this] { Akce_KontrolaKoefDPHExecute(); });
+  // There is no web site: the guides ship in the program folder.
+  auto prirucka = [this](const char* soubor) {
+    return [this, soubor] { OtevriDokument(SlozkaProgramu + "Dokumentace/" + soubor, {}); };
+  };
   const QString napoveda = "Podrobná nápověda (on-line)";
-  Akce_Napoveda = akce("Akce_Napoveda", napoveda, napoveda, h, {},
-                       [] { OtevriDokument("https://tarvion.cz/napoveda", {}); });
+  Akce_Napoveda = akce("Akce_Napoveda", napoveda, napoveda, h, {}, prirucka("Napoveda.html"));
   const QString domu = "Tarvion - domovská stránka";
-  Akce_WebDomu = akce("Akce_WebDomu", domu, domu, h, QKeySequence(Qt::Key_F1),
-                      [] { OtevriDokument("https://tarvion.cz", {}); });
+  Akce_WebDomu =
+      akce("Akce_WebDomu", domu, domu, h, QKeySequence(Qt::Key_F1), prirucka("Tarvion.html"));
   const QString fr = "Dokumentace k tiskovému modulu (on-line)";
-  Akce_WebFR =
-      akce("Akce_WebFR", fr, fr, h, {}, [] { OtevriDokument("https://tarvion.cz/tiskmod", {}); });
-  Akce_OProgramu = akce("Akce_OProgramu", "O programu", "O programu", h, {}, {});
+  Akce_WebFR = akce("Akce_WebFR", fr, fr, h, {}, prirucka("Sablony.html"));
+  Akce_OProgramu = akce("Akce_OProgramu", "O programu", "O programu", h, {},
+                        [this] { Akce_OProgramuExecute(); });
   Akce_Konec = akce("Akce_Konec", "Konec", "Ukončení programu", h, {}, [this] { close(); });
   const QString nav = "FormularNavigace";
   Akce_StiskEnter = akce("Akce_StiskEnter", {}, {}, nav, QKeySequence(Qt::Key_Return),
@@ -676,6 +683,24 @@ void THlavni::TiskDokladu(int kod, int variantaPredlohy) {
   if (!varianta) return;
   SpustitSestavu(varianta->soubor,
                  PozadavekDokladu(Nastaveni, Spojeni, *varianta, Otevrena.hlavicka()), QString());
+}
+
+void THlavni::Akce_TiskPrijmovehoDokladuExecute() {
+  if (!Otevrena.jeOtevrena() || Otevrena.maNeulozeneZmeny()) return;
+  if (!JePlatbaVHotovosti(Otevrena.hlavicka().text("FormaUhrady"))) {
+    Zprava("Zadaná forma úhrady neodpovídá platbě v hotovosti.");
+    return;
+  }
+  SpustitSestavu("PrijmovyDoklad.fr3", PozadavekPrijmovehoDokladu(Nastaveni, Otevrena.hlavicka()),
+                 QString());
+}
+
+void THlavni::Akce_OProgramuExecute() {
+  char16_t* oznaceni = nullptr;
+  OznaceniVerzeDLL(&oznaceni);
+  const QString modul = "Tiskmod  " + QString::fromUtf16(oznaceni);
+  UvolniRetezecDLL(oznaceni);
+  OknoOProgramu(CtiVerziProgramu(), "2023-01-19", modul);
 }
 
 void THlavni::Akce_PrehledyExecute() {

@@ -90,6 +90,8 @@ class THlavni : public QMainWindow {
   void Akce_NastaveniRokuExecute();
   void Akce_KonfigExecute();
   void Akce_PrehledyExecute();
+  void Akce_OProgramuExecute();
+  void Akce_TiskPrijmovehoDokladuExecute();
   void Akce_SpravceSestavExecute();
   // The report request's common part, from the settings as they are now.
   QString PozadavekSestavy(const QString& cisloDokladu, const QString& sestavaSoubor,

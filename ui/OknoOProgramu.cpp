@@ -1,0 +1,119 @@
+#include "ui/OknoOProgramu.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/Dialogy.h"
+
+namespace {
+
+// Outer sizes are those of a dialog with a classic frame (3 px borders, a 22 px caption).
+constexpr int kRamSirka = 6;
+constexpr int kRamVyska = 28;
+constexpr int kSirka = 520;
+constexpr int kLevyOkraj = 80;
+constexpr int kRozestup = 24;
+const QColor kPopisek(3, 63, 113);
+const QColor kOdkaz(128, 0, 0);
+
+// The last row's value: a link drawn in maroon and underlined, the underline gone while the
+// mouse is over it; a click opens the target.
+class Odkaz : public QLabel {
+ public:
+  Odkaz(const QString& text, QString cil, QWidget* rodic)
+      : QLabel(text, rodic), cil_(std::move(cil)) {
+    setCursor(Qt::PointingHandCursor);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, kOdkaz);
+    setPalette(p);
+    podtrhni(true);
+  }
+
+ protected:
+  void enterEvent(QEnterEvent*) override { podtrhni(false); }
+  void leaveEvent(QEvent*) override { podtrhni(true); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+      OtevriDokument(cil_, {});
+  }
+
+ private:
+  void podtrhni(bool ano) {
+    QFont f = font();
+    f.setUnderline(ano);
+    setFont(f);
+  }
+  QString cil_;
+};
+
+}  // namespace
+
+void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
+                   const QString& oznaceniModulu) {
+  QDialog okno(Dialogy::vlastnik());
+  okno.setObjectName(QStringLiteral("OknoOProgramu"));
+  okno.setWindowTitle("O programu " + Dialogy::titulekAplikace());
+  okno.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  QPalette bila = okno.palette();
+  bila.setColor(QPalette::Window, Qt::white);
+  okno.setPalette(bila);
+  okno.setAutoFillBackground(true);
+
+  const int hodnotyVlevo = kLevyOkraj + (oznaceniModulu.isEmpty() ? 136 : 160);
+  int horni = 16;
+  QLabel* posledni = nullptr;
+  auto radek = [&](const QString& popis, const QString& hodnota, const char* jmenoPopisu,
+                   const char* jmenoHodnoty, QLabel* hotovaHodnota = nullptr) {
+    auto* p = new QLabel(popis, &okno);
+    if (jmenoPopisu) p->setObjectName(QString::fromLatin1(jmenoPopisu));
+    QFont tucne = p->font();
+    tucne.setBold(true);
+    p->setFont(tucne);
+    QPalette barva = p->palette();
+    barva.setColor(QPalette::WindowText, kPopisek);
+    p->setPalette(barva);
+    p->move(kLevyOkraj, horni);
+    p->adjustSize();
+    QLabel* h = hotovaHodnota ? hotovaHodnota : new QLabel(hodnota, &okno);
+    if (jmenoHodnoty) h->setObjectName(QString::fromLatin1(jmenoHodnoty));
+    h->setTextFormat(Qt::PlainText);
+    h->move(hodnotyVlevo, horni);
+    h->adjustSize();
+    posledni = h;
+    horni += kRozestup;
+  };
+
+  radek("Verze programu:", verze + "     " + datumSestaveni, "La_VerzeProgramu", "La_CisloVerze");
+  if (!oznaceniModulu.isEmpty())
+    radek("Verze tiskového modulu:", oznaceniModulu, "La_VerzeModulu", "La_OznaceniModulu");
+  radek("Určeno pro:", "malé české firmy a živnostníky", nullptr, nullptr);
+  radek("Technologie:", "C++, Qt 6, SQLite", nullptr, nullptr);
+  radek("Data:", "Tarvion.mdb a Tarvion.ini ve složce programu", nullptr, nullptr);
+  // There is no web site: the link leads to the user guide that ships with the program.
+  const QString prirucka = QStringLiteral("Dokumentace/Napoveda.html");
+  radek(
+      "Příručka:", {}, nullptr, "La_URL",
+      new Odkaz(prirucka, QDir(QCoreApplication::applicationDirPath()).filePath(prirucka), &okno));
+  const int horniPoslednihoRadku = posledni->y();
+
+  auto* ok = new QPushButton("Ok", &okno);
+  ok->setObjectName(QStringLiteral("Tl_Ok"));
+  ok->setGeometry(376, horniPoslednihoRadku + 28, 75, 25);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &okno, &QDialog::reject);
+
+  const int vyska = ok->y() + 65;
+  okno.setFixedSize(kSirka - kRamSirka, vyska - kRamVyska);
+  QScreen* obrazovka =
+      okno.parentWidget() ? okno.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (obrazovka) okno.move(obrazovka->availableGeometry().center() - QPoint(kSirka / 2, vyska / 2));
+  Dialogy::spustModalne(okno);
+}
