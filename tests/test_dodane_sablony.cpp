@@ -1,0 +1,452 @@
+// The templates the program ships in "Ses", printed as a customer gets them: a company's
+// invoices made through the core, the request built as the print commands build it, the
+// PDF read back with pdftotext and the payment QR with zbarimg. TARVION_PDF_DIR keeps the
+// PDFs there, named by template and case, to be looked at.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "common/Hodiny.h"
+#include "documents/PozadavekSestavy.h"
+#include "documents/PrijmovyDoklad.h"
+#include "documents/VariantyDokladu.h"
+#include "invoices/KnihaFaktur.h"
+#include "invoices/OtevrenaFaktura.h"
+#include "report/Sestava.h"
+#include "settings/Nastaveni.h"
+#include "tests/DocasnaDatabaze.h"
+#include "tiskmod/Pozadavek.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QString spust(const QString& program, const QStringList& argumenty) {
+  QProcess p;
+  p.start(program, argumenty);
+  p.waitForFinished(120000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Polozka {
+  const char* kod;
+  const char* text;
+  const char* mj;
+  double pocet, cenaMJ;
+  int sazba;
+  bool pouzeText = false;
+};
+
+// A joinery that sells furniture, its fitting, a book and postage abroad.
+const Polozka kNakup[] = {
+    {"STUL160", "Stůl jídelní dubový 160 × 90 cm, olejovaný", "ks", 2, 12500, 21},
+    {"MONTAZ",
+     "Montáž a doprava nábytku na místo určení včetně vynesení do patra a odvozu obalového "
+     "materiálu",
+     "h", 3, 450, 21},
+    {"KNIHA", "Kniha: Péče o dřevěný nábytek", "ks", 1, 349, 12},
+    {"POSTA", "Poštovné do zahraničí", "ks", 1, 180, 0},
+    {"", "Záruka na nábytek 24 měsíců od převzetí.", "", 0, 0, 0, true},
+    {"MSG", "Děkujeme za nákup", "", 0, 0, 0, true},
+};
+
+struct Firma : DocasnaDatabaze {
+  TNastaveni n;
+  KnihaFaktur kniha{pripojeni};
+
+  explicit Firma(bool platce) {
+    Hodiny::nastav(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+    n.NazevSubjektu = u8("Truhlářství Novák s.r.o.");
+    n.Ulice = u8("Dlouhá");
+    n.Cislo = "12";
+    n.PSC = "602 00";
+    n.Mesto = "Brno";
+    n.Stat = u8("Česká republika");
+    n.IC = "27074358";
+    n.DIC = platce ? "CZ27074358" : "";
+    n.Registrace = u8("Zapsáno v obchodním rejstříku vedeném Krajským soudem v Brně, oddíl C, "
+                      "vložka 51234");
+    n.Banka = "Fio banka, a.s.";
+    n.CisloUctu = "19-2000145399";
+    n.SmerovyKod = "0800";
+    n.IBAN = "CZ65 0800 0000 1920 0014 5399";
+    n.BIC = "GIBACZPX";
+    n.Tel = "+420 541 000 111";
+    n.Email = "faktury@truhlarstvi-novak.cz";
+    n.WWW = "www.truhlarstvi-novak.cz";
+    n.Osoba = u8("Jana Nováková");
+    n.AktualniRok = 2024;
+    n.Platce = platce;
+    n.SazbaDPH1 = 21;
+    n.SazbaDPH2 = 12;
+    n.SazbaDPH3 = 10;
+    n.TypVypoctuDPH = 1;
+    n.ZaokrouhlFakturu = 0;
+  }
+  ~Firma() { Hodiny::nastav(QDateTime()); }
+
+  // A customer's invoice with the items, saved as the item editor saves them.
+  int faktura(const QString& cislo, const QString& forma, const std::vector<Polozka>& polozky,
+              QVariant uhrada = {}) {
+    EXPECT_TRUE(kniha.VlozFakturu(cislo, forma, "CZK", 14));
+    const int id = kniha.PosledniIdFaktury();
+    OtevrenaFaktura f(pripojeni, n);
+    EXPECT_TRUE(f.nacti(id));
+    const std::pair<const char*, QVariant> hlavicka[] = {
+        {"VariabilniSymbol", cislo.right(8)},
+        {"Objednavka", "OBJ-2024-117"},
+        {"Nazev1", u8("Stavebniny Horák s.r.o.")},
+        {"Nazev2", u8("provozovna Jihlava")},
+        {"OdpovednaOsoba", u8("Ing. Petr Horák")},
+        {"UliceCislo", u8("Havlíčkova 1520/34")},
+        {"PSC", "586 01"},
+        {"Mesto", "Jihlava"},
+        {"IC", "25596641"},
+        {"DIC", "CZ25596641"},
+        {"Komentar1", u8("Zboží zůstává až do úplného zaplacení majetkem dodavatele.")},
+        {"Uhrada", uhrada},
+    };
+    for (const auto& [pole, hodnota] : hlavicka) f.nastav(pole, hodnota);
+    f.uloz();
+    for (const Polozka& p : polozky) {
+      f.polozky().pridej();
+      f.polozky().nastav("Kod", u8(p.kod));
+      f.polozky().nastav("OznaceniDodavky", u8(p.text));
+      if (p.pouzeText) {
+        f.polozky().nastav("PouzeText", true);
+      } else {
+        f.polozky().nastav("MerJednotka", u8(p.mj));
+        f.polozky().nastav("PocetMJ", p.pocet);
+        f.polozky().nastav("CenaMJ", p.cenaMJ);
+        f.polozky().nastav("SazbaDPH", p.sazba);
+        f.SpocitejZaklad();
+        if (n.Platce) {
+          EXPECT_TRUE(f.SpocitejDPH());
+        }
+      }
+      f.UlozPolozku();
+    }
+    return id;
+  }
+
+  // Items "Položka 01"… at the three rates in turn, every fourth with a long description.
+  std::vector<Polozka> mnohoPolozek(int pocet) {
+    static std::vector<QByteArray> texty;
+    texty.clear();
+    texty.reserve(size_t(pocet));
+    std::vector<Polozka> v;
+    for (int i = 1; i <= pocet; ++i) {
+      QString t = u8("Položka %1 – řezivo smrkové hoblované").arg(i, 2, 10, QChar(u'0'));
+      if (i % 4 == 0) t += u8(", sušené na 12 % vlhkosti, čtyřstranně opracované, délka 4 m");
+      texty.push_back(t.toUtf8());
+      const int sazby[] = {21, 12, 0};
+      v.push_back({"REZIVO", texty.back().constData(), "m3", double(i % 3 + 1), 100.0 * i,
+                   sazby[i % 3]});
+    }
+    return v;
+  }
+};
+
+struct Pdf {
+  QTemporaryDir docasna;
+  QString cesta;
+  QStringList stranky;
+  QString text() const { return stranky.join(u'\f'); }
+};
+
+// The report of a template of "Ses" with the request, as a PDF read back page by page.
+std::unique_ptr<Pdf> vytiskni(db::Pripojeni& pripojeni, const QString& sablona,
+                              const QString& pozadavek, const QString& pripad) {
+  auto pdf = std::make_unique<Pdf>();
+  const QString slozka = qEnvironmentVariable("TARVION_PDF_DIR");
+  if (!slozka.isEmpty()) QDir().mkpath(slozka);
+  const QString jmeno = QString(sablona).replace(".fr3", "") + "-" + pripad + ".pdf";
+  pdf->cesta = slozka.isEmpty() ? pdf->docasna.filePath(jmeno) : QDir(slozka).filePath(jmeno);
+  report::Sestava s;
+  s.nactiSoubor(QString(TARVION_ZDROJE) + "/resources/Ses/" + sablona);
+  EXPECT_FALSE(s.soubor().isEmpty()) << sablona.toStdString();
+  NastavPromenne(s, pozadavek);
+  s.nastavPripojeni(&pripojeni);
+  s.priprav().ulozPdf(pdf->cesta, {});
+  QString text = spust("pdftotext", {"-layout", pdf->cesta, "-"});
+  text.replace(QChar(0x00A0), u' ');
+  pdf->stranky = text.split(u'\f');
+  if (!pdf->stranky.isEmpty() && pdf->stranky.back().trimmed().isEmpty())
+    pdf->stranky.removeLast();
+  return pdf;
+}
+
+QString qrNaStrane(const Pdf& pdf, int strana) {
+  const QString png = pdf.docasna.filePath("qr");
+  QProcess::execute("pdftoppm", {"-r", "300", "-png", "-singlefile", "-f", QString::number(strana),
+                                 "-l", QString::number(strana), pdf.cesta, png});
+  return spust("zbarimg", {"--raw", "-q", png + ".png"}).trimmed();
+}
+
+QString bezMezer(QString s) { return s.remove(u' '); }
+
+// One line of the page holds all the texts, in this order. Blanks do not count: pdftotext
+// may drop one between columns set close together.
+bool radek(const QString& text, const QStringList& casti) {
+  for (const QString& r : text.split(u'\n')) {
+    qsizetype od = 0;
+    bool vse = true;
+    for (const QString& c : casti) {
+      od = bezMezer(r).indexOf(bezMezer(c), od);
+      if (od < 0) {
+        vse = false;
+        break;
+      }
+      od += bezMezer(c).size();
+    }
+    if (vse) return true;
+  }
+  return false;
+}
+
+QString radekS(const QString& text, const QString& co) {
+  for (const QString& r : text.split(u'\n'))
+    if (r.contains(co)) return r;
+  return {};
+}
+
+void obsahuje(const QString& text, const QStringList& hledane) {
+  for (const QString& h : hledane)
+    EXPECT_TRUE(text.contains(h)) << "chybí „" << h.toStdString() << "“ v\n" << text.toStdString();
+}
+
+QString pozadavekFaktury(Firma& firma, int id, int kod, int typPredlohy = 0) {
+  OtevrenaFaktura f(firma.pripojeni, firma.n);
+  EXPECT_TRUE(f.nacti(id));
+  const auto v = NajdiVariantuDokladu(kod, firma.n.Platce, typPredlohy);
+  return PozadavekDokladu(firma.n, firma.pripojeni, *v, f.hlavicka());
+}
+
+// ---------------------------------------------------------------------------------------
+// The four invoice templates
+
+class Faktury : public ::testing::TestWithParam<const char*> {
+ protected:
+  QString sablona() const { return QString(GetParam()) + ".fr3"; }
+};
+
+TEST_P(Faktury, PlatceDPHMaRekapitulaciPoSazbachCelkemUhraduAQR) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)},
+                               10000.0);
+  const QString pozadavek = pozadavekFaktury(firma, id, 1);
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavek, "platce");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {u8("FAKTURA - DAŇOVÝ DOKLAD"), u8("Číslo faktury: FA20240001"),
+               u8("Truhlářství Novák s.r.o."), "IČO: 27074358", "DIČ: CZ27074358",
+               u8("Zapsáno v obchodním rejstříku"), u8("Stavebniny Horák s.r.o."),
+               u8("Havlíčkova 1520/34"), "586 01 Jihlava", "IČO: 25596641", "DIČ: CZ25596641",
+               u8("převodem"), "19-2000145399/0800", "CZ65 0800 0000 1920 0014 5399",
+               "20240001", "5.3.2024", "19.3.2024", u8("Stůl jídelní dubový"),
+               u8("odvozu obalového"), u8("Záruka na nábytek 24 měsíců"),
+               u8("Zboží zůstává až do úplného zaplacení"), "QR Platba", "Strana 1 z 1"});
+  EXPECT_FALSE(t.contains(u8("Neplátce")));
+  // The items in their columns: quantity, unit, unit price, base, rate, VAT, total.
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %",
+                        "5 250,00", "30 250,00"}))
+      << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Poštovné"), "180,00", "180,00", "0 %", "0,00", "180,00"}))
+      << t.toStdString();
+  // A text-only line prints its text alone.
+  const QString zaruka = radekS(t, u8("Záruka na nábytek"));
+  EXPECT_FALSE(zaruka.contains(QRegularExpression("\\d,\\d\\d|%"))) << zaruka.toStdString();
+  // The VAT summary: base, VAT and total of each rate used, and of all.
+  EXPECT_TRUE(radek(t, {"21 %", "26 350,00", "5 533,50", "31 883,50"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"12 %", "349,00", "41,88", "390,88"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"0 %", "180,00", "0,00", "180,00"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"Celkem", "26 879,00", "5 575,38", "32 454,38"})) << t.toStdString();
+  // Rounded to whole crowns; what was paid and what is left.
+  EXPECT_TRUE(radek(t, {u8("Zaokrouhlení"), u8("-0,38 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), u8("32 454,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"Uhrazeno", u8("10 000,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Zbývá uhradit"), u8("22 454,00 Kč")})) << t.toStdString();
+  // The symbol on paper is the request's payment descriptor.
+  const QStringList tokeny = RozdelPozadavek(pozadavek);
+  const QString qr = tokeny[tokeny.indexOf("QRCode") + 1];
+  EXPECT_TRUE(qr.startsWith("SPD*1.0*ACC:CZ6508000000192000145399*AM:22454*")) << qr.toStdString();
+  EXPECT_EQ(qrNaStrane(*pdf, 1), qr);
+}
+
+TEST_P(Faktury, NeplatceDPHBezDaneASazeb) {
+  Firma firma(false);
+  const int id = firma.faktura("FA20240002", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "neplatce");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {"FAKTURA", u8("Číslo faktury: FA20240002"), u8("Neplátce DPH"), "IČO: 27074358",
+               u8("Datum plnění"), "QR Platba", "Strana 1 z 1"});
+  for (const char* nema : {"DAŇOVÝ", "DIČ: CZ27", "Rekapitulace", "21 %", "zdan", "Uhrazeno"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00"}))
+      << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), u8("26 879,00 Kč")})) << t.toStdString();
+}
+
+TEST_P(Faktury, DvacetPolozekSeVejdeNaJednuStranu) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240003", "PP", firma.mnohoPolozek(20));
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "20");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  obsahuje(pdf->text(), {u8("Položka 01"), u8("Položka 20"), "Strana 1 z 1", "Rekapitulace DPH",
+                         u8("Celkem k úhradě"), "QR Platba"});
+}
+
+TEST_P(Faktury, DvacetPetPolozekCislujeStrany) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240004", "PP", firma.mnohoPolozek(25));
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "25");
+  const auto n = pdf->stranky.size();
+  ASSERT_GE(n, 1);
+  ASSERT_LE(n, 2) << pdf->text().toStdString();
+  for (qsizetype i = 0; i < n; ++i)
+    EXPECT_TRUE(pdf->stranky[i].contains(QString("Strana %1 z %2").arg(i + 1).arg(n))) << i;
+  obsahuje(pdf->stranky.back(), {"FA20240004", u8("Celkem k úhradě"), "QR Platba"});
+  for (int i = 1; i <= 25; ++i)
+    EXPECT_EQ(pdf->text().count(u8("Položka %1 ").arg(i, 2, 10, QChar(u'0'))), 1) << i;
+}
+
+TEST_P(Faktury, DalsiStranaOpakujeHlavickuTabulky) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240011", "PP", firma.mnohoPolozek(45));
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "45");
+  ASSERT_EQ(pdf->stranky.size(), 2) << pdf->text().toStdString();
+  const QString& druha = pdf->stranky[1];
+  obsahuje(druha, {u8("Označení dodávky"), "FA20240011", u8("Položka 45"), "Strana 2 z 2",
+                   "Rekapitulace DPH", u8("Celkem k úhradě")});
+  // The head comes before the rows that continue.
+  EXPECT_LT(druha.indexOf(u8("Označení dodávky")), druha.indexOf(u8("Položka 45")));
+  for (int i = 1; i <= 45; ++i)
+    EXPECT_EQ(pdf->text().count(u8("Položka %1 ").arg(i, 2, 10, QChar(u'0'))), 1) << i;
+}
+
+TEST_P(Faktury, ProformaNeniDanovyDoklad) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240005", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 2), "proforma");
+  const QString t = pdf->text();
+  obsahuje(t, {"PROFORMA FAKTURA", u8("Toto není daňový doklad."), u8("Celkem k úhradě")});
+  EXPECT_FALSE(t.contains("zdan")) << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ses, Faktury,
+                         ::testing::Values("Faktura0", "Faktura1", "Faktura2", "Faktura3"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// ---------------------------------------------------------------------------------------
+// Delivery note, price offer, overview, cash receipt
+
+TEST(DodaciList, PolozkyAPocetBezCenSMistemProPodpisy) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240006", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6),
+                            "platce");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {u8("DODACÍ LIST"), u8("Číslo dodacího listu: FA20240006"),
+               u8("Stavebniny Horák s.r.o."), "OBJ-2024-117", u8("Předal"), u8("Převzal"),
+               u8("Záruka na nábytek"), "Strana 1 z 1"});
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Montáž"), "3", "h"})) << t.toStdString();
+  for (const char* nema : {"12 500", "25 000", "DPH", "Kč", "QR Platba"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+}
+
+TEST(DodaciList, DvacetPetPolozekNaDvouStranach) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240007", "PP", firma.mnohoPolozek(25));
+  const auto pdf = vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6), "25");
+  ASSERT_LE(pdf->stranky.size(), 2) << pdf->text().toStdString();
+  obsahuje(pdf->stranky.back(), {u8("Položka 25"), u8("Převzal")});
+}
+
+TEST(CenovaNabidka, CenyBezNalezitostiDanovehoDokladu) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240008", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, "CenovaNabidka.fr3", pozadavekFaktury(firma, id, 10),
+                            "platce");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {u8("CENOVÁ NABÍDKA"), u8("Kód nabídky: FA20240008"), u8("Stavebniny Horák s.r.o."),
+               u8("Platnost nabídky do"), "19.3.2024", "Strana 1 z 1"});
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %",
+                        "5 250,00", "30 250,00"}))
+      << t.toStdString();
+  EXPECT_TRUE(radek(t, {"Celkem bez DPH", u8("26 879,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"Celkem s DPH", u8("32 454,38 Kč")})) << t.toStdString();
+  for (const char* nema : {"daňov", "DAŇOV", "zdaniteln", "Variabilní", "k úhradě", "QR Platba",
+                           "Splatnost", "splatnosti"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+}
+
+TEST(CenovaNabidka, NeplatceJenCeny) {
+  Firma firma(false);
+  const int id = firma.faktura("FA20240009", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, "CenovaNabidka.fr3", pozadavekFaktury(firma, id, 10),
+                            "neplatce");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {u8("Celkem"), u8("26 879,00 Kč")})) << t.toStdString();
+  for (const char* nema : {"bez DPH", "s DPH", "Sazba"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+}
+
+TEST(Prehled, FakturyUcetnihoRokuSeSoucty) {
+  Firma firma(true);
+  firma.faktura("FA20230007", "PP", {kNakup[3]});
+  firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)}, 32454.0);
+  firma.faktura("FA20240002", "H", {kNakup[0], kNakup[2]});
+  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3",
+                            PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1),
+                            "2024");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {u8("Přehled faktur"), "2024", u8("Truhlářství Novák s.r.o."), "Strana 1 z 1"});
+  EXPECT_FALSE(t.contains("FA20230007")) << t.toStdString();
+  // Each invoice with its customer, base, VAT, total and what was paid.
+  EXPECT_TRUE(radek(t, {"FA20240001", u8("Stavebniny Horák"), "5.3.2024", "26 879,00",
+                        "5 575,38", "32 454,00", "32 454,00"}))
+      << t.toStdString();
+  EXPECT_TRUE(radek(t, {"FA20240002", u8("Stavebniny Horák"), "25 349,00", "5 291,88",
+                        "30 641,00"}))
+      << t.toStdString();
+  EXPECT_TRUE(radek(t, {"CZK", "2", "52 228,00", "10 867,26", "63 095,00", "32 454,00",
+                        "30 641,00"}))
+      << t.toStdString();
+}
+
+TEST(PrijmovyDoklad, CastkaCislemISlovyUcelAPodpisy) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240010", "H", {kNakup[0], kNakup[2], kNakup[4]});
+  OtevrenaFaktura f(firma.pripojeni, firma.n);
+  ASSERT_TRUE(f.nacti(id));
+  f.nastav("DatumUhrady", QDate(2024, 3, 6));
+  f.uloz();
+  const auto pdf = vytiskni(firma.pripojeni, "PrijmovyDoklad.fr3",
+                            PozadavekPrijmovehoDokladu(firma.n, f.hlavicka()), "hotove");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  // 30 250,00 + 390,88 rounded to whole crowns for cash.
+  obsahuje(t, {u8("PŘÍJMOVÝ POKLADNÍ DOKLAD"), "FA20240010", u8("Truhlářství Novák s.r.o."),
+               "IČO: 27074358", "DIČ: CZ27074358", u8("Stavebniny Horák s.r.o."),
+               u8("Havlíčkova 1520/34"), "586 01 Jihlava", "IČO: 25596641", "6.3.2024",
+               u8("30 641,00 Kč"), u8("třicettisícšestsetčtyřicetjedna"),
+               u8("Úhrada faktury č. FA20240010"), u8("Přijal"), u8("Vyhotovil")});
+  EXPECT_FALSE(t.contains("QR Platba"));
+}
+
+}  // namespace
