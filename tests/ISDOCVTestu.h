@@ -14,7 +14,7 @@
 
 #include "db/DataSet.h"
 #include "db/Pripojeni.h"
-#include "invoices/OtevrenaFaktura.h"
+#include "tests/FakturaVTestu.h"
 #include "settings/Nastaveni.h"
 
 // The schema: TARVION_ISDOC_XSD from the environment, else the file CMake was given.
@@ -115,74 +115,6 @@ inline Uzel PrectiISDOC(const QByteArray& dokument) {
   return koren;
 }
 
-// Invoices made the way the program makes them: the header inserted, each item computed and
-// posted through OtevrenaFaktura (base, VAT, total), and the invoice total recounted after
-// each, as the item editor's Ok does.
-
-struct PolozkaVTestu {
-  PolozkaVTestu(QString oznaceni, double pocet, double cenaMJ, int sazba, QString kod = {},
-                QString jednotka = {})
-      : oznaceni(std::move(oznaceni)),
-        pocet(pocet),
-        cenaMJ(cenaMJ),
-        sazba(sazba),
-        kod(std::move(kod)),
-        jednotka(std::move(jednotka)) {}
-  QString oznaceni;
-  double pocet;
-  double cenaMJ;
-  int sazba;
-  QString kod;
-  QString jednotka;
-  bool pouzeText = false;
-};
-
-inline PolozkaVTestu TextovaPolozka(const QString& oznaceni) {
-  PolozkaVTestu p(oznaceni, 0, 0, 0);
-  p.pouzeText = true;
-  return p;
-}
-
-// hlavicka: columns of Faktura over the defaults (bank transfer, CZK, issued 2024-03-15,
-// supplied 2024-03-14, due 2024-03-29). Returns the Id.
-inline int ZalozFakturu(db::Pripojeni& spojeni, const TNastaveni& nastaveni, const QString& cislo,
-                        const std::vector<PolozkaVTestu>& polozky,
-                        const QVariantMap& hlavicka = {}) {
-  QVariantMap sloupce{{"Cislo", cislo},
-                      {"FormaUhrady", "PP"},
-                      {"Mena", "CZK"},
-                      {"DatumVystaveni", "2024-03-15"},
-                      {"DatumPlneni", "2024-03-14"},
-                      {"DatumSplatnosti", "2024-03-29"},
-                      {"Castka", 0.0}};
-  for (auto i = hlavicka.begin(); i != hlavicka.end(); ++i) sloupce[i.key()] = i.value();
-  QStringList otazniky(sloupce.size(), QStringLiteral("?"));
-  spojeni.proved("INSERT INTO Faktura (" + sloupce.keys().join(", ") + ") VALUES (" +
-                     otazniky.join(", ") + ")",
-                 sloupce.values());
-  const int id = static_cast<int>(spojeni.posledniVlozeneId());
-  OtevrenaFaktura f(spojeni, nastaveni);
-  if (!f.nacti(id)) return 0;
-  for (const PolozkaVTestu& p : polozky) {
-    db::DataSet& d = f.polozky();
-    d.pridej();
-    d.nastav("OznaceniDodavky", p.oznaceni);
-    if (!p.kod.isEmpty()) d.nastav("Kod", p.kod);
-    if (p.pouzeText) {
-      d.nastav("PouzeText", true);
-    } else {
-      if (!p.jednotka.isEmpty()) d.nastav("MerJednotka", p.jednotka);
-      d.nastav("PocetMJ", p.pocet);
-      d.nastav("CenaMJ", p.cenaMJ);
-      d.nastav("SazbaDPH", p.sazba);
-      f.SpocitejZaklad();
-      if (nastaveni.Platce) f.SpocitejDPH();
-    }
-    f.UlozPolozku();
-  }
-  if (polozky.empty()) f.PrepocitejCastku();
-  return id;
-}
 
 // The stored items of an invoice, by Id, read apart from the export.
 inline std::vector<std::map<QString, double>> UlozenePolozky(db::Pripojeni& spojeni, int id) {

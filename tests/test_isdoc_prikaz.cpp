@@ -1,10 +1,4 @@
-// The ISDOC export from the command line: the built program run as a user runs it, in a
-// program folder of its own and with no display at all.
-//
-// The temporary folder is laid out as the ready one (build/bin): a copy of the executable
-// (the program takes its folder from the executable's real path, so a link to it would
-// point back into the build) and links to the shared libraries it finds beside itself
-// through $ORIGIN. No option or variable tells the program where its folder is.
+// The ISDOC export from the command line: the built program run as a user runs it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,24 +12,13 @@
 #include "isdoc/PrikazISDOC.h"
 #include "isdoc/ZapisISDOC.h"
 #include "tests/ISDOCVTestu.h"
+#include "tests/ProgramBezOkna.h"
 
 namespace {
 
-struct Beh {
-  int kod = -1;
-  QString vystup;
-  QString chyby;
-};
-
-class ProgramVeSlozce {
+class ProgramVeSlozce : public ProgramBezOkna {
  public:
-  ProgramVeSlozce() {
-    const QFileInfo program(QStringLiteral(TARVION_PROGRAM));
-    ok_ = QFile::copy(program.filePath(), cesta("Tarvion"));
-    const QFileInfoList knihovny =
-        QDir(program.absolutePath()).entryInfoList({"*.so", "*.so.*"}, QDir::Files);
-    for (const QFileInfo& k : knihovny)
-      ok_ = QFile::link(k.absoluteFilePath(), cesta(k.fileName())) && ok_;
+  ProgramVeSlozce() : ProgramBezOkna(QStringLiteral(TARVION_PROGRAM)) {
     nastaveni.NazevSubjektu = "Truhlářství Dvořák";
     nastaveni.IC = "27074358";
     nastaveni.DIC = "CZ27074358";
@@ -43,9 +26,6 @@ class ProgramVeSlozce {
     nastaveni.CisloUctu = "2800123456";
     nastaveni.SmerovyKod = "2010";
   }
-
-  bool pripraveno() const { return ok_; }
-  QString cesta(const QString& jmeno) const { return slozka_.filePath(jmeno); }
 
   // The settings file and a database with the invoices given as (number, currency).
   void data(const std::vector<std::pair<QString, QString>>& faktury) {
@@ -59,33 +39,8 @@ class ProgramVeSlozce {
                    {{"Mena", mena}, {"Nazev1", "Alfa & syn"}});
   }
 
-  Beh spust(const QStringList& argumenty, const QString& pracovniSlozka = {}) const {
-    QProcess p;
-    QProcessEnvironment prostredi = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-      prostredi.remove(QString::fromLatin1(v));
-    p.setProcessEnvironment(prostredi);
-    if (!pracovniSlozka.isEmpty()) p.setWorkingDirectory(pracovniSlozka);
-    p.start(cesta("Tarvion"), argumenty);
-    Beh b;
-    if (!p.waitForFinished(120000)) return b;
-    b.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    b.vystup = QString::fromUtf8(p.readAllStandardOutput());
-    b.chyby = QString::fromUtf8(p.readAllStandardError());
-    return b;
-  }
-
   TNastaveni nastaveni;
-
- private:
-  QTemporaryDir slozka_;
-  bool ok_ = false;
 };
-
-void PrintTo(const Beh& b, std::ostream* os) {
-  *os << "status " << b.kod << "\nstdout: " << b.vystup.toStdString()
-      << "\nstderr: " << b.chyby.toStdString();
-}
 
 QByteArray obsah(const QString& cesta) {
   QFile f(cesta);

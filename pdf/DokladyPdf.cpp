@@ -1,0 +1,108 @@
+#include "pdf/DokladyPdf.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#include "common/Chyba.h"
+#include "db/DataSet.h"
+#include "documents/PozadavekSestavy.h"
+#include "documents/PrijmovyDoklad.h"
+#include "documents/VariantyDokladu.h"
+#include "report/Sestava.h"
+#include "tiskmod/Pozadavek.h"
+
+namespace pdf {
+
+namespace {
+
+QString cesta(const QString& c) { return QDir::toNativeSeparators(c); }
+
+// The invoice's header row, as the print commands read it from the window.
+std::unique_ptr<db::DataSet> hlavicka(db::Pripojeni& pripojeni, int idFaktury) {
+  auto h = std::make_unique<db::DataSet>(pripojeni);
+  h->nastavSql(QStringLiteral("SELECT * FROM Faktura WHERE Id = ?"), {idFaktury});
+  h->otevri();
+  if (h->eof()) throw Chyba(QStringLiteral("Faktura s Id %1 v databázi není.").arg(idFaktury));
+  return h;
+}
+
+}  // namespace
+
+DokladyPdf::DokladyPdf(db::Pripojeni& pripojeni, TNastaveni nastaveni, QString slozkaSablon)
+    : pripojeni_(pripojeni),
+      nastaveni_(std::move(nastaveni)),
+      slozkaSablon_(std::move(slozkaSablon)) {}
+
+DokladyPdf::~DokladyPdf() = default;
+
+void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor) {
+  const auto varianta =
+      NajdiVariantuDokladu(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy);
+  if (!varianta)
+    throw Chyba(QStringLiteral("Varianta dokladu %1 neexistuje (platné jsou 1, 2, 3, 4, 6 a 10).")
+                    .arg(kodVarianty));
+  const auto h = hlavicka(pripojeni_, idFaktury);
+  uloz(varianta->soubor, PozadavekDokladu(nastaveni_, pripojeni_, *varianta, *h),
+       varianta->nadpis + u' ' + h->text("Cislo"), soubor);
+}
+
+void DokladyPdf::ulozPrijmovyDoklad(int idFaktury, const QString& soubor) {
+  const auto h = hlavicka(pripojeni_, idFaktury);
+  if (!JePlatbaVHotovosti(h->text("FormaUhrady")))
+    throw Chyba(QStringLiteral("Faktura %1: zadaná forma úhrady neodpovídá platbě v hotovosti.")
+                    .arg(h->text("Cislo")));
+  uloz(QStringLiteral("PrijmovyDoklad.fr3"), PozadavekPrijmovehoDokladu(nastaveni_, *h),
+       QStringLiteral("Příjmový doklad ") + h->text("Cislo"), soubor);
+}
+
+void DokladyPdf::ulozPrehled(int rok, const QString& soubor) {
+  TNastaveni n = nastaveni_;
+  n.AktualniRok = rok;
+  uloz(QStringLiteral("Prehled01.fr3"),
+       PozadavekSestavy(n, {}, QStringLiteral("Prehled01"), QStringLiteral("Přehled faktur"), -1),
+       QStringLiteral("Přehled faktur %1").arg(rok), soubor);
+}
+
+void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
+                      const QString& soubor) {
+  auto& s = sablony_[sablona];
+  if (!s) {
+    const QString plna = QDir(slozkaSablon_).filePath(sablona);
+    if (!QFileInfo(plna).isFile())
+      throw Chyba(QStringLiteral("Nebyl nalezen soubor předlohy „%1“.").arg(cesta(plna)));
+    auto nova = std::make_unique<report::Sestava>();
+    nova->nactiSoubor(plna);
+    nova->nastavPripojeni(&pripojeni_);
+    s = std::move(nova);
+  }
+  NastavPromenne(*s, pozadavek);
+  const report::Dokument dokument = s->priprav();
+
+  // Whole or not at all: a kill mid-write leaves the temporary file, never half a PDF under
+  // the name asked for.
+  const QFileInfo cil(soubor);
+  QTemporaryFile docasny(cil.absolutePath() + QStringLiteral("/.tarvion-XXXXXX.pdf"));
+  docasny.setAutoRemove(false);
+  if (!docasny.open())
+    throw Chyba(QStringLiteral("Do složky „%1“ nelze zapisovat: %2")
+                    .arg(cesta(cil.absolutePath()), docasny.errorString()));
+  const QString docasnaCesta = docasny.fileName();
+  docasny.close();
+  // The name is ours now; the writer creates the file afresh with the usual permissions.
+  QFile::remove(docasnaCesta);
+  try {
+    dokument.ulozPdf(docasnaCesta, {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
+  } catch (...) {
+    QFile::remove(docasnaCesta);
+    throw;
+  }
+  if (std::rename(QFile::encodeName(docasnaCesta).constData(),
+                  QFile::encodeName(cil.absoluteFilePath()).constData()) != 0) {
+    QFile::remove(docasnaCesta);
+    throw Chyba(QStringLiteral("Soubor „%1“ nelze uložit.").arg(cesta(cil.absoluteFilePath())));
+  }
+}
+
+}  // namespace pdf

@@ -1,0 +1,44 @@
+#pragma once
+// An invoice's printed documents as PDF files with no window: the same variants, requests,
+// templates and engine as the print commands, for the command line and scripts.
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "settings/Nastaveni.h"
+
+namespace db {
+class Pripojeni;
+}
+namespace report {
+class Sestava;
+}
+
+namespace pdf {
+
+class DokladyPdf {
+ public:
+  // slozkaSablon: the template folder ("Ses" of the program folder).
+  DokladyPdf(db::Pripojeni& pripojeni, TNastaveni nastaveni, QString slozkaSablon);
+  ~DokladyPdf();
+
+  // Each throws Chyba with a Czech sentence: no such invoice, variant or template, a voucher
+  // for an invoice not paid in cash, a template fault, a file that cannot be written. A file
+  // is written whole under a temporary name and then renamed, replacing one of that name.
+  void ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor);
+  void ulozPrijmovyDoklad(int idFaktury, const QString& soubor);
+  // The overview of the invoices of the year.
+  void ulozPrehled(int rok, const QString& soubor);
+
+ private:
+  void uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
+            const QString& soubor);
+
+  db::Pripojeni& pripojeni_;
+  TNastaveni nastaveni_;
+  QString slozkaSablon_;
+  // A year prints thousands of invoices from one template: read it once.
+  std::map<QString, std::unique_ptr<report::Sestava>> sablony_;
+};
+
+}  // namespace pdf

@@ -1,0 +1,302 @@
+#include "pdf/PrikazPDF.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <unistd.h>
+
+#include "common/Chyba.h"
+#include "common/ZamekSlozky.h"
+#include "db/Databaze.h"
+#include "db/Pripojeni.h"
+#include "db/Schema.h"
+#include "isdoc/CteniFaktur.h"
+#include "isdoc/ZapisISDOC.h"
+#include "pdf/DokladyPdf.h"
+#include "settings/Nastaveni.h"
+
+namespace pdf {
+
+namespace {
+
+void pis(std::FILE* kam, const QString& text, bool radek = true) {
+  const QByteArray b = (radek ? text + QLatin1Char('\n') : text).toUtf8();
+  std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), kam);
+  std::fflush(kam);
+}
+
+QString cesta(const QString& c) { return QDir::toNativeSeparators(c); }
+
+// "<number>.pdf", with what a file name cannot hold made '_', as for ISDOC files.
+QString jmenoPdf(const QString& cislo) {
+  QString jmeno = isdoc::JmenoSouboru(cislo);
+  jmeno.chop(QStringLiteral(".isdoc").size());
+  return jmeno + QStringLiteral(".pdf");
+}
+
+const QString kPrehled = QStringLiteral("Prehled.pdf");
+
+struct Faktura {
+  int id;
+  QString cislo;
+};
+
+std::vector<Faktura> fakturyRoku(db::Pripojeni& pripojeni, int rok) {
+  std::vector<Faktura> f;
+  db::Prikaz p(pripojeni.spojeni(),
+               "SELECT Id, Cislo FROM Faktura WHERE " + db::kRokCisla + " = ? ORDER BY Cislo, Id",
+               {QString::number(rok)});
+  while (p.dalsi()) f.push_back({int(p.hodnota(0).toLongLong()), p.hodnota(1).toString()});
+  return f;
+}
+
+}  // namespace
+
+QString Navod() {
+  return QStringLiteral(
+      "Použití:\n"
+      "  Tarvion                                    okno programu\n"
+      "  Tarvion --pdf ČÍSLO --output SOUBOR.pdf    jedna faktura jako PDF\n"
+      "      --variant KÓD     1 faktura (výchozí), 2 proforma, 3 daňový doklad, 4 dobropis,\n"
+      "                        6 dodací list, 10 cenová nabídka\n"
+      "      --cash-receipt    příjmový pokladní doklad (jen faktura placená hotově)\n"
+      "  Tarvion --pdf-year ROK --output SLOŽKA     každá faktura roku jako ČÍSLO.pdf a přehled\n"
+      "                                             Prehled.pdf; --variant jako výše\n"
+      "      --force           přepsat soubory, které už existují\n"
+      "  Tarvion --isdoc ČÍSLO --output SOUBOR.isdoc    jedna faktura jako ISDOC\n"
+      "  Tarvion --isdoc-year ROK --output SLOŽKA       všechny faktury roku jako ISDOC\n"
+      "  Tarvion --help                             tento přehled\n"
+      "Pracuje se s nastavením, databází a šablonami ve složce programu.\n"
+      "Návratový kód: 0 hotovo, 1 chyba (nic neuloženo), 2 chybné argumenty,\n"
+      "3 rok uložen jen zčásti.");
+}
+
+bool JePrikazPDF(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    if (a == "--pdf" || a == "--pdf-year" || a.startsWith("--pdf=") || a.startsWith("--pdf-year="))
+      return true;
+  }
+  return false;
+}
+
+bool JeNapoveda(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, std::FILE* vystup,
+                   std::FILE* chyby) {
+  const auto chybaPouziti = [chyby](const QString& text) {
+    pis(chyby, text);
+    pis(chyby, Navod());
+  };
+  QCommandLineParser parser;
+  const QCommandLineOption faktura(QStringLiteral("pdf"), {}, QStringLiteral("cislo"));
+  const QCommandLineOption rok(QStringLiteral("pdf-year"), {}, QStringLiteral("rok"));
+  const QCommandLineOption cil(QStringLiteral("output"), {}, QStringLiteral("cesta"));
+  const QCommandLineOption varianta(QStringLiteral("variant"), {}, QStringLiteral("kod"));
+  const QCommandLineOption prijmovy(QStringLiteral("cash-receipt"));
+  const QCommandLineOption prepsat(QStringLiteral("force"));
+  parser.addOptions({faktura, rok, cil, varianta, prijmovy, prepsat});
+  if (!parser.parse(argumenty)) {
+    const QStringList nezname = parser.unknownOptionNames();
+    chybaPouziti(nezname.isEmpty() ? QStringLiteral("Přepínači chybí hodnota.")
+                                   : QStringLiteral("Neznámý přepínač „%1%2“.")
+                                         .arg(nezname.first().size() > 1 ? QStringLiteral("--")
+                                                                         : QStringLiteral("-"),
+                                              nezname.first()));
+    return kPouziti;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    chybaPouziti(QStringLiteral("Nečekaný argument „%1“.").arg(parser.positionalArguments()[0]));
+    return kPouziti;
+  }
+  if (parser.isSet(faktura) == parser.isSet(rok)) {
+    chybaPouziti(QStringLiteral("Zadejte buď --pdf, nebo --pdf-year."));
+    return kPouziti;
+  }
+  for (const QCommandLineOption* o : {&faktura, &rok, &cil, &varianta})
+    if (parser.values(*o).size() > 1) {
+      chybaPouziti(QStringLiteral("Přepínač --%1 je zadán víckrát.").arg(o->names()[0]));
+      return kPouziti;
+    }
+  if (!parser.isSet(cil) || parser.value(cil).isEmpty()) {
+    chybaPouziti(parser.isSet(faktura) ? QStringLiteral("Chybí --output SOUBOR.pdf.")
+                                       : QStringLiteral("Chybí --output SLOŽKA."));
+    return kPouziti;
+  }
+  if (parser.isSet(prijmovy) && (parser.isSet(varianta) || parser.isSet(rok))) {
+    chybaPouziti(
+        QStringLiteral("Příjmový doklad (--cash-receipt) se ukládá jen pro jednu "
+                       "fakturu a bez --variant."));
+    return kPouziti;
+  }
+  int kod = 1;
+  if (parser.isSet(varianta)) {
+    static const QRegularExpression cislo(QStringLiteral("^[0-9]{1,2}$"));
+    const QString v = parser.value(varianta);
+    kod = cislo.match(v).hasMatch() ? v.toInt() : 0;
+    if (!QList<int>{1, 2, 3, 4, 6, 10}.contains(kod)) {
+      chybaPouziti(QStringLiteral("„%1“ není varianta dokladu (1, 2, 3, 4, 6 nebo 10).").arg(v));
+      return kPouziti;
+    }
+  }
+  int cisloRoku = 0;
+  if (parser.isSet(rok)) {
+    static const QRegularExpression ctyriCislice(QStringLiteral("^[0-9]{4}$"));
+    if (!ctyriCislice.match(parser.value(rok)).hasMatch()) {
+      chybaPouziti(QStringLiteral("„%1“ není rok (čtyři číslice).").arg(parser.value(rok)));
+      return kPouziti;
+    }
+    cisloRoku = parser.value(rok).toInt();
+  }
+  const bool smiPrepsat = parser.isSet(prepsat);
+  const QString vystupniCesta = QFileInfo(parser.value(cil)).absoluteFilePath();
+
+  // Where the files go is checked before anything is read.
+  if (parser.isSet(faktura)) {
+    const QFileInfo soubor(vystupniCesta);
+    if (!soubor.absoluteDir().exists()) {
+      pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(soubor.absolutePath())));
+      return kChyba;
+    }
+    if (soubor.isDir()) {
+      pis(chyby,
+          QStringLiteral("„%1“ je složka; zadejte jméno souboru PDF.").arg(cesta(vystupniCesta)));
+      return kChyba;
+    }
+    if (soubor.exists() && !smiPrepsat) {
+      pis(chyby, QStringLiteral("Soubor „%1“ již existuje. Přepíšete ho přepínačem --force.")
+                     .arg(cesta(vystupniCesta)));
+      return kChyba;
+    }
+  } else if (!QFileInfo(vystupniCesta).isDir()) {
+    pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystupniCesta)));
+    return kChyba;
+  }
+
+  const QString slozka = QDir::cleanPath(slozkaProgramu) + QLatin1Char('/');
+  const QString ini = slozka + QStringLiteral("Tarvion.ini");
+  const QString databaze = slozka + QStringLiteral("Tarvion.mdb");
+  if (!QFileInfo(ini).isFile()) {
+    pis(chyby,
+        QStringLiteral("Nebyl nalezen soubor nastavení „%1“ s údaji dodavatele.").arg(cesta(ini)));
+    return kChyba;
+  }
+  if (!QFileInfo(databaze).isFile()) {
+    pis(chyby, QStringLiteral("Nebyl nalezen soubor databáze „%1“.").arg(cesta(databaze)));
+    return kChyba;
+  }
+  // As for ISDOC: the documents are read while nobody changes the invoices under them.
+  ZamekSlozky zamek;
+  if (zamek.zamkni(QFile::encodeName(slozka).constData()) == ZamekSlozky::Vysledek::JinaKopie) {
+    pis(chyby, QStringLiteral("Nad složkou „%1“ již běží program Tarvion. Doklady se ukládají "
+                              "jen tehdy, když faktury nikdo nemění: ukončete běžící program "
+                              "a spusťte příkaz znovu.")
+                   .arg(cesta(slozka)));
+    return kChyba;
+  }
+  db::Pripojeni spojeni;
+  if (!db::PripojitDatabazi(spojeni, databaze)) {
+    pis(chyby, QStringLiteral("Soubor „%1“ nelze otevřít jako databázi programu Tarvion.")
+                   .arg(cesta(databaze)));
+    return kChyba;
+  }
+  DokladyPdf doklady(spojeni, NacistNastaveni(ini), slozka + QStringLiteral("Ses"));
+
+  try {
+    if (parser.isSet(faktura)) {
+      const QString cislo = parser.value(faktura);
+      const int id = isdoc::IdFakturyPodleCisla(spojeni, cislo);
+      if (id == 0) {
+        pis(chyby, QStringLiteral("Faktura „%1“ v databázi není.").arg(cislo));
+        return kChyba;
+      }
+      if (parser.isSet(prijmovy))
+        doklady.ulozPrijmovyDoklad(id, vystupniCesta);
+      else
+        doklady.ulozDoklad(id, kod, vystupniCesta);
+      pis(vystup, QStringLiteral("Faktura %1 uložena do „%2“.").arg(cislo, cesta(vystupniCesta)));
+      return kHotovo;
+    }
+
+    const std::vector<Faktura> faktury = fakturyRoku(spojeni, cisloRoku);
+    if (faktury.empty()) {
+      pis(chyby, QStringLiteral("V roce %1 není žádná faktura.").arg(cisloRoku));
+      return kChyba;
+    }
+    // Names first, so that nothing is written when a file of the year is in the way.
+    const QDir cilovaSlozka(vystupniCesta);
+    QSet<QString> pouzita{kPrehled.toCaseFolded()};
+    std::vector<QString> jmena;
+    for (const Faktura& f : faktury) {
+      QString jmeno = jmenoPdf(f.cislo);
+      if (pouzita.contains(jmeno.toCaseFolded())) {
+        jmeno.chop(4);
+        jmeno += QStringLiteral("-%1.pdf").arg(f.id);
+      }
+      pouzita.insert(jmeno.toCaseFolded());
+      jmena.push_back(cilovaSlozka.filePath(jmeno));
+    }
+    if (!smiPrepsat) {
+      int existuje = QFileInfo::exists(cilovaSlozka.filePath(kPrehled)) ? 1 : 0;
+      QString prvni = existuje ? cilovaSlozka.filePath(kPrehled) : QString();
+      for (const QString& j : jmena)
+        if (QFileInfo::exists(j) && existuje++ == 0) prvni = j;
+      if (existuje) {
+        pis(chyby, QStringLiteral("Ve složce „%1“ již existuje %2 ze souborů, které by se uložily "
+                                  "(např. „%3“). Přepíšete je přepínačem --force.")
+                       .arg(cesta(vystupniCesta))
+                       .arg(existuje)
+                       .arg(QFileInfo(prvni).fileName()));
+        return kChyba;
+      }
+    }
+
+    // A terminal shows one line that counts up; a log gets a line per percent.
+    const bool terminal = isatty(fileno(vystup)) == 1;
+    const int celkem = int(faktury.size());
+    int ulozeno = 0, posledniProcento = -1;
+    QStringList odmitnute;
+    for (int i = 0; i < celkem; ++i) {
+      try {
+        doklady.ulozDoklad(faktury[size_t(i)].id, kod, jmena[size_t(i)]);
+        ++ulozeno;
+      } catch (const Chyba& c) {
+        // A template or a folder at fault fails every invoice: stop before the first is saved.
+        if (ulozeno == 0) throw;
+        odmitnute << QStringLiteral("Faktura %1: %2").arg(faktury[size_t(i)].cislo, c.text());
+      }
+      const QString stav = QStringLiteral("%1/%2").arg(i + 1).arg(celkem);
+      if (terminal) {
+        pis(vystup, QLatin1Char('\r') + stav, i + 1 == celkem);
+      } else {
+        const int procento = int(qint64(i + 1) * 100 / celkem);
+        if (procento != posledniProcento) pis(vystup, stav);
+        posledniProcento = procento;
+      }
+    }
+    doklady.ulozPrehled(cisloRoku, cilovaSlozka.filePath(kPrehled));
+    for (const QString& proc : odmitnute) pis(chyby, proc);
+    pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4, s přehledem %5.")
+                    .arg(cisloRoku)
+                    .arg(cesta(vystupniCesta))
+                    .arg(ulozeno)
+                    .arg(celkem)
+                    .arg(kPrehled));
+    return odmitnute.isEmpty() ? kHotovo : kCastecne;
+  } catch (const Chyba& chyba) {
+    pis(chyby, chyba.text());
+    return kChyba;
+  }
+}
+
+}  // namespace pdf

@@ -1,0 +1,30 @@
+#pragma once
+// Documents as PDF from the command line, with no window and no display:
+//   Tarvion --pdf NUMBER --output FILE.pdf [--variant CODE | --cash-receipt] [--force]
+//   Tarvion --pdf-year YEAR --output FOLDER [--variant CODE] [--force]
+// over the settings, database and templates of the program folder.
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace pdf {
+
+enum KodUkonceni {
+  kHotovo = 0,
+  kChyba = 1,     // nothing was written: no database, invoice, template or folder...
+  kPouziti = 2,   // the arguments say no command the program knows
+  kCastecne = 3,  // a year was written, but some of its invoices could not be
+};
+
+// The arguments ask for PDF files, so the program must not open its window.
+bool JePrikazPDF(int argc, const char* const* argv);
+// "--help" or "-h" anywhere: the program prints what it can do from the command line.
+bool JeNapoveda(int argc, const char* const* argv);
+QString Navod();
+
+// argumenty as QCoreApplication::arguments() gives them (the program first). Progress and
+// the result go to vystup, every message of failure to chyby.
+int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu,
+                   std::FILE* vystup = stdout, std::FILE* chyby = stderr);
+
+}  // namespace pdf
