@@ -63,6 +63,7 @@ RadkyTextu rozlamText(const QString& text, const Objekt& objekt, double sirkaBox
   v.vzestup = hlavni.vzestup * v.velikost;
   v.sestup = hlavni.sestup * v.velikost;
   v.vyskaRadku = v.vzestup + v.sestup + objekt.radkovani;
+  v.text = text;
   if (text.isEmpty()) return v;
   const double sirka = std::max(0.0, sirkaBoxu - 2 * objekt.mezeraX);
   // One buffer for every memo: layout runs on the GUI thread only.
@@ -140,6 +141,7 @@ std::shared_ptr<TextPrvku> umistiText(RadkyTextu&& radky, const Objekt& objekt, 
   t->barva = objekt.pismo.barva;
   t->podtrzene = objekt.pismo.podtrzene;
   t->preskrtnute = objekt.pismo.preskrtnute;
+  t->obsah = std::move(radky.text);
   if (radky.radku == 0) return t;
   const double obsah =
       radky.radku * (radky.vzestup + radky.sestup) + (radky.radku - 1) * objekt.radkovani;

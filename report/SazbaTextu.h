@@ -19,6 +19,7 @@ struct RadkyTextu {
   double vzestup = 0, sestup = 0;  // of the memo's face, in millimetres
   double velikost = 0;             // the em in millimetres
   int radku = 0;
+  QString text;  // what was broken into the lines
   // The height of the lines with the memo's gaps above and below.
   double vyska(const Objekt& objekt) const;
 };

@@ -64,12 +64,16 @@ void Sestava::nactiSoubor(const QString& cesta) {
         QStringLiteral("Šablonu „%1“ nelze otevřít: %2").arg(info.fileName(), f.errorString()));
   }
   const QByteArray text = f.read(kNejvetsiSablona + 1);
+  data_->soubor.clear();
   nactiText(text);
   data_->soubor = info.absoluteFilePath();
 }
 
 void Sestava::nactiText(const QByteArray& xml) {
+  // Edits in the designer are still the template of the file they came from.
+  QString soubor = std::move(data_->soubor);
   data_->vyprazdni();
+  data_->soubor = std::move(soubor);
   if (xml.size() > kNejvetsiSablona) throw prilisVelka(QStringLiteral("Text"), xml.size());
   Sablona s = prectiSablonu(xml);
   data_->text = xml;
@@ -80,6 +84,8 @@ void Sestava::nactiText(const QByteArray& xml) {
 QString Sestava::soubor() const { return data_->soubor; }
 QByteArray Sestava::text() const { return data_->text; }
 QString Sestava::nazev() const { return data_->sablona.nazev; }
+QString Sestava::autor() const { return data_->sablona.autor; }
+QString Sestava::popis() const { return data_->sablona.popis; }
 
 bool Sestava::maObjekt(const QString& jmeno) const {
   return data_->sablona.objekty.contains(jmeno.trimmed().toLower());

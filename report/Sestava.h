@@ -68,11 +68,13 @@ class Sestava {
   // A missing file leaves an empty report with an empty file name; an existing one
   // replaces the whole report. Throws ChybaSestavy for a file that is not a template.
   void nactiSoubor(const QString& cesta);
-  // The same from the template's text (the designer's edits).
+  // The same from the template's text (the designer's edits); the file name stays.
   void nactiText(const QByteArray& xml);
   QString soubor() const;   // the file loaded, empty when none
   QByteArray text() const;  // the template's XML as loaded
   QString nazev() const;    // ReportOptions.Name
+  QString autor() const;    // ReportOptions.Author
+  QString popis() const;    // ReportOptions.Description.Text
 
   // Objects by name, letter case aside.
   bool maObjekt(const QString& jmeno) const;

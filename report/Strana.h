@@ -29,6 +29,7 @@ struct TextPrvku {
   bool podtrzene = false, preskrtnute = false;
   std::optional<QRectF> orez;  // only where a line leaves the view's box
   std::vector<BehTextu> behy;
+  QString obsah;  // the memo's text as printed, for exports that want words, not glyphs
 };
 
 struct MaticeQr {
