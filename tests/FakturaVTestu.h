@@ -28,6 +28,12 @@ struct PolozkaVTestu {
   QString kod;
   QString jednotka;
   bool pouzeText = false;
+
+  PolozkaVTestu sKodem(QString k) const {
+    PolozkaVTestu p = *this;
+    p.kod = std::move(k);
+    return p;
+  }
 };
 
 inline PolozkaVTestu TextovaPolozka(const QString& oznaceni) {

@@ -1,0 +1,240 @@
+// From the program's windows to paper: a company's invoice printed in every variant through
+// the print menu and the report window with the bundled templates, read back from the PDF
+// with pdftotext and its payment QR symbol with zbarimg.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "documents/PlatebniQR.h"
+#include "settings/Nastaveni.h"
+#include "tests/FakturaVTestu.h"
+#include "tests/ProgramVeSlozce.h"
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// The text of a PDF with every kind of space taken out, so "2 501,00" is found as "2501,00"
+// whatever space the template puts between the thousands.
+QString textBezMezer(const QString& soubor) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", soubor, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+}
+
+QString penize(double castka) { return QString::number(castka, 'f', 2).replace(u'.', u','); }
+
+QString qrZPdf(const QString& pdf, const QString& slozka) {
+  QProcess::execute(
+      "pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, slozka + "/qr"});
+  QProcess zbar;
+  zbar.start("zbarimg", {"--raw", "-q", slozka + "/qr.png"});
+  zbar.waitForFinished(60000);
+  return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+}
+
+class Doklady : public ::testing::Test {
+ protected:
+  ProgramVeSlozce p;
+  QTemporaryDir vystup;
+  TNastaveni nastaveni;
+
+  // The company's settings, the bundled templates where the program and its report module
+  // look for them, and the program started over the folder.
+  void spust(bool platce) {
+    nastaveni.NazevSubjektu = u8("Pekárna U Čápa s.r.o.");
+    nastaveni.Ulice = u8("Dlouhá");
+    nastaveni.Cislo = "12";
+    nastaveni.PSC = "11000";
+    nastaveni.Mesto = "Praha 1";
+    nastaveni.IC = "25596641";
+    nastaveni.DIC = platce ? "CZ25596641" : "";
+    nastaveni.Platce = platce;
+    nastaveni.SazbaDPH1 = 21;
+    nastaveni.SazbaDPH2 = 12;
+    nastaveni.CisloUctu = "19-2000145399";
+    nastaveni.SmerovyKod = "0800";
+    nastaveni.AktualniRok = 2017;
+    UlozitNastaveni(p.cesta("Tarvion.ini"), nastaveni);
+    const QDir zdroj(QStringLiteral(TARVION_ZDROJE "/resources/Ses"));
+    for (const QString& slozka :
+         {p.cesta("Ses"), QCoreApplication::applicationDirPath() + "/Ses"}) {
+      QDir().mkpath(slozka);
+      for (const QString& s : zdroj.entryList({"*.fr3"}))
+        QFile::copy(zdroj.filePath(s), slozka + "/" + s);  // kept when already there
+    }
+    p.spust();
+  }
+
+  // Items at 21 %, 12 % and 0 %, a text line and the message for the payee.
+  int faktura(const QString& cislo, const QString& forma) {
+    return ZalozFakturu(p.okno->Spojeni, nastaveni, cislo,
+                        {{u8("Chléb kvasový"), 20, 45.5, 21, "CH1", "ks"},
+                         {u8("Rohlíky"), 150, 3.9, 12, "R2", "ks"},
+                         {u8("Kurz pečení (osvobozeno)"), 1, 1500, 0, "K3", "hod"},
+                         TextovaPolozka(u8("Dodáno na provozovnu Brno")),
+                         TextovaPolozka(u8("Děkujeme za nákup")).sKodem("MSG")},
+                        {{"FormaUhrady", forma},
+                         {"Nazev1", u8("Žluťoučký kůň a.s.")},
+                         {"UliceCislo", u8("Nádražní 5")},
+                         {"PSC", "60200"},
+                         {"Mesto", "Brno"},
+                         {"IC", "27074358"},
+                         {"DIC", "CZ27074358"},
+                         {"VariabilniSymbol", cislo},
+                         {"DatumVystaveni", "2017-03-15"},
+                         {"DatumPlneni", "2017-03-15"},
+                         {"DatumSplatnosti", "2017-03-29"}});
+  }
+
+  // Prints through the command given and saves the report window's PDF; the text back.
+  QString vytiskni(QAction* prikaz, const QString& jmeno) {
+    const QString cil = vystup.filePath(jmeno);
+    p.odpovidac.potom([&](QDialog& d) {
+      EXPECT_EQ(d.objectName(), "FRMSestavaADO");
+      p.odpovidac.potom([&](QDialog& volba) {
+        auto* soubor = qobject_cast<QFileDialog*>(&volba);
+        if (!soubor) {
+          ADD_FAILURE() << "not the save dialog: " << p.odpovidac.posledni().text.toStdString();
+          return int(QDialog::Rejected);
+        }
+        soubor->selectFile(cil);
+        return int(QDialog::Accepted);
+      });
+      d.findChild<QPushButton*>("Tl_ExportPDF")->click();
+      return d.result();
+    });
+    prikaz->trigger();
+    // TARVION_PDF_DIR keeps the documents to look at (pdftoppm).
+    const QString ukazka = qEnvironmentVariable("TARVION_PDF_DIR");
+    if (!ukazka.isEmpty()) {
+      QDir().mkpath(ukazka);
+      QFile::remove(ukazka + "/" + jmeno);
+      QFile::copy(cil, ukazka + "/" + jmeno);
+    }
+    return textBezMezer(cil);
+  }
+
+  QAction* variantaTisku(int kod) {
+    for (QAction* a : p.najdi<QMenu>("PMenu_Tisk")->actions())
+      if (a->data().toInt() == kod) return a;
+    return nullptr;
+  }
+
+  // Per rate: base, VAT, total, as the invoice stores them.
+  struct Sazba {
+    int sazba;
+    double zaklad, dph, celkem;
+  };
+  std::vector<Sazba> souhrn(int id) {
+    std::vector<Sazba> s;
+    db::DataSet d(p.okno->Spojeni);
+    d.nastavSql(
+        "SELECT SazbaDPH, SUM(CenaBezDPH), SUM(DPH), SUM(CenaCelkem) FROM Polozky WHERE "
+        "Id_Faktura = ? AND PouzeText = 0 GROUP BY SazbaDPH ORDER BY SazbaDPH DESC",
+        {id});
+    d.otevri();
+    for (int r = 0; r < d.pocetRadku(); ++r)
+      s.push_back({d.hodnotaRadku(r, 0).toInt(), d.hodnotaRadku(r, 1).toDouble(),
+                   d.hodnotaRadku(r, 2).toDouble(), d.hodnotaRadku(r, 3).toDouble()});
+    return s;
+  }
+};
+
+TEST_F(Doklady, AVatPayerPrintsEveryVariantWithTheVatSummaryAndThePaymentCode) {
+  spust(true);
+  const int id = faktura("20170001", "PP");
+  p.okno->ZobrazFakturu(id, true);
+  const double castka = p.hodnota("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble();
+  const auto sazby = souhrn(id);
+  ASSERT_EQ(sazby.size(), 3u);
+
+  const struct {
+    int kod;
+    const char* nadpis;
+    const char* oznaceni;
+    bool ceny;
+  } varianty[] = {
+      {1, "FAKTURA-DAŇOVÝDOKLAD", "Číslofaktury", true},
+      {2, "PROFORMAFAKTURA", "Číslofaktury", true},
+      {3, "DAŇOVÝDOKLAD", "Číslodokladu", true},
+      {4, "DOBROPIS", "Číslodokladu", true},
+      {6, "DODACÍLIST", "Číslododacíholistu", false},
+      {10, "CENOVÁNABÍDKA", "Kódnabídky", true},
+  };
+  for (const auto& v : varianty) {
+    const QString jmeno = QString("varianta%1.pdf").arg(v.kod);
+    const QString text = vytiskni(variantaTisku(v.kod), jmeno);
+    const auto chyba = [&](const QString& co) {
+      return QString("variant %1 lacks %2:\n%3").arg(v.kod).arg(co, text).toStdString();
+    };
+    EXPECT_TRUE(text.contains(u8(v.nadpis))) << chyba(u8(v.nadpis));
+    EXPECT_TRUE(text.contains(u8(v.oznaceni))) << chyba(u8(v.oznaceni));
+    EXPECT_TRUE(text.contains("20170001")) << chyba("the number");
+    for (const char* kdo : {"PekárnaUČápas.r.o.", "Žluťoučkýkůňa.s.", "CZ27074358"})
+      EXPECT_TRUE(text.contains(u8(kdo))) << chyba(u8(kdo));
+    for (const char* polozka : {"Chlébkvasový", "Rohlíky", "DodánonaprovozovnuBrno"})
+      EXPECT_TRUE(text.contains(u8(polozka))) << chyba(u8(polozka));
+    if (v.ceny) {
+      EXPECT_TRUE(text.contains(penize(castka))) << chyba("the total " + penize(castka));
+    } else {
+      EXPECT_FALSE(text.contains(penize(castka))) << chyba("no prices");
+    }
+    if (v.kod > 4) continue;
+    for (const Sazba& s : sazby)
+      for (double f : {s.zaklad, s.dph, s.celkem})
+        if (f != 0) {
+          EXPECT_TRUE(text.contains(penize(f)))
+              << chyba(QString("%1 % figure %2").arg(s.sazba).arg(penize(f)));
+        }
+  }
+  // The payment code on paper is the descriptor of the invoice, message included.
+  const QString qr = PlatebniQR(nastaveni, castka, {}, "CZK", "20170001", u8("Děkujeme za nákup"));
+  EXPECT_TRUE(qr.endsWith("*MSG:DEKUJEME ZA NAKUP")) << qr.toStdString();
+  EXPECT_EQ(qrZPdf(vystup.filePath("varianta1.pdf"), vystup.path()).toStdString(),
+            qr.toStdString());
+}
+
+TEST_F(Doklady, ANonPayerPrintsAPlainInvoiceAndACashInvoiceItsReceipt) {
+  spust(false);
+  const int id = faktura("20170002", "H");
+  p.okno->ZobrazFakturu(id, true);
+  const double castka = p.hodnota("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble();
+  const QString text = vytiskni(p.okno->Akce_TiskFaktury, "faktura.pdf");
+  EXPECT_TRUE(text.contains("FAKTURA")) << text.toStdString();
+  EXPECT_FALSE(text.contains(u8("DAŇOVÝDOKLAD"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(penize(castka))) << text.toStdString();
+
+  const QString doklad = vytiskni(p.okno->Akce_TiskPrijmovehoDokladu, "prijmovy.pdf");
+  // 20 × 45.50 + 150 × 3.90 + 1500 with no VAT: 2995 in words.
+  EXPECT_EQ(castka, 2995.0);
+  for (const char* ocekavane :
+       {"PŘÍJMOVÝPOKLADNÍDOKLAD", "20170002", "dvatisícedevětsetdevadesátpět", "Žluťoučkýkůňa.s."})
+    EXPECT_TRUE(doklad.contains(u8(ocekavane))) << ocekavane << "\n" << doklad.toStdString();
+}
+
+TEST_F(Doklady, AReceiptIsRefusedForATransferAndForANegativeTotal) {
+  spust(true);
+  const int id = faktura("20170003", "PP");
+  p.okno->ZobrazFakturu(id, true);
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_TiskPrijmovehoDokladu->trigger();
+  EXPECT_EQ(p.odpovidac.posledni().text, u8("Zadaná forma úhrady neodpovídá platbě v hotovosti."));
+
+  p.sql("UPDATE Faktura SET FormaUhrady = 'h', Castka = -250 WHERE Id = ?", {id});
+  p.okno->ZobrazFakturu(id, true);
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_TiskPrijmovehoDokladu->trigger();
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            u8("Příjmový doklad nelze vytisknout: částka faktury -250 je záporná a slovy ji "
+               "vyjádřit nelze."));
+}
+
+}  // namespace
