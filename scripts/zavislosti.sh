@@ -9,6 +9,7 @@ balicky=(
   xvfb xauth fonts-dejavu-core fonts-liberation2
   libqrencode-dev poppler-utils zbar-tools python3-reportlab
   libxml2-utils
+  libxlsxwriter-dev xdg-utils
 )
 chybi=()
 for b in "${balicky[@]}"; do

@@ -1,22 +1,16 @@
 #include "tiskmod/FRMSestavaADO_f.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include "common/Pomocne.h"
+#include "tiskmod/AkceSestavy.h"
 #include "tiskmod/Nahled_f.h"
 #include "tiskmod/Navrhar_f.h"
 #include "tiskmod/Pozadavek.h"
 #include "tiskmod/StavModulu.h"
-#include "tiskmod/TiskDokumentu.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
 
@@ -30,12 +24,6 @@ QPushButton* tlacitko(QWidget* rodic, const char* nazev, const QString& text,
   t->setGeometry(x, 104, 75, 25);
   return t;
 }
-
-// The busy cursor for as long as the export runs, restored however it ends.
-struct PresypaciHodiny {
-  PresypaciHodiny() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~PresypaciHodiny() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -139,39 +127,16 @@ void TFRMSestavaADO::Tl_ExportPDFClick() {
       }
     } obnova{akce, upravy};
     PresypaciHodiny hodiny;
-    report::Dokument dokument = sestava_.priprav();
-    QFileDialog volba(this, "Export do dokumentu PDF",
-                      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                          .filePath(ZakladniJmeno + ".pdf"),
-                      "Dokument PDF (*.pdf)");
-    volba.setObjectName("UlozitPDF");
-    volba.setAcceptMode(QFileDialog::AcceptSave);
-    volba.setDefaultSuffix("pdf");
-    // The overwrite question is ours, so that it goes through the dialog seam too.
-    volba.setOption(QFileDialog::DontConfirmOverwrite);
-    volba.setOption(QFileDialog::DontUseNativeDialog);
-    if (Dialogy::spustModalne(volba) == QDialog::Accepted && !volba.selectedFiles().isEmpty()) {
-      const QString cil = volba.selectedFiles().first();
-      if (!QFileInfo::exists(cil) ||
-          DotazAnoNe(TitulekModulu(), "Soubor „" + QDir::toNativeSeparators(cil) +
-                                          "“ již existuje. Chcete jej přepsat?") == Dialogy::Ano)
-        dokument.ulozPdf(cil, MetadataPdf);
-    }
+    const report::Dokument dokument = sestava_.priprav();
+    ExportujPdf(this, dokument, ZakladniJmeno, MetadataPdf);
   }
   // An error left above, with the window open; a finished or cancelled export closes it.
   accept();
 }
 
 void TFRMSestavaADO::Tl_TiskClick() {
-  report::Dokument dokument = sestava_.priprav();
-  QPrinter tiskarna(QPrinter::HighResolution);
-  tiskarna.setDocName(MetadataPdf.titulek);
-  tiskarna.setCreator(MetadataPdf.producent);
-  QPrintDialog volba(&tiskarna, this);
-  volba.setObjectName("Tisk");
-  if (Dialogy::spustModalne(volba) != QDialog::Accepted) return;
-  TiskDokumentu(dokument, tiskarna);
-  accept();
+  const report::Dokument dokument = sestava_.priprav();
+  if (VytiskniDokument(this, dokument, MetadataPdf)) accept();
 }
 
 void TFRMSestavaADO::Tl_EditaceClick() {

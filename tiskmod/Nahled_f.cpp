@@ -9,7 +9,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "common/Pomocne.h"
 #include "report/Sestava.h"
+#include "tiskmod/AkceSestavy.h"
+#include "tiskmod/ExportySestavy.h"
+#include "tiskmod/StavModulu.h"
+#include "ui/BezpecnyPrikaz.h"
 
 TNahled::TNahled(QWidget* vlastnik, const report::Dokument& dokument)
     : QDialog(vlastnik), dokument_(dokument) {
@@ -43,6 +48,8 @@ TNahled::TNahled(QWidget* vlastnik, const report::Dokument& dokument)
   connect(CBox_Zvetseni, &QComboBox::activated, this,
           [this](int i) { nastavZvetseni(CBox_Zvetseni->itemData(i).toDouble()); });
   lista->addWidget(CBox_Zvetseni);
+  exporty_ = new QHBoxLayout;
+  lista->addLayout(exporty_);
   lista->addStretch();
   tlacitko("Tl_Zavrit", "Zavřít", "Zavřít náhled", [this] { accept(); });
 
@@ -114,4 +121,43 @@ void TNahled::keyPressEvent(QKeyEvent* udalost) {
 void TNahled::resizeEvent(QResizeEvent* udalost) {
   QDialog::resizeEvent(udalost);
   if (zvetseni_ <= 0 && stranka_) prekresli();
+}
+
+void TNahled::nabidniExporty(const QString& zakladniJmeno,
+                             const report::Dokument::MetadataPdf& metadata) {
+  auto tlacitko = [&](const char* nazev, const QString& text, const QString& napoveda,
+                      std::function<void()> akce) {
+    auto* t = new QPushButton(text, this);
+    t->setObjectName(QString::fromLatin1(nazev));
+    t->setToolTip(napoveda);
+    t->setAutoDefault(false);
+    connect(t, &QPushButton::clicked, this,
+            [akce = std::move(akce)] { BezpecnyPrikaz(akce, TitulekModulu()); });
+    exporty_->addWidget(t);
+  };
+  auto tabulkou = [this, zakladniJmeno](const char* dialog, const QString& titulek,
+                                        const QString& filtr, const QString& pripona,
+                                        auto uloz) {
+    const QString cil =
+        ZvolCilovySoubor(this, QString::fromLatin1(dialog), titulek,
+                         zakladniJmeno + u'.' + pripona, filtr, pripona);
+    if (!cil.isEmpty()) uloz(TabulkaTextu(dokument_), cil);
+  };
+  tlacitko("Tl_ExportPDF", "PDF", "Export do dokumentu PDF",
+           [this, zakladniJmeno, metadata] { ExportujPdf(this, dokument_, zakladniJmeno, metadata); });
+  tlacitko("Tl_ExportCSV", "CSV", "Export textů sestavy do souboru CSV (oddělený středníky)",
+           [tabulkou] {
+             tabulkou("UlozitCSV", "Export do souboru CSV", "Soubor CSV (*.csv)", "csv", UlozCsv);
+           });
+  tlacitko("Tl_ExportText", "Text", "Export textů sestavy do prostého textu", [tabulkou] {
+    tabulkou("UlozitText", "Export do prostého textu", "Prostý text (*.txt)", "txt", UlozText);
+  });
+  tlacitko("Tl_ExportXLSX", "XLSX", "Export textů sestavy do sešitu XLSX", [tabulkou, metadata] {
+    tabulkou("UlozitXLSX", "Export do sešitu XLSX", "Sešit XLSX (*.xlsx)", "xlsx",
+             [&metadata](const std::vector<QStringList>& t, const QString& cil) {
+               UlozXlsx(t, cil, {metadata.titulek, metadata.autor});
+             });
+  });
+  tlacitko("Tl_EMail", "E-mail", "Odeslání sestavy e-mailem jako přílohy PDF",
+           [this, zakladniJmeno, metadata] { PosliEmailem(dokument_, zakladniJmeno, metadata); });
 }

@@ -2,13 +2,12 @@
 // The preview: the prepared pages one at a time, with page navigation and zoom.
 #include <QDialog>
 
+#include "report/Sestava.h"
+
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
-
-namespace report {
-class Dokument;
-}
 
 class TNahled : public QDialog {
   Q_OBJECT
@@ -18,6 +17,10 @@ class TNahled : public QDialog {
   int strana() const { return strana_; }  // 0-based
   void jdiNa(int strana);
   void nastavZvetseni(double procent);  // 0: the page's width fits the window
+  // The export buttons of the template manager's preview: PDF, CSV, plain text, XLSX and
+  // e-mail, each proposing zakladniJmeno for the file.
+  void nabidniExporty(const QString& zakladniJmeno,
+                      const report::Dokument::MetadataPdf& metadata);
 
  protected:
   void keyPressEvent(QKeyEvent* udalost) override;
@@ -33,4 +36,5 @@ class TNahled : public QDialog {
   QLabel* stranka_ = nullptr;
   QScrollArea* plocha_ = nullptr;
   QComboBox* CBox_Zvetseni = nullptr;
+  QHBoxLayout* exporty_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "db/Pripojeni.h"
 #include "tiskmod/FRMSestavaADO_f.h"
+#include "tiskmod/FRMSestavaUNI_f.h"
 #include "tiskmod/StavModulu.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
@@ -54,15 +55,19 @@ void SestavaADO(QWidget* vlastnik, const char16_t* slozka, const char16_t* soubo
 
 void SestavaUNI(QWidget* vlastnik, const char16_t* slozka, const char16_t* pozadavek,
                 int32_t povolitUpravy, int32_t zavritPoAkci, TarvionSpojeni* spojeni) {
-  (void)vlastnik;
-  (void)povolitUpravy;
-  StavModulu& stav = stavModulu();
-  stav.SlozkaSestav = text(slozka).isEmpty() ? QStringLiteral("Ses") : text(slozka);
-  stav.SouborSestavy.clear();
-  stav.PromenneSestavy = text(pozadavek);
-  stav.ZavritPoAkci = zavritPoAkci != 0;
-  stav.Pripojeni = spojeni ? &db::zModulu(spojeni) : nullptr;
-  InformaceTitulek(TitulekModulu(), "Správce sestav zatím není k dispozici.");
+  BezpecnyPrikaz(
+      [&] {
+        StavModulu& stav = stavModulu();
+        stav.SlozkaSestav = text(slozka).isEmpty() ? QStringLiteral("Ses") : text(slozka);
+        stav.SouborSestavy.clear();
+        stav.PromenneSestavy = text(pozadavek);
+        stav.ZavritPoAkci = zavritPoAkci != 0;
+        stav.Pripojeni = spojeni ? &db::zModulu(spojeni) : nullptr;
+        TFRMSestavaUNI okno(vlastnik ? vlastnik->window() : nullptr, stav);
+        okno.nastavUpravy(povolitUpravy != 0);
+        Dialogy::spustModalne(okno);
+      },
+      TitulekModulu());
 }
 
 void OznaceniVerzeDLL(char16_t** vysledek) {

@@ -1,0 +1,35 @@
+#pragma once
+// The prepared pages as data: the texts of every page in reading order, written as CSV,
+// plain text or an XLSX workbook. docs/sablony.md tells users the rule.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace report {
+class Dokument;
+}
+
+// Rows of cells, page after page: on a page the texts are taken by their top, then their
+// left edge; a text whose top lies at most kToleranceRadkuMm below the top of a row's first
+// text joins that row. A memo's own line breaks become blanks; empty texts are left out.
+constexpr double kToleranceRadkuMm = 2.0;
+std::vector<QStringList> TabulkaTextu(const report::Dokument& dokument);
+
+// Each throws Chyba with a Czech text when the file cannot be written; an existing file is
+// replaced only once the new one is complete.
+// UTF-8 with a byte order mark (so that spreadsheets guess the letters right), ";" between
+// cells, a cell in double quotes only where it holds ";" or a double quote, CR LF lines.
+void UlozCsv(const std::vector<QStringList>& tabulka, const QString& soubor);
+// UTF-8, one line per row, a tab between cells.
+void UlozText(const std::vector<QStringList>& tabulka, const QString& soubor);
+// One sheet "Sestava"; a cell that is a whole number or amount in Czech notation ("1 452,50",
+// "-3", "0,5") is stored as a number with as many decimals, any other as text.
+struct VlastnostiSesitu {
+  QString titulek, autor;
+};
+void UlozXlsx(const std::vector<QStringList>& tabulka, const QString& soubor,
+              const VlastnostiSesitu& vlastnosti);
+
+// The value of a cell written in Czech notation, with its decimals; false for any other text
+// (a leading zero such as a variable symbol "0012" stays text).
+bool CeskeCislo(const QString& text, double& hodnota, int& desetinnych);
