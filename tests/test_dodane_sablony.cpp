@@ -344,6 +344,28 @@ TEST_P(Faktury, ProformaNeniDanovyDoklad) {
   EXPECT_FALSE(t.contains("zdan")) << t.toStdString();
 }
 
+TEST_P(Faktury, BezUctuNeniQRAMenaJeKodem) {
+  Firma firma(true);
+  firma.n.CisloUctu.clear();
+  firma.n.SmerovyKod.clear();
+  firma.n.IBAN.clear();
+  firma.n.CZK_na_Kc = false;
+  const int id = firma.faktura("FA20240012", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "bezuctu");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), "32 454,00 CZK"})) << t.toStdString();
+  EXPECT_FALSE(t.contains("QR Platba")) << t.toStdString();
+  EXPECT_FALSE(t.contains(u8("Kč"))) << t.toStdString();
+  EXPECT_EQ(qrNaStrane(*pdf, 1), "");
+}
+
+TEST_P(Faktury, DobropisSeSvymNazvemACislemDokladu) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240013", "PP", {kNakup[0]});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 4), "dobropis");
+  obsahuje(pdf->text(), {"DOBROPIS", u8("Číslo dokladu: FA20240013"), "30 250,00"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Ses, Faktury,
                          ::testing::Values("Faktura0", "Faktura1", "Faktura2", "Faktura3"),
                          [](const auto& info) { return std::string(info.param); });
@@ -427,6 +449,18 @@ TEST(Prehled, FakturyUcetnihoRokuSeSoucty) {
   EXPECT_TRUE(radek(t, {"CZK", "2", "52 228,00", "10 867,26", "63 095,00", "32 454,00",
                         "30 641,00"}))
       << t.toStdString();
+}
+
+TEST(Prehled, NeplatceBezDane) {
+  Firma firma(false);
+  firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3",
+                            PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1),
+                            "neplatce");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {"FA20240001", u8("Stavebniny Horák"), "26 879,00", "CZK", "26 879,00"}))
+      << t.toStdString();
+  EXPECT_FALSE(t.contains("DPH")) << t.toStdString();
 }
 
 TEST(PrijmovyDoklad, CastkaCislemISlovyUcelAPodpisy) {
