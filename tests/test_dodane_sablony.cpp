@@ -370,6 +370,22 @@ INSTANTIATE_TEST_SUITE_P(Ses, Faktury,
                          ::testing::Values("Faktura0", "Faktura1", "Faktura2", "Faktura3"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A new invoice before its first item: every document still prints, with nothing to pay.
+TEST(DodaneSablony, FakturaBezPolozekSeVytiskne) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240014", "PP", {});
+  const std::pair<const char*, int> sablony[] = {
+      {"Faktura0.fr3", 1}, {"Faktura1.fr3", 1},   {"Faktura2.fr3", 1},
+      {"Faktura3.fr3", 1}, {"DodaciList.fr3", 6}, {"CenovaNabidka.fr3", 10}};
+  for (const auto& [sablona, kod] : sablony) {
+    const auto pdf =
+        vytiskni(firma.pripojeni, sablona, pozadavekFaktury(firma, id, kod), "prazdna");
+    EXPECT_EQ(pdf->stranky.size(), 1) << sablona;
+    obsahuje(pdf->text(), {"FA20240014", "Strana 1 z 1"});
+    EXPECT_FALSE(pdf->text().contains("QR Platba")) << sablona;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Delivery note, price offer, overview, cash receipt
 
