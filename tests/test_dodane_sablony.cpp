@@ -499,4 +499,19 @@ TEST(PrijmovyDoklad, CastkaCislemISlovyUcelAPodpisy) {
   EXPECT_FALSE(t.contains("QR Platba"));
 }
 
+TEST(PrijmovyDoklad, HalereAMenaKodem) {
+  Firma firma(true);
+  firma.n.ZaokrouhlFakturu = 2;
+  firma.n.CZK_na_Kc = false;
+  const int id = firma.faktura("FA20240015", "H", {kNakup[0], kNakup[2]});
+  OtevrenaFaktura f(firma.pripojeni, firma.n);
+  ASSERT_TRUE(f.nacti(id));
+  const auto pdf = vytiskni(firma.pripojeni, "PrijmovyDoklad.fr3",
+                            PozadavekPrijmovehoDokladu(firma.n, f.hlavicka()), "halere");
+  const QString t = pdf->text();
+  // No payment date: the day of issue.
+  obsahuje(t, {"30 640,88 CZK", "5.3.2024", u8("Úhrada faktury č. FA20240015")});
+  EXPECT_FALSE(t.contains(u8("Kč"))) << t.toStdString();
+}
+
 }  // namespace
