@@ -28,7 +28,8 @@ struct SlozkaSablon {
       QByteArray kopie = text;
       kopie.replace("ReportOptions.Name=\"Faktura\"",
                     QStringLiteral("ReportOptions.Name=\"Šablona č. %1\"").arg(i).toUtf8());
-      QFile f(programu.filePath(jmeno + QStringLiteral("/Sablona%1.fr3").arg(i, 3, 10, QChar('0'))));
+      QFile f(
+          programu.filePath(jmeno + QStringLiteral("/Sablona%1.fr3").arg(i, 3, 10, QChar('0'))));
       if (!f.open(QIODevice::WriteOnly) || f.write(kopie) != kopie.size()) std::abort();
     }
   }

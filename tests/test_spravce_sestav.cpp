@@ -2,6 +2,9 @@
 // template from the skeleton, the preview with its exports, deleting, and the names it refuses.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,9 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "common/Hodiny.h"
 #include "report/Sestava.h"
@@ -30,7 +30,9 @@
 #include "tiskmod/Tiskmod.h"
 
 // Readable failures: QString as its text.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -85,8 +87,8 @@ void zapis(const QString& soubor, const QByteArray& text) {
 QByteArray sablona(const QString& nazev, const QString& autor = "Jana", const QString& popis = "") {
   QString koren = "<TfrxReport Version=\"5.6\"";
   if (!nazev.isNull()) koren += " ReportOptions.Name=\"" + nazev + "\"";
-  koren += " ReportOptions.Author=\"" + autor + "\" ReportOptions.Description.Text=\"" + popis +
-           "\">";
+  koren +=
+      " ReportOptions.Author=\"" + autor + "\" ReportOptions.Description.Text=\"" + popis + "\">";
   return (R"(<?xml version="1.0" encoding="utf-8"?>)"
           "\r\n" +
           koren +
@@ -270,7 +272,8 @@ TEST_F(SeSpravcem, ListsTheFolderUnderOneGroupAndLoadsTheFirst) {
 TEST_F(SeSpravcem, TheBundledTemplatesAreListedByTheirNames) {
   const QDir dodavane(QString(TARVION_ZDROJE) + "/resources/Ses");
   QStringList ocekavane;
-  for (const QString& s : dodavane.entryList({"*.fr3"}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+  for (const QString& s :
+       dodavane.entryList({"*.fr3"}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
     QFile::copy(dodavane.filePath(s), cesta(s));
     report::Sestava sestava;
     sestava.nactiSoubor(cesta(s));
@@ -310,11 +313,11 @@ TEST_F(SeSpravcem, LayoutTextsAndTheSlovakFolder) {
   }
   EXPECT_TRUE(tlacitko(okno, "Tl_Nahled")->isDefault());
   EXPECT_EQ(tlacitko(okno, "Tl_Nova")->focusPolicy(), Qt::ClickFocus);
-  for (const auto& [nazev, text] : std::vector<std::pair<const char*, const char*>>{
-           {"Popiska_Nazev", "Název sestavy:"},
-           {"Popiska_Autor", "Autor sestavy:"},
-           {"La_Popiska_Soubor", "Jméno souboru:"},
-           {"Popiska_Popis", "Popis sestavy:"}})
+  for (const auto& [nazev, text] :
+       std::vector<std::pair<const char*, const char*>>{{"Popiska_Nazev", "Název sestavy:"},
+                                                        {"Popiska_Autor", "Autor sestavy:"},
+                                                        {"La_Popiska_Soubor", "Jméno souboru:"},
+                                                        {"Popiska_Popis", "Popis sestavy:"}})
     EXPECT_EQ(popisek(okno, nazev), u8(text));
   EXPECT_EQ(seznam(okno)->geometry(), QRect(8, 8, 257, 425));
   EXPECT_TRUE(okno.findChild<QLabel*>("La_Popis")->wordWrap());
@@ -405,7 +408,8 @@ TEST_F(SeSpravcem, ATemplateIsCreatedEditedPreviewedExportedAndDeleted) {
 
   // The preview and its exports, each proposing the template's file name.
   QTemporaryDir posta;
-  zapis(posta.filePath("xdg-email"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/zaznam\"\n");
+  zapis(posta.filePath("xdg-email"),
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/zaznam\"\n");
   QFile::setPermissions(posta.filePath("xdg-email"), QFile::ReadOwner | QFile::ExeOwner);
   const QByteArray cesty = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(posta.path()) + ":" + cesty);
@@ -416,7 +420,8 @@ TEST_F(SeSpravcem, ATemplateIsCreatedEditedPreviewedExportedAndDeleted) {
     ulozJako("UlozitCSV", zaklad + ".csv", vystup.filePath("s.csv"));
     ulozJako("UlozitText", zaklad + ".txt", vystup.filePath("s.txt"));
     ulozJako("UlozitXLSX", zaklad + ".xlsx", vystup.filePath("s.xlsx"));
-    for (const char* t : {"Tl_ExportPDF", "Tl_ExportCSV", "Tl_ExportText", "Tl_ExportXLSX", "Tl_EMail"})
+    for (const char* t :
+         {"Tl_ExportPDF", "Tl_ExportCSV", "Tl_ExportText", "Tl_ExportXLSX", "Tl_EMail"})
       d.findChild<QPushButton*>(t)->click();
     return int(QDialog::Accepted);
   });
@@ -426,8 +431,8 @@ TEST_F(SeSpravcem, ATemplateIsCreatedEditedPreviewedExportedAndDeleted) {
   EXPECT_EQ(odpovidac.texty(), QStringList());
 
   const QString pdf = pdfText(vystup.filePath("s.pdf"));
-  for (const char* text : {"Položka", "Cena; celkem", "Chléb \"žitný\"", "1 452,50",
-                           "Pro Pekárna U Čápa"})
+  for (const char* text :
+       {"Položka", "Cena; celkem", "Chléb \"žitný\"", "1 452,50", "Pro Pekárna U Čápa"})
     EXPECT_TRUE(pdf.contains(u8(text))) << text << "\n" << pdf.toStdString();
   EXPECT_EQ(obsah(vystup.filePath("s.csv")),
             QByteArray("\xEF\xBB\xBF") +
@@ -538,8 +543,8 @@ TEST_F(SeSpravcem, ATemplateInAReadOnlyFolderSaysWhyAndStaysListed) {
   QFile::remove(cesta("A.fr3"));
   odpovidac.stiskni(QMessageBox::Ok);
   tlacitko(okno, "Tl_Odstranit")->click();
-  EXPECT_EQ(odpovidac.posledni().text,
-            u8("Soubor předlohy \"") + cesta("A.fr3") + u8("\" nebyl nalezen, příkaz nelze provést."));
+  EXPECT_EQ(odpovidac.posledni().text, u8("Soubor předlohy \"") + cesta("A.fr3") +
+                                           u8("\" nebyl nalezen, příkaz nelze provést."));
   EXPECT_EQ(odpovidac.posledni().titulek, TitulekModulu());
 }
 
@@ -680,8 +685,8 @@ TEST(SpravceSestav, DatumCasSestavyCountsDaysAndTheDaysPart) {
       {QDateTime(QDate(1900, 1, 2), QTime(6, 0)), "3,2500"},
       {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "0,0000"},
       {QDateTime(QDate(2017, 3, 15), QTime(10, 30)), "42809,4375"},
-      {QDateTime(QDate(2017, 3, 15), QTime(0, 0, 4)), "42809,0000"},   // 0.46 ten-thousandths
-      {QDateTime(QDate(2017, 3, 15), QTime(0, 0, 5)), "42809,0001"},   // 0.58
+      {QDateTime(QDate(2017, 3, 15), QTime(0, 0, 4)), "42809,0000"},  // 0.46 ten-thousandths
+      {QDateTime(QDate(2017, 3, 15), QTime(0, 0, 5)), "42809,0001"},  // 0.58
       {QDateTime(QDate(2017, 3, 15), QTime(23, 59, 59)), "42810,0000"},
       {QDateTime(QDate(2017, 3, 15), QTime(12, 0, 0, 999)), "42809,5000"},  // whole seconds
   };
@@ -691,8 +696,7 @@ TEST(SpravceSestav, DatumCasSestavyCountsDaysAndTheDaysPart) {
 
 TEST(SpravceSestav, TheSkeletonIsElevenLinesOfEscapedUtf8ThatReadsBack) {
   const QString nazev = u8("Tom & \"Jerry\" <1> – Čáp\tx");
-  const QByteArray kostra =
-      KostraSestavy("/opt/tarvion/", u8("Jiří <admin>"), "42809,4375", nazev);
+  const QByteArray kostra = KostraSestavy("/opt/tarvion/", u8("Jiří <admin>"), "42809,4375", nazev);
   const QList<QByteArray> radky = kostra.split('\n');
   ASSERT_EQ(radky.size(), 12);
   EXPECT_EQ(radky.last(), "");
@@ -790,14 +794,22 @@ TEST(SpravceSestav, CzechNumbersBecomeSpreadsheetNumbers) {
     double hodnota;
     int desetinnych;
   } pripady[] = {
-      {"1 452,50", true, 1452.5, 2},   {"1\u00A0452,00", true, 1452, 2},
-      {"-3", true, -3, 0},             {"0,5", true, 0.5, 1},
-      {"1 234 567", true, 1234567, 0}, {"20170001", true, 20170001, 0},
-      {"0", true, 0, 0},               {"0012", false, 0, 0},
-      {"12 34", false, 0, 0},          {"1234 567", false, 0, 0},
-      {"1,", false, 0, 0},             {",5", false, 0, 0},
-      {"1 452,50 Kč", false, 0, 0},    {"1.5", false, 0, 0},
-      {"-", false, 0, 0},              {"", false, 0, 0},
+      {"1 452,50", true, 1452.5, 2},
+      {"1\u00A0452,00", true, 1452, 2},
+      {"-3", true, -3, 0},
+      {"0,5", true, 0.5, 1},
+      {"1 234 567", true, 1234567, 0},
+      {"20170001", true, 20170001, 0},
+      {"0", true, 0, 0},
+      {"0012", false, 0, 0},
+      {"12 34", false, 0, 0},
+      {"1234 567", false, 0, 0},
+      {"1,", false, 0, 0},
+      {",5", false, 0, 0},
+      {"1 452,50 Kč", false, 0, 0},
+      {"1.5", false, 0, 0},
+      {"-", false, 0, 0},
+      {"", false, 0, 0},
       {"1234567890123456", false, 0, 0},
   };
   for (const auto& p : pripady) {

@@ -67,27 +67,27 @@ QString PosliEmailem(const report::Dokument& dokument, const QString& zakladniJm
   if (!slozka.isValid())
     throw Chyba("Pro přílohu e-mailu nelze založit dočasnou složku: " + slozka.errorString());
   slozka.setAutoRemove(false);
-  const QString pdf =
-      slozka.filePath((zakladniJmeno.isEmpty() ? QStringLiteral("Sestava") : zakladniJmeno) +
-                      ".pdf");
+  const QString pdf = slozka.filePath(
+      (zakladniJmeno.isEmpty() ? QStringLiteral("Sestava") : zakladniJmeno) + ".pdf");
   dokument.ulozPdf(pdf, metadata);
 
-  const QString ulozeno =
-      "\n\nDokument PDF je uložen v souboru „" + QDir::toNativeSeparators(pdf) +
-      "“, k e-mailu jej můžete připojit ručně.";
+  const QString ulozeno = "\n\nDokument PDF je uložen v souboru „" + QDir::toNativeSeparators(pdf) +
+                          "“, k e-mailu jej můžete připojit ručně.";
   const QString program = QStandardPaths::findExecutable("xdg-email");
   if (program.isEmpty()) {
-    Varovani(TitulekModulu(),
-             "Poštovní program nelze otevřít: chybí příkaz xdg-email (balíček xdg-utils)." +
-                 ulozeno);
+    Varovani(
+        TitulekModulu(),
+        "Poštovní program nelze otevřít: chybí příkaz xdg-email (balíček xdg-utils)." + ulozeno);
     return pdf;
   }
   auto* proces = new QProcess(qApp);
   proces->setProcessChannelMode(QProcess::ForwardedChannels);
   proces->start(program, {"--attach", pdf});
   if (!proces->waitForStarted(5000)) {
-    Varovani(TitulekModulu(), "Poštovní program nelze otevřít: příkaz xdg-email se nepodařilo "
-                              "spustit (" + proces->errorString() + ")." + ulozeno);
+    Varovani(TitulekModulu(),
+             "Poštovní program nelze otevřít: příkaz xdg-email se nepodařilo "
+             "spustit (" +
+                 proces->errorString() + ")." + ulozeno);
     delete proces;
     return pdf;
   }

@@ -1,5 +1,6 @@
 #include "tiskmod/FRMSestavaUNI_f.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QTreeWidget>
 #include <cerrno>
 #include <iterator>
-#include <unistd.h>
 
 #include "common/Chyba.h"
 #include "common/Format.h"
@@ -64,8 +64,7 @@ QPushButton* tlacitko(QWidget* rodic, const char* nazev, const QString& text,
 // tools write 1250 under a UTF-8 declaration), or Latin-1 when declared.
 QString dekoduj(const QByteArray& hodnota, const QByteArray& deklarace) {
   if (deklarace.contains("1250")) return zCp1250(hodnota);
-  if (deklarace.contains("8859-1") || deklarace.contains("latin1") ||
-      deklarace.contains("latin-1"))
+  if (deklarace.contains("8859-1") || deklarace.contains("latin1") || deklarace.contains("latin-1"))
     return QString::fromLatin1(hodnota);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString s = utf8(hodnota);
@@ -83,13 +82,12 @@ QString rozvinEntity(const QString& text) {
       continue;
     }
     const QStringView jmeno = QStringView(text).mid(i + 1, strednik - i - 1);
+    static const std::pair<QStringView, char32_t> pojmenovane[] = {
+        {u"amp", '&'}, {u"lt", '<'}, {u"gt", '>'}, {u"quot", '"'}, {u"apos", '\''}};
     char32_t znak = 0;
-    if (jmeno == u"amp") znak = '&';
-    else if (jmeno == u"lt") znak = '<';
-    else if (jmeno == u"gt") znak = '>';
-    else if (jmeno == u"quot") znak = '"';
-    else if (jmeno == u"apos") znak = '\'';
-    else if (jmeno.startsWith(u'#')) {
+    for (const auto& [nazev, z] : pojmenovane)
+      if (jmeno == nazev) znak = z;
+    if (jmeno.startsWith(u'#')) {
       bool ok = false;
       const uint kod = jmeno.startsWith(u"#x") || jmeno.startsWith(u"#X")
                            ? jmeno.mid(2).toUInt(&ok, 16)
@@ -111,13 +109,27 @@ QString escapujAtribut(const QString& hodnota) {
   v.reserve(hodnota.size());
   for (const QChar c : hodnota) {
     switch (c.unicode()) {
-      case '&': v += QLatin1String("&amp;"); break;
-      case '<': v += QLatin1String("&lt;"); break;
-      case '>': v += QLatin1String("&gt;"); break;
-      case '"': v += QLatin1String("&quot;"); break;
-      case '\r': v += QLatin1String("&#13;"); break;
-      case '\n': v += QLatin1String("&#10;"); break;
-      case '\t': v += QLatin1String("&#9;"); break;
+      case '&':
+        v += QLatin1String("&amp;");
+        break;
+      case '<':
+        v += QLatin1String("&lt;");
+        break;
+      case '>':
+        v += QLatin1String("&gt;");
+        break;
+      case '"':
+        v += QLatin1String("&quot;");
+        break;
+      case '\r':
+        v += QLatin1String("&#13;");
+        break;
+      case '\n':
+        v += QLatin1String("&#10;");
+        break;
+      case '\t':
+        v += QLatin1String("&#9;");
+        break;
       default:
         if (c.unicode() >= 0x20) v += c;  // no other control character is allowed in XML
     }
@@ -230,8 +242,9 @@ QByteArray KostraSestavy(const QString& slozkaProgramu, const QString& autor, co
 
 NazevSouboruSestavy SouborNoveSestavy(const QString& nazev) {
   if (nazev.contains(u'/') || nazev.contains(u'\\'))
-    return {{}, "Název sestavy nesmí obsahovat lomítko „/“ ani zpětné lomítko „\\“: soubor "
-                "sestavy musí zůstat ve složce sestav."};
+    return {{},
+            "Název sestavy nesmí obsahovat lomítko „/“ ani zpětné lomítko „\\“: soubor "
+            "sestavy musí zůstat ve složce sestav."};
   for (const QChar c : nazev)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F)
       return {{}, "Název sestavy nesmí obsahovat řídicí znaky."};
@@ -240,8 +253,9 @@ NazevSouboruSestavy SouborNoveSestavy(const QString& nazev) {
   const QString zaklad = tecka >= 0 ? jmeno.left(tecka) : jmeno;
   // A name of dots alone, or one that starts with a dot, would be hidden and never listed.
   if (zaklad.trimmed().isEmpty() || zaklad.startsWith(u'.'))
-    return {{}, "Z názvu „" + UryvekVstupu(nazev) +
-                    "“ nevznikne jméno souboru: to nesmí začínat tečkou ani z teček sestávat."};
+    return {{},
+            "Z názvu „" + UryvekVstupu(nazev) +
+                "“ nevznikne jméno souboru: to nesmí začínat tečkou ani z teček sestávat."};
   const QString soubor = zaklad + ".fr3";
   if (QFile::encodeName(soubor).size() > 255)
     return {{}, "Název sestavy je příliš dlouhý, soubor s takovým jménem nelze založit."};
@@ -308,15 +322,16 @@ TFRMSestavaUNI::TFRMSestavaUNI(QWidget* vlastnik, const StavModulu& stav) : QDia
   Tl_Nahled->setDefault(true);
   Tl_Nova->setFocusPolicy(Qt::ClickFocus);
   Tl_Odstranit->setFocusPolicy(Qt::ClickFocus);
-  const QWidget* poradi[] = {SeznamSestav, Tl_Nova,  Tl_Odstranit, Tl_Nahled,
+  const QWidget* poradi[] = {SeznamSestav, Tl_Nova, Tl_Odstranit, Tl_Nahled,
                              Tl_ExportPDF, Tl_Tisk, Tl_Editace,   Tl_Storno};
   for (size_t i = 1; i < std::size(poradi); ++i)
     setTabOrder(const_cast<QWidget*>(poradi[i - 1]), const_cast<QWidget*>(poradi[i]));
 
   const QString titulek = TitulekModulu();
   auto akce = [this, titulek](QPushButton* t, void (TFRMSestavaUNI::*obsluha)()) {
-    connect(t, &QPushButton::clicked, this,
-            [this, titulek, obsluha] { BezpecnyPrikaz([this, obsluha] { (this->*obsluha)(); }, titulek); });
+    connect(t, &QPushButton::clicked, this, [this, titulek, obsluha] {
+      BezpecnyPrikaz([this, obsluha] { (this->*obsluha)(); }, titulek);
+    });
   };
   akce(Tl_Nahled, &TFRMSestavaUNI::Tl_NahledClick);
   akce(Tl_ExportPDF, &TFRMSestavaUNI::Tl_ExportPDFClick);
@@ -387,9 +402,9 @@ void TFRMSestavaUNI::NaplnSeznamSestav() {
   }
   Sestavy.clear();
   // Sorted by name as the user's file manager shows them, not in the order of the disk.
-  const QFileInfoList soubory = QDir(slozkaSestav())
-                                    .entryInfoList({"*.fr3"}, QDir::Files | QDir::Readable,
-                                                   QDir::Name | QDir::IgnoreCase);
+  const QFileInfoList soubory =
+      QDir(slozkaSestav())
+          .entryInfoList({"*.fr3"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
   Sestavy.reserve(size_t(soubory.size()));
   for (const QFileInfo& f : soubory) {
     TInfoFR info;

@@ -136,15 +136,14 @@ void TNahled::nabidniExporty(const QString& zakladniJmeno,
     exporty_->addWidget(t);
   };
   auto tabulkou = [this, zakladniJmeno](const char* dialog, const QString& titulek,
-                                        const QString& filtr, const QString& pripona,
-                                        auto uloz) {
-    const QString cil =
-        ZvolCilovySoubor(this, QString::fromLatin1(dialog), titulek,
-                         zakladniJmeno + u'.' + pripona, filtr, pripona);
+                                        const QString& filtr, const QString& pripona, auto uloz) {
+    const QString cil = ZvolCilovySoubor(this, QString::fromLatin1(dialog), titulek,
+                                         zakladniJmeno + u'.' + pripona, filtr, pripona);
     if (!cil.isEmpty()) uloz(TabulkaTextu(dokument_), cil);
   };
-  tlacitko("Tl_ExportPDF", "PDF", "Export do dokumentu PDF",
-           [this, zakladniJmeno, metadata] { ExportujPdf(this, dokument_, zakladniJmeno, metadata); });
+  tlacitko("Tl_ExportPDF", "PDF", "Export do dokumentu PDF", [this, zakladniJmeno, metadata] {
+    ExportujPdf(this, dokument_, zakladniJmeno, metadata);
+  });
   tlacitko("Tl_ExportCSV", "CSV", "Export textů sestavy do souboru CSV (oddělený středníky)",
            [tabulkou] {
              tabulkou("UlozitCSV", "Export do souboru CSV", "Soubor CSV (*.csv)", "csv", UlozCsv);

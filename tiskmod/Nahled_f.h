@@ -19,8 +19,7 @@ class TNahled : public QDialog {
   void nastavZvetseni(double procent);  // 0: the page's width fits the window
   // The export buttons of the template manager's preview: PDF, CSV, plain text, XLSX and
   // e-mail, each proposing zakladniJmeno for the file.
-  void nabidniExporty(const QString& zakladniJmeno,
-                      const report::Dokument::MetadataPdf& metadata);
+  void nabidniExporty(const QString& zakladniJmeno, const report::Dokument::MetadataPdf& metadata);
 
  protected:
   void keyPressEvent(QKeyEvent* udalost) override;
