@@ -366,6 +366,32 @@ TEST_P(Faktury, DobropisSeSvymNazvemACislemDokladu) {
   obsahuje(pdf->text(), {"DOBROPIS", u8("Číslo dokladu: FA20240013"), "30 250,00"});
 }
 
+// Every field at its longest in the database: nothing is cut off.
+TEST_P(Faktury, NejdelsiUdajeSeVytisknouCele) {
+  Firma firma(true);
+  firma.n.NazevSubjektu = u8("Truhlářství a stolařství Novák a synové s.r.o.");
+  const QString popis = u8("Skříň šatní třídveřová z masivního dubu, povrch olejovosk, "
+                           "kování mosazné, 220 × 180 × 60 cm, konec.");
+  ASSERT_EQ(popis.size(), 100);
+  const QByteArray popis8 = popis.toUtf8();
+  const int id = firma.faktura("FA20240016", "PP",
+                               {{"ABCDEFGH10", popis8.constData(), "ks", 100, 99999.99, 21}});
+  OtevrenaFaktura f(firma.pripojeni, firma.n);
+  ASSERT_TRUE(f.nacti(id));
+  const QString komentar = QString(u8("Poznámka k dodávce a k platbě, ")).repeated(8) + u8("KONEC1");
+  f.nastav("Nazev1", u8("Stavebniny a dřevařství Horák a syn, a.s"));
+  f.nastav("UliceCislo", u8("Náměstí Svobody 1520/34 a 35/b"));
+  f.nastav("Komentar1", komentar.left(255 - 6) + u8("KONEC1"));
+  f.nastav("Komentar2", komentar.left(255 - 6) + u8("KONEC2"));
+  f.uloz();
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "dlouhe");
+  const QString t = pdf->text();
+  obsahuje(t, {u8("Truhlářství a stolařství Novák a synové s.r.o."),
+               u8("Stavebniny a dřevařství Horák a syn, a.s"), u8("Náměstí Svobody 1520/34 a 35/b"),
+               "ABCDEFGH10", u8("Skříň šatní"), "konec", "KONEC1", "KONEC2",
+               "99 999,99", "9 999 999,00", "2 099 999,79", "12 099 998,79"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Ses, Faktury,
                          ::testing::Values("Faktura0", "Faktura1", "Faktura2", "Faktura3"),
                          [](const auto& info) { return std::string(info.param); });
