@@ -19,6 +19,7 @@
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
 #include "report/Sestava.h"
+#include "report/Strana.h"
 #include "settings/Nastaveni.h"
 #include "tests/DocasnaDatabaze.h"
 #include "tiskmod/Pozadavek.h"
@@ -177,7 +178,14 @@ std::unique_ptr<Pdf> vytiskni(db::Pripojeni& pripojeni, const QString& sablona,
   EXPECT_FALSE(s.soubor().isEmpty()) << sablona.toStdString();
   NastavPromenne(s, pozadavek);
   s.nastavPripojeni(&pripojeni);
-  s.priprav().ulozPdf(pdf->cesta, {});
+  const report::Dokument d = s.priprav();
+  // A text that does not fit its box is cut off on paper, though a PDF reader still finds it.
+  for (int i = 0; i < d.pocetStran(); ++i)
+    for (const report::Prvek& p : d.strana(i).prvky)
+      if (p.text && p.text->orez)
+        ADD_FAILURE() << sablona.toStdString() << " " << pripad.toStdString() << ", strana "
+                      << i + 1 << ": oříznutý text „" << p.text->obsah.toStdString() << "“";
+  d.ulozPdf(pdf->cesta, {});
   QString text = spust("pdftotext", {"-layout", pdf->cesta, "-"});
   text.replace(QChar(0x00A0), u' ');
   pdf->stranky = text.split(u'\f');
