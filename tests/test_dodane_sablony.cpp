@@ -501,6 +501,22 @@ TEST(Prehled, FakturyUcetnihoRokuSeSoucty) {
       << t.toStdString();
 }
 
+TEST(Prehled, DelsiRokPokracujeSHlavickouTabulky) {
+  Firma firma(true);
+  for (int i = 1; i <= 70; ++i)
+    firma.faktura(QString("FA2024%1").arg(i, 4, 10, QChar(u'0')), "PP", {kNakup[2]});
+  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3",
+                            PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1),
+                            "70");
+  ASSERT_EQ(pdf->stranky.size(), 2) << pdf->text().toStdString();
+  const QString& druha = pdf->stranky[1];
+  obsahuje(druha, {u8("Odběratel"), "FA20240070", "Strana 2 z 2", u8("Součty podle měny")});
+  EXPECT_LT(druha.indexOf(u8("Odběratel")), druha.indexOf("FA20240070"));
+  // 70 × 390,88 rounded to whole crowns: 391 each.
+  EXPECT_TRUE(radek(druha, {"CZK", "70", "24 430,00", "2 931,60", "27 370,00"}))
+      << druha.toStdString();
+}
+
 TEST(Prehled, NeplatceBezDane) {
   Firma firma(false);
   firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)});
