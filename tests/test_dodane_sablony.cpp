@@ -352,6 +352,34 @@ TEST_P(Faktury, ProformaNeniDanovyDoklad) {
   EXPECT_FALSE(t.contains("zdan")) << t.toStdString();
 }
 
+// An item of no value (a gift, a message) at a rate no other item has adds no summary row.
+TEST_P(Faktury, PolozkaBezCenyNepridaRadekRekapitulace) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240017", "PP",
+                               {kNakup[0], {"DAREK", "Dárkové balení", "ks", 1, 0, 12}});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "darek");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {"21 %", "25 000,00", "5 250,00", "30 250,00"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Dárkové balení"), "1", "ks", "12 %"})) << t.toStdString();
+  EXPECT_EQ(t.count("12 %"), 1) << t.toStdString();
+}
+
+// A text-only line written with zeros instead of empty amounts (an import, an old file).
+TEST_P(Faktury, TextovyRadekSNulamiJeBezCisel) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240018", "PP", {kNakup[3]});
+  firma.pripojeni.proved(
+      "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
+      "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (?, '', ?, '', 0, 0, 0, 0, 0, 0, 1)",
+      {id, u8("Poznámka uložená s nulami")});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "nuly");
+  const QString t = pdf->text();
+  const QString r = radekS(t, u8("Poznámka uložená s nulami"));
+  EXPECT_FALSE(r.contains(QRegularExpression("\\d|%"))) << r.toStdString();
+  EXPECT_EQ(t.count(QRegularExpression("(?<!\\d)0 ?%")), 2)
+      << "the exempt item and its summary row\n" << t.toStdString();
+}
+
 TEST_P(Faktury, BezUctuNeniQRAMenaJeKodem) {
   Firma firma(true);
   firma.n.CisloUctu.clear();
