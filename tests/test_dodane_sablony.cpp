@@ -467,12 +467,14 @@ TEST(DodaciList, PolozkyAPocetBezCenSMistemProPodpisy) {
     EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
 }
 
-TEST(DodaciList, DvacetPetPolozekNaDvouStranach) {
+TEST(DodaciList, DlouhyDodaciListKonciPodpisy) {
   Firma firma(true);
-  const int id = firma.faktura("FA20240007", "PP", firma.mnohoPolozek(25));
-  const auto pdf = vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6), "25");
-  ASSERT_LE(pdf->stranky.size(), 2) << pdf->text().toStdString();
-  obsahuje(pdf->stranky.back(), {u8("Položka 25"), u8("Převzal")});
+  const int id = firma.faktura("FA20240007", "PP", firma.mnohoPolozek(45));
+  const auto pdf = vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6), "45");
+  ASSERT_EQ(pdf->stranky.size(), 2) << pdf->text().toStdString();
+  obsahuje(pdf->stranky[1], {u8("Označení dodávky"), u8("Položka 45"), u8("Převzal"),
+                             "Strana 2 z 2"});
+  EXPECT_FALSE(pdf->stranky[0].contains(u8("Převzal")));
 }
 
 TEST(CenovaNabidka, CenyBezNalezitostiDanovehoDokladu) {
