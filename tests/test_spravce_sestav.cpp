@@ -337,6 +337,15 @@ TEST_F(SeSpravcem, LayoutTextsAndTheSlovakFolder) {
   EXPECT_EQ(popisek(slovenske, "Popiska_Nazev"), u8("Název sestavy:"));
   EXPECT_EQ(tlacitko(slovenske, "Tl_Nahled")->toolTip(), u8("Náhled sestavy"));
   EXPECT_TRUE(odpovidac.zobrazene().empty());
+
+  // Without the folder a new template is an error that names it; nothing is created.
+  zadejNazev("Nova");
+  odpovidac.stiskni(QMessageBox::Ok);
+  tlacitko(slovenske, "Tl_Nova")->click();
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Critical);
+  EXPECT_TRUE(odpovidac.posledni().text.contains(u8("_SES_SK“ neexistuje")))
+      << odpovidac.posledni().text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(cesta() + "_SES_SK"));
 }
 
 TEST_F(SeSpravcem, WithoutEditingTheEditButtonsStayHiddenAndOff) {

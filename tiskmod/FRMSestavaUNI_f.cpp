@@ -403,8 +403,7 @@ void TFRMSestavaUNI::NaplnSeznamSestav() {
   Sestavy.clear();
   // Sorted by name as the user's file manager shows them, not in the order of the disk.
   const QFileInfoList soubory =
-      QDir(slozkaSestav())
-          .entryInfoList({"*.fr3"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+      QDir(slozkaSestav()).entryInfoList({"*.fr3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   Sestavy.reserve(size_t(soubory.size()));
   for (const QFileInfo& f : soubory) {
     TInfoFR info;
@@ -534,6 +533,9 @@ void TFRMSestavaUNI::Tl_NovaClick() {
     return;
   // The report keeps the name as typed; only the file name is made safe.
   const QByteArray kostra = KostraSestavy(SlozkaProgramu, JmenoUzivatele(), cas, text);
+  if (!QFileInfo(slozkaSestav()).isDir())
+    throw Chyba("Sestavu nelze založit: složka sestav „" +
+                QDir::toNativeSeparators(QDir(slozkaSestav()).absolutePath()) + "“ neexistuje.");
   QSaveFile soubor(cesta);
   if (!soubor.open(QIODevice::WriteOnly) || soubor.write(kostra) != kostra.size() ||
       !soubor.commit())
