@@ -478,6 +478,7 @@ struct Odmitnuti {
   const char* nazev;
   const char* zprava;  // a part of the message
 };
+void PrintTo(const Odmitnuti& o, std::ostream* os) { *os << '"' << o.nazev << '"'; }
 class OdmitnutyNazev : public SeSpravcem, public ::testing::WithParamInterface<Odmitnuti> {};
 
 TEST_P(OdmitnutyNazev, IsRefusedWithAMessageAndNoFile) {
