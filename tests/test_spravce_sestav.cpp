@@ -264,6 +264,19 @@ TEST_F(SeSpravcem, ListsTheFolderUnderOneGroupAndLoadsTheFirst) {
   EXPECT_EQ(odpovidac.zbyvajici(), 0);
 }
 
+TEST_F(SeSpravcem, ATemplateThatCannotBeReadIsSaidAndTheLabelsStay) {
+  zapis(cesta("A.fr3"), sablona("A", "Eva"));
+  zapis(cesta("B.fr3"), "<TfrxReport ReportOptions.Name=\"B\"><TfrxReportPage");
+  TFRMSestavaUNI okno(nullptr, stav());
+  EXPECT_EQ(polozky(okno), QStringList({"A", "B"})) << "the list reads names, not the XML";
+  odpovidac.stiskni(QMessageBox::Ok);
+  vyber(okno, 1);
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Critical);
+  EXPECT_EQ(popisek(okno, "La_Nazev"), "A");
+  EXPECT_EQ(popisek(okno, "La_Autor"), "Eva");
+  EXPECT_TRUE(tlacitko(okno, "Tl_Nahled")->isEnabled());
+}
+
 TEST_F(SeSpravcem, TheBundledTemplatesAreListedByTheirNames) {
   const QDir dodavane(QString(TARVION_ZDROJE) + "/resources/Ses");
   QStringList ocekavane;
