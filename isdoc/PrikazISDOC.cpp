@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
+#include "invoices/SlozkaBezOkna.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/SouboryISDOC.h"
 #include "settings/Nastaveni.h"
@@ -56,12 +56,7 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
   const QCommandLineOption cil(QStringLiteral("output"), {}, QStringLiteral("cesta"));
   parser.addOptions({faktura, rok, cil});
   if (!parser.parse(argumenty)) {
-    const QStringList nezname = parser.unknownOptionNames();
-    chybaPouziti(nezname.isEmpty() ? QStringLiteral("Přepínači chybí hodnota.")
-                                   : QStringLiteral("Neznámý přepínač „%1%2“.")
-                                         .arg(nezname.first().size() > 1 ? QStringLiteral("--")
-                                                                         : QStringLiteral("-"),
-                                              nezname.first()));
+    chybaPouziti(ChybaArgumentu(parser));
     return kPouziti;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -93,36 +88,15 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
   }
   const QString vystupniCesta = QFileInfo(parser.value(cil)).absoluteFilePath();
 
-  const QString slozka = QDir::cleanPath(slozkaProgramu) + QLatin1Char('/');
-  const QString ini = slozka + QStringLiteral("Tarvion.ini");
-  const QString databaze = slozka + QStringLiteral("Tarvion.mdb");
-  // The export needs the supplier's data, and it never creates an empty database.
-  if (!QFileInfo(ini).isFile()) {
-    pis(chyby,
-        QStringLiteral("Nebyl nalezen soubor nastavení „%1“ s údaji dodavatele.").arg(cesta(ini)));
+  SlozkaBezOkna otevrena;
+  const QString proc =
+      OtevriSlozkuBezOkna(otevrena, slozkaProgramu, QStringLiteral("Export ISDOC čte faktury"));
+  if (!proc.isEmpty()) {
+    pis(chyby, proc);
     return kChyba;
   }
-  if (!QFileInfo(databaze).isFile()) {
-    pis(chyby, QStringLiteral("Nebyl nalezen soubor databáze „%1“.").arg(cesta(databaze)));
-    return kChyba;
-  }
-  // One copy per folder, as for the window: while this export reads, no window may change
-  // the invoices under it, and a window already working there keeps it to itself.
-  ZamekSlozky zamek;
-  if (zamek.zamkni(QFile::encodeName(slozka).constData()) == ZamekSlozky::Vysledek::JinaKopie) {
-    pis(chyby, QStringLiteral("Nad složkou „%1“ již běží program Tarvion. Export ISDOC čte "
-                              "faktury jen tehdy, když je nikdo nemění: ukončete běžící "
-                              "program a spusťte export znovu.")
-                   .arg(cesta(slozka)));
-    return kChyba;
-  }
-  db::Pripojeni spojeni;
-  if (!db::PripojitDatabazi(spojeni, databaze)) {
-    pis(chyby, QStringLiteral("Soubor „%1“ nelze otevřít jako databázi programu Tarvion.")
-                   .arg(cesta(databaze)));
-    return kChyba;
-  }
-  const TNastaveni nastaveni = NacistNastaveni(ini);
+  db::Pripojeni& spojeni = otevrena.spojeni;
+  const TNastaveni& nastaveni = otevrena.nastaveni;
 
   try {
     if (parser.isSet(faktura)) {

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "common/Chyba.h"
-#include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "invoices/SlozkaBezOkna.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/ZapisISDOC.h"
 #include "pdf/DokladyPdf.h"
@@ -107,12 +107,7 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
   const QCommandLineOption prepsat(QStringLiteral("force"));
   parser.addOptions({faktura, rok, cil, varianta, prijmovy, prepsat});
   if (!parser.parse(argumenty)) {
-    const QStringList nezname = parser.unknownOptionNames();
-    chybaPouziti(nezname.isEmpty() ? QStringLiteral("Přepínači chybí hodnota.")
-                                   : QStringLiteral("Neznámý přepínač „%1%2“.")
-                                         .arg(nezname.first().size() > 1 ? QStringLiteral("--")
-                                                                         : QStringLiteral("-"),
-                                              nezname.first()));
+    chybaPouziti(ChybaArgumentu(parser));
     return kPouziti;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -183,34 +178,16 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
     return kChyba;
   }
 
-  const QString slozka = QDir::cleanPath(slozkaProgramu) + QLatin1Char('/');
-  const QString ini = slozka + QStringLiteral("Tarvion.ini");
-  const QString databaze = slozka + QStringLiteral("Tarvion.mdb");
-  if (!QFileInfo(ini).isFile()) {
-    pis(chyby,
-        QStringLiteral("Nebyl nalezen soubor nastavení „%1“ s údaji dodavatele.").arg(cesta(ini)));
+  SlozkaBezOkna otevrena;
+  const QString proc =
+      OtevriSlozkuBezOkna(otevrena, slozkaProgramu, QStringLiteral("Doklady se z faktur ukládají"));
+  if (!proc.isEmpty()) {
+    pis(chyby, proc);
     return kChyba;
   }
-  if (!QFileInfo(databaze).isFile()) {
-    pis(chyby, QStringLiteral("Nebyl nalezen soubor databáze „%1“.").arg(cesta(databaze)));
-    return kChyba;
-  }
-  // As for ISDOC: the documents are read while nobody changes the invoices under them.
-  ZamekSlozky zamek;
-  if (zamek.zamkni(QFile::encodeName(slozka).constData()) == ZamekSlozky::Vysledek::JinaKopie) {
-    pis(chyby, QStringLiteral("Nad složkou „%1“ již běží program Tarvion. Doklady se ukládají "
-                              "jen tehdy, když faktury nikdo nemění: ukončete běžící program "
-                              "a spusťte příkaz znovu.")
-                   .arg(cesta(slozka)));
-    return kChyba;
-  }
-  db::Pripojeni spojeni;
-  if (!db::PripojitDatabazi(spojeni, databaze)) {
-    pis(chyby, QStringLiteral("Soubor „%1“ nelze otevřít jako databázi programu Tarvion.")
-                   .arg(cesta(databaze)));
-    return kChyba;
-  }
-  DokladyPdf doklady(spojeni, NacistNastaveni(ini), slozka + QStringLiteral("Ses"));
+  db::Pripojeni& spojeni = otevrena.spojeni;
+  DokladyPdf doklady(spojeni, otevrena.nastaveni,
+                     QDir(slozkaProgramu).filePath(QStringLiteral("Ses")));
 
   try {
     if (parser.isSet(faktura)) {
