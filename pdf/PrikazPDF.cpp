@@ -7,13 +7,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <unistd.h>
-
 #include "common/Chyba.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
-#include "invoices/SlozkaBezOkna.h"
+#include "invoices/PrikazBezOkna.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/ZapisISDOC.h"
 #include "pdf/DokladyPdf.h"
@@ -22,12 +20,6 @@
 namespace pdf {
 
 namespace {
-
-void pis(std::FILE* kam, const QString& text, bool radek = true) {
-  const QByteArray b = (radek ? text + QLatin1Char('\n') : text).toUtf8();
-  std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), kam);
-  std::fflush(kam);
-}
 
 QString cesta(const QString& c) { return QDir::toNativeSeparators(c); }
 
@@ -95,8 +87,8 @@ bool JeNapoveda(int argc, const char* const* argv) {
 int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, std::FILE* vystup,
                    std::FILE* chyby) {
   const auto chybaPouziti = [chyby](const QString& text) {
-    pis(chyby, text);
-    pis(chyby, Navod());
+    Pis(chyby, text);
+    Pis(chyby, Navod());
   };
   QCommandLineParser parser;
   const QCommandLineOption faktura(QStringLiteral("pdf"), {}, QStringLiteral("cislo"));
@@ -106,26 +98,11 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
   const QCommandLineOption prijmovy(QStringLiteral("cash-receipt"));
   const QCommandLineOption prepsat(QStringLiteral("force"));
   parser.addOptions({faktura, rok, cil, varianta, prijmovy, prepsat});
-  if (!parser.parse(argumenty)) {
-    chybaPouziti(ChybaArgumentu(parser));
-    return kPouziti;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    chybaPouziti(QStringLiteral("Nečekaný argument „%1“.").arg(parser.positionalArguments()[0]));
-    return kPouziti;
-  }
-  if (parser.isSet(faktura) == parser.isSet(rok)) {
-    chybaPouziti(QStringLiteral("Zadejte buď --pdf, nebo --pdf-year."));
-    return kPouziti;
-  }
-  for (const QCommandLineOption* o : {&faktura, &rok, &cil, &varianta})
-    if (parser.values(*o).size() > 1) {
-      chybaPouziti(QStringLiteral("Přepínač --%1 je zadán víckrát.").arg(o->names()[0]));
-      return kPouziti;
-    }
-  if (!parser.isSet(cil) || parser.value(cil).isEmpty()) {
-    chybaPouziti(parser.isSet(faktura) ? QStringLiteral("Chybí --output SOUBOR.pdf.")
-                                       : QStringLiteral("Chybí --output SLOŽKA."));
+  const QString chyba =
+      ChybaArgumentu(parser, argumenty, faktura, rok, cil, {&faktura, &rok, &cil, &varianta},
+                     QStringLiteral("SOUBOR.pdf"));
+  if (!chyba.isEmpty()) {
+    chybaPouziti(chyba);
     return kPouziti;
   }
   if (parser.isSet(prijmovy) && (parser.isSet(varianta) || parser.isSet(rok))) {
@@ -146,12 +123,11 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
   }
   int cisloRoku = 0;
   if (parser.isSet(rok)) {
-    static const QRegularExpression ctyriCislice(QStringLiteral("^[0-9]{4}$"));
-    if (!ctyriCislice.match(parser.value(rok)).hasMatch()) {
-      chybaPouziti(QStringLiteral("„%1“ není rok (čtyři číslice).").arg(parser.value(rok)));
+    const QString chybaRoku = ChybaRoku(parser.value(rok), cisloRoku);
+    if (!chybaRoku.isEmpty()) {
+      chybaPouziti(chybaRoku);
       return kPouziti;
     }
-    cisloRoku = parser.value(rok).toInt();
   }
   const bool smiPrepsat = parser.isSet(prepsat);
   const QString vystupniCesta = QFileInfo(parser.value(cil)).absoluteFilePath();
@@ -160,21 +136,21 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
   if (parser.isSet(faktura)) {
     const QFileInfo soubor(vystupniCesta);
     if (!soubor.absoluteDir().exists()) {
-      pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(soubor.absolutePath())));
+      Pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(soubor.absolutePath())));
       return kChyba;
     }
     if (soubor.isDir()) {
-      pis(chyby,
+      Pis(chyby,
           QStringLiteral("„%1“ je složka; zadejte jméno souboru PDF.").arg(cesta(vystupniCesta)));
       return kChyba;
     }
     if (soubor.exists() && !smiPrepsat) {
-      pis(chyby, QStringLiteral("Soubor „%1“ již existuje. Přepíšete ho přepínačem --force.")
+      Pis(chyby, QStringLiteral("Soubor „%1“ již existuje. Přepíšete ho přepínačem --force.")
                      .arg(cesta(vystupniCesta)));
       return kChyba;
     }
   } else if (!QFileInfo(vystupniCesta).isDir()) {
-    pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystupniCesta)));
+    Pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystupniCesta)));
     return kChyba;
   }
 
@@ -182,7 +158,7 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
   const QString proc =
       OtevriSlozkuBezOkna(otevrena, slozkaProgramu, QStringLiteral("Doklady se z faktur ukládají"));
   if (!proc.isEmpty()) {
-    pis(chyby, proc);
+    Pis(chyby, proc);
     return kChyba;
   }
   db::Pripojeni& spojeni = otevrena.spojeni;
@@ -194,20 +170,20 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       const QString cislo = parser.value(faktura);
       const int id = isdoc::IdFakturyPodleCisla(spojeni, cislo);
       if (id == 0) {
-        pis(chyby, QStringLiteral("Faktura „%1“ v databázi není.").arg(cislo));
+        Pis(chyby, QStringLiteral("Faktura „%1“ v databázi není.").arg(cislo));
         return kChyba;
       }
       if (parser.isSet(prijmovy))
         doklady.ulozPrijmovyDoklad(id, vystupniCesta);
       else
         doklady.ulozDoklad(id, kod, vystupniCesta);
-      pis(vystup, QStringLiteral("Faktura %1 uložena do „%2“.").arg(cislo, cesta(vystupniCesta)));
+      Pis(vystup, QStringLiteral("Faktura %1 uložena do „%2“.").arg(cislo, cesta(vystupniCesta)));
       return kHotovo;
     }
 
     const std::vector<Faktura> faktury = fakturyRoku(spojeni, cisloRoku);
     if (faktury.empty()) {
-      pis(chyby, QStringLiteral("V roce %1 není žádná faktura.").arg(cisloRoku));
+      Pis(chyby, QStringLiteral("V roce %1 není žádná faktura.").arg(cisloRoku));
       return kChyba;
     }
     // Names first, so that nothing is written when a file of the year is in the way.
@@ -229,7 +205,7 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       for (const QString& j : jmena)
         if (QFileInfo::exists(j) && existuje++ == 0) prvni = j;
       if (existuje) {
-        pis(chyby, QStringLiteral("Ve složce „%1“ již existuje %2 ze souborů, které by se uložily "
+        Pis(chyby, QStringLiteral("Ve složce „%1“ již existuje %2 ze souborů, které by se uložily "
                                   "(např. „%3“). Přepíšete je přepínačem --force.")
                        .arg(cesta(vystupniCesta))
                        .arg(existuje)
@@ -238,10 +214,9 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       }
     }
 
-    // A terminal shows one line that counts up; a log gets a line per percent.
-    const bool terminal = isatty(fileno(vystup)) == 1;
     const int celkem = int(faktury.size());
-    int ulozeno = 0, posledniProcento = -1;
+    PrubehNaVystup prubeh(vystup, celkem);
+    int ulozeno = 0;
     QStringList odmitnute;
     for (int i = 0; i < celkem; ++i) {
       try {
@@ -252,18 +227,11 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
         if (ulozeno == 0) throw;
         odmitnute << QStringLiteral("Faktura %1: %2").arg(faktury[size_t(i)].cislo, c.text());
       }
-      const QString stav = QStringLiteral("%1/%2").arg(i + 1).arg(celkem);
-      if (terminal) {
-        pis(vystup, QLatin1Char('\r') + stav, i + 1 == celkem);
-      } else {
-        const int procento = int(qint64(i + 1) * 100 / celkem);
-        if (procento != posledniProcento) pis(vystup, stav);
-        posledniProcento = procento;
-      }
+      prubeh.hotovo(i + 1);
     }
     doklady.ulozPrehled(cisloRoku, cilovaSlozka.filePath(kPrehled));
-    for (const QString& proc : odmitnute) pis(chyby, proc);
-    pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4, s přehledem %5.")
+    for (const QString& proc : odmitnute) Pis(chyby, proc);
+    Pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4, s přehledem %5.")
                     .arg(cisloRoku)
                     .arg(cesta(vystupniCesta))
                     .arg(ulozeno)
@@ -271,7 +239,7 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
                     .arg(kPrehled));
     return odmitnute.isEmpty() ? kHotovo : kCastecne;
   } catch (const Chyba& chyba) {
-    pis(chyby, chyba.text());
+    Pis(chyby, chyba.text());
     return kChyba;
   }
 }
