@@ -381,25 +381,42 @@ INSTANTIATE_TEST_SUITE_P(
                       PripadZadani{12.5, "12,5", false, 12.5}, PripadZadani{0, "121", true, 121},
                       PripadZadani{0, "-3,25", true, -3.25}, PripadZadani{0, ",5", true, 0.5},
                       PripadZadani{0, "5,", true, 5},
-                      PripadZadani{1, "1 000 000", true, 1000000},  // blanks are not typed
+                      PripadZadani{1, "1 000 000", true, 1000000},  // blanks group thousands
+                      PripadZadani{1, "1.234.567", true, 1234567},  // so do dots by three
                       PripadZadani{1, "12abc", true, 12},           // letters are not typed
-                      PripadZadani{1, "1.5", true, 15}));           // '.' is only a separator
+                      PripadZadani{1, "1.5", true, 1.5},            // a dot that groups nothing
+                      PripadZadani{1, "0.125", true, 0.125},
+                      PripadZadani{1, "1234.5", true, 1234.5},
+                      PripadZadani{1, "   ", true, 0}));  // blanks alone are an empty box
 
-TEST(ZadejCislo, VlozenyNesmyslJeNula) {
+// The text the dialog shows when it is run again after a refusal, then Storno.
+SkriptovanyOdpovidac::Odpoved prectiAZrus(QString* text) {
+  return [text](QDialog& d) {
+    if (QLineEdit* ed = editCisla(d)) *text = ed->text();
+    return static_cast<int>(QDialog::Rejected);
+  };
+}
+
+TEST(ZadejCislo, VlozenyNesmyslSeOdmitneAZustaneVOkne) {
   QApplication::clipboard()->setText(QStringLiteral("abc"));
   SkriptovanyOdpovidac odp;
   QString poVlozeni;
+  QString znovu;
   odp.potom([&poVlozeni](QDialog& d) {
-    QLineEdit* ed = editCisla(d);
-    if (!ed) return static_cast<int>(QDialog::Rejected);
-    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
-    poVlozeni = ed->text();
-    return static_cast<int>(QDialog::Accepted);
-  });
+       QLineEdit* ed = editCisla(d);
+       if (!ed) return static_cast<int>(QDialog::Rejected);
+       QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+       poVlozeni = ed->text();
+       return static_cast<int>(QDialog::Accepted);
+     })
+      .stiskni(QMessageBox::Ok)
+      .potom(prectiAZrus(&znovu));
   double v = 5;
-  EXPECT_TRUE(ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P")));
+  EXPECT_FALSE(ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P")));
   EXPECT_EQ(poVlozeni, QStringLiteral("abc")) << "Ctrl+V must get past the key filter";
-  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(odp.texty(), QStringList{u8("„abc“ není platné číslo.")});
+  EXPECT_EQ(znovu, QStringLiteral("abc")) << "what was typed is not lost";
+  EXPECT_EQ(v, 5.0);
 }
 
 TEST(ZadejCislo, FiltrKlavesPropoustiJenCisliceAOddelovace) {
@@ -409,10 +426,13 @@ TEST(ZadejCislo, FiltrKlavesPropoustiJenCisliceAOddelovace) {
     QLineEdit* ed = editCisla(d);
     if (!ed) return static_cast<int>(QDialog::Rejected);
     QTest::keyClick(ed, Qt::Key_Backspace);
-    QTest::keyClicks(ed, QStringLiteral("1a2 ,x5;.E+"));
+    QTest::keyClicks(ed, QStringLiteral("1a 2x34,;5E+."));
     QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, u8("ě"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, u8("\u00a0"), Qt::NoModifier);
     text = ed->text();
-    // Cursor keys and Delete are not characters and still work.
+    // Cursor keys, Delete and Backspace are not characters and still work.
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Backspace);
     QTest::keyClick(ed, Qt::Key_Home);
     QTest::keyClick(ed, Qt::Key_Delete);
     QTest::keyClicks(ed, QStringLiteral("-9"));
@@ -420,8 +440,8 @@ TEST(ZadejCislo, FiltrKlavesPropoustiJenCisliceAOddelovace) {
   });
   double v = 0;
   EXPECT_TRUE(ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P")));
-  EXPECT_EQ(text, QStringLiteral("12,5."));
-  EXPECT_EQ(v, -92.5);
+  EXPECT_EQ(text, u8("1 234,5.\u00a0"));
+  EXPECT_EQ(v, -9234.5);
 }
 
 TEST(ZadejCislo, StornoNemeniHodnotu) {
@@ -473,45 +493,105 @@ TEST(ZadejCislo, TlacitkaOkAStorno) {
   EXPECT_EQ(v, 8.0);
 }
 
-class NeplatneCisloTest : public ::testing::TestWithParam<const char*> {};
+struct PripadNeplatneho {
+  const char* napsano;
+  const char* zprava;
+};
 
-TEST_P(NeplatneCisloTest, ChybaKOkoliHodnotaBezeZmeny) {
-  const QString napsano = u8(GetParam());
+void PrintTo(const PripadNeplatneho& p, std::ostream* os) { *os << '"' << p.napsano << '"'; }
+
+class NeplatneCisloTest : public ::testing::TestWithParam<PripadNeplatneho> {};
+
+TEST_P(NeplatneCisloTest, DuvodSeRekneAOknoZustaneSNapsanym) {
+  const QString napsano = u8(GetParam().napsano);
   SkriptovanyOdpovidac odp;
   QPointer<QDialog> okno;
+  QString znovu;
   odp.potom([&okno, napsano](QDialog& d) {
-    okno = &d;
-    return napisAPotvrd(napsano)(d);
-  });
+       okno = &d;
+       return napisAPotvrd(napsano)(d);
+     })
+      .stiskni(QMessageBox::Ok)
+      .potom(prectiAZrus(&znovu));
   double v = 2.5;
-  try {
-    ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P"));
-    ADD_FAILURE() << "no error for " << GetParam();
-  } catch (const Chyba& chyba) {
-    EXPECT_TRUE(chyba.text().contains(FiltrCisla(napsano))) << chyba.text().toStdString();
-    EXPECT_TRUE(chyba.text().contains(u8("není platné číslo"))) << chyba.text().toStdString();
-  }
+  EXPECT_NO_THROW(EXPECT_FALSE(ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P"))));
+  ASSERT_EQ(odp.zobrazene().size(), 3u) << "the dialog, the reason, the dialog again";
+  EXPECT_EQ(odp.zobrazene()[1].text, u8(GetParam().zprava));
+  EXPECT_EQ(odp.zobrazene()[1].ikona, QMessageBox::Information);
+  EXPECT_EQ(odp.zobrazene()[2].nazev, QStringLiteral("ZadejCislo"));
+  EXPECT_EQ(znovu, napsano);
   EXPECT_EQ(v, 2.5);
-  EXPECT_TRUE(okno.isNull()) << "the dialog is destroyed when the error leaves";
+  EXPECT_TRUE(okno.isNull()) << "the dialog is gone once it returns";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabulka, NeplatneCisloTest,
-                         ::testing::Values("1,2,3", "5-", "--5", "-", ",", "1-2", "1.2.3,4,5,"));
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, NeplatneCisloTest,
+    ::testing::Values(PripadNeplatneho{"1,2,3", "„1,2,3“ není platné číslo."},
+                      PripadNeplatneho{"5-", "„5-“ není platné číslo."},
+                      PripadNeplatneho{"--5", "„--5“ není platné číslo."},
+                      PripadNeplatneho{"-", "„-“ není platné číslo."},
+                      PripadNeplatneho{",", "„,“ není platné číslo."},
+                      PripadNeplatneho{"1-2", "„1-2“ není platné číslo."},
+                      PripadNeplatneho{"1.23,5", "„1.23,5“ není platné číslo."},
+                      PripadNeplatneho{"1.2.3,4,5,", "„1.2.3,4,5,“ není platné číslo."},
+                      PripadNeplatneho{"1.500",
+                                       "„1.500“ není jednoznačné: desetinnou část oddělte čárkou "
+                                       "(1,5), tisíce mezerou (1 500)."},
+                      PripadNeplatneho{"-12.345",
+                                       "„-12.345“ není jednoznačné: desetinnou část oddělte "
+                                       "čárkou (-12,345), tisíce mezerou (-12 345)."}));
 
-TEST(ZadejCislo, NeplatneCisloHlasiObecnaObsluhaChyb) {
+TEST(ZadejCislo, NeplatneCisloSeOpraviVOkne) {
   SkriptovanyOdpovidac odp;
-  odp.potom(napisAPotvrd(QStringLiteral("1,2,3"))).stiskni(QMessageBox::Ok);
+  odp.potom(napisAPotvrd(QStringLiteral("1,2,3"))).stiskni(QMessageBox::Ok).potom([](QDialog& d) {
+    QLineEdit* ed = editCisla(d);
+    if (!ed) return static_cast<int>(QDialog::Rejected);
+    ed->selectAll();
+    QTest::keyClicks(ed, QStringLiteral("1 500,5"));
+    return klikni("Tl_Ok")(d);
+  });
   double v = 1;
   bool dobehl = false;
   BezpecnyPrikaz([&] {
-    ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P"));
+    EXPECT_TRUE(ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P")));
     dobehl = true;
   });
-  EXPECT_FALSE(dobehl);
-  EXPECT_EQ(v, 1.0);
-  ASSERT_EQ(odp.zobrazene().size(), 2u);
-  EXPECT_EQ(odp.posledni().text, u8("„1,2,3“ není platné číslo."));
-  EXPECT_EQ(odp.posledni().ikona, QMessageBox::Critical);
+  EXPECT_TRUE(dobehl) << "no error leaves the dialog";
+  EXPECT_EQ(v, 1500.5);
+  EXPECT_EQ(odp.texty(), QStringList{u8("„1,2,3“ není platné číslo.")});
+}
+
+// Ok and Enter on a shown dialog: a refused text keeps it open, a good one closes it.
+TEST(ZadejCislo, OkAEnterNeplatneNezavrou) {
+  SkriptovanyOdpovidac odp;
+  bool otevrenoPoKliku = false;
+  bool otevrenoPoEnteru = false;
+  QString poEnteru;
+  odp.potom([&](QDialog& d) {
+       QLineEdit* ed = editCisla(d);
+       QPushButton* ok = d.findChild<QPushButton*>(QStringLiteral("Tl_Ok"));
+       if (!ed || !ok) return static_cast<int>(QDialog::Rejected);
+       QTest::keyClicks(ed, QStringLiteral("1.500"));
+       ok->click();
+       otevrenoPoKliku = d.isVisible() && d.result() != QDialog::Accepted;
+       QTest::keyClick(ed, Qt::Key_Return);
+       otevrenoPoEnteru = d.isVisible() && d.result() != QDialog::Accepted;
+       poEnteru = ed->text();
+       QTest::keyClick(ed, Qt::Key_Backspace);
+       QTest::keyClick(ed, Qt::Key_Backspace);
+       QTest::keyClick(ed, Qt::Key_Backspace);
+       QTest::keyClick(ed, Qt::Key_Return);
+       return d.result();
+     })
+      .stiskni(QMessageBox::Ok)
+      .stiskni(QMessageBox::Ok);
+  double v = 0;
+  EXPECT_TRUE(ZadejCislo(v, QStringLiteral("T"), QStringLiteral("P")));
+  EXPECT_TRUE(otevrenoPoKliku);
+  EXPECT_TRUE(otevrenoPoEnteru);
+  EXPECT_EQ(poEnteru, QStringLiteral("1.500"));
+  EXPECT_EQ(odp.zobrazene().size(), 3u) << "the dialog once, the reason twice";
+  EXPECT_EQ(v, 1.0) << "\"1.\" left: the dot ends the number";
 }
 
 struct PripadFormatu {
@@ -537,14 +617,6 @@ INSTANTIATE_TEST_SUITE_P(
         PripadFormatu{-0.0000015, "-1,5E-6"}, PripadFormatu{99999999999999, "99999999999999"},
         PripadFormatu{123456789012345, "1,23456789012345E14"}, PripadFormatu{1.5e15, "1,5E15"},
         PripadFormatu{std::nextafter(10.0, 0.0), "10"}));
-
-TEST(FiltrCisla, NechavaCisliceCarkuAMinus) {
-  EXPECT_EQ(FiltrCisla(QStringLiteral("1.234,5")), QStringLiteral("1234,5"));
-  EXPECT_EQ(FiltrCisla(u8(" -12 345,60 Kč")), QStringLiteral("-12345,60"));
-  EXPECT_EQ(FiltrCisla(QStringLiteral("abc")), QString());
-  EXPECT_EQ(FiltrCisla(QStringLiteral("5-")), QStringLiteral("5-"));
-  EXPECT_EQ(FiltrCisla(u8("١٢٣")), QString()) << "only ASCII digits";
-}
 
 // ---------------------------------------------------------------------------------------
 // Date dialog

@@ -103,32 +103,104 @@ TEST_F(RokDnesTest, BezNastaveniSystemoveHodiny) {
 
 namespace {
 
+// How PrectiCislo answers: the number, a refusal as no number, or as a dot that could be
+// a decimal point as well as a thousands separator.
+enum class Cteni { Cislo, Neplatne, Nejasne };
+
 struct PripadCisla {
   const char* text;
-  bool prijato;
+  Cteni cteni;
   double hodnota;
 };
+
+void PrintTo(const PripadCisla& p, std::ostream* os) { *os << '"' << p.text << '"'; }
 
 class PrectiCisloTest : public ::testing::TestWithParam<PripadCisla> {};
 
 TEST_P(PrectiCisloTest, CeskyZapisAnoOstatniNe) {
+  const PripadCisla& p = GetParam();
   double hodnota = -7;
-  EXPECT_EQ(PrectiCislo(u8(GetParam().text), hodnota), GetParam().prijato);
-  EXPECT_EQ(hodnota, GetParam().prijato ? GetParam().hodnota : -7) << "a refusal keeps the value";
+  QString duvod = QStringLiteral("nezměněno");
+  const bool prijato = PrectiCislo(u8(p.text), hodnota, &duvod);
+  EXPECT_EQ(prijato, p.cteni == Cteni::Cislo);
+  EXPECT_EQ(hodnota, prijato ? p.hodnota : -7) << "a refusal keeps the value";
+  switch (p.cteni) {
+    case Cteni::Cislo:
+      EXPECT_EQ(duvod, QStringLiteral("nezměněno")) << "nothing to say";
+      break;
+    case Cteni::Neplatne:
+      EXPECT_EQ(duvod, u8("„") + u8(p.text) + u8("“ není platné číslo."));
+      break;
+    case Cteni::Nejasne:
+      EXPECT_TRUE(duvod.startsWith(u8("„") + u8(p.text).trimmed() + u8("“ není jednoznačné")))
+          << duvod.toStdString();
+      break;
+  }
+  double bezDuvodu = -7;
+  EXPECT_EQ(PrectiCislo(u8(p.text), bezDuvodu), prijato) << "the reason is optional";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabulka, PrectiCisloTest,
-    ::testing::Values(PripadCisla{"1234,56", true, 1234.56}, PripadCisla{"1 234,56", true, 1234.56},
-                      PripadCisla{"1\u00a0234\u00a0567,5", true, 1234567.5},
-                      PripadCisla{"1\u202f234", true, 1234}, PripadCisla{"1234.56", true, 1234.56},
-                      PripadCisla{" -12,5 ", true, -12.5}, PripadCisla{",5", true, 0.5},
-                      PripadCisla{"1234567890123456", true, 1234567890123456},
-                      PripadCisla{"1,234.56", false, 0}, PripadCisla{"1.234,56", false, 0},
-                      PripadCisla{"1e15", false, 0}, PripadCisla{"inf", false, 0},
-                      PripadCisla{"nan", false, 0}, PripadCisla{"12 34", false, 0},
-                      PripadCisla{"1 2345", false, 0}, PripadCisla{"--1", false, 0},
-                      PripadCisla{"", false, 0}, PripadCisla{"0x10", false, 0}));
+    ::testing::Values(
+        // Decimal comma, thousands by blanks.
+        PripadCisla{"1234,56", Cteni::Cislo, 1234.56},
+        PripadCisla{"1 234,56", Cteni::Cislo, 1234.56},
+        PripadCisla{"1\u00a0234\u00a0567,5", Cteni::Cislo, 1234567.5},
+        PripadCisla{"1\u202f234", Cteni::Cislo, 1234}, PripadCisla{" -12,5 ", Cteni::Cislo, -12.5},
+        PripadCisla{",5", Cteni::Cislo, 0.5}, PripadCisla{"5,", Cteni::Cislo, 5},
+        PripadCisla{"+3", Cteni::Cislo, 3},
+        PripadCisla{"1234567890123456", Cteni::Cislo, 1234567890123456},
+        // Thousands by dots, in groups of three.
+        PripadCisla{"1.234,56", Cteni::Cislo, 1234.56},
+        PripadCisla{"1.234.567", Cteni::Cislo, 1234567},
+        PripadCisla{"1.234.567,5", Cteni::Cislo, 1234567.5},
+        PripadCisla{"-12.345.678,25", Cteni::Cislo, -12345678.25},
+        PripadCisla{"1.500,", Cteni::Cislo, 1500}, PripadCisla{"1.500,0", Cteni::Cislo, 1500},
+        // A dot that cannot group thousands is the decimal point.
+        PripadCisla{"1234.56", Cteni::Cislo, 1234.56}, PripadCisla{"0.125", Cteni::Cislo, 0.125},
+        PripadCisla{"1.5", Cteni::Cislo, 1.5}, PripadCisla{"12.3456", Cteni::Cislo, 12.3456},
+        PripadCisla{"1.50", Cteni::Cislo, 1.5}, PripadCisla{"1234.567", Cteni::Cislo, 1234.567},
+        PripadCisla{".5", Cteni::Cislo, 0.5}, PripadCisla{"5.", Cteni::Cislo, 5},
+        PripadCisla{"1 234.5", Cteni::Cislo, 1234.5},
+        // One dot before three digits: a fraction or thousands?
+        PripadCisla{"1.500", Cteni::Nejasne, 0}, PripadCisla{"12.345", Cteni::Nejasne, 0},
+        PripadCisla{"-1.500", Cteni::Nejasne, 0}, PripadCisla{"999.999", Cteni::Nejasne, 0},
+        PripadCisla{" +100.000 ", Cteni::Nejasne, 0},
+        // Malformed.
+        PripadCisla{"1,2,3", Cteni::Neplatne, 0}, PripadCisla{"1.23,5", Cteni::Neplatne, 0},
+        PripadCisla{"5-", Cteni::Neplatne, 0}, PripadCisla{"1e5", Cteni::Neplatne, 0},
+        PripadCisla{"1e15", Cteni::Neplatne, 0}, PripadCisla{"inf", Cteni::Neplatne, 0},
+        PripadCisla{"nan", Cteni::Neplatne, 0}, PripadCisla{"1,234.56", Cteni::Neplatne, 0},
+        PripadCisla{"1.2.3", Cteni::Neplatne, 0}, PripadCisla{"1.2345.678", Cteni::Neplatne, 0},
+        PripadCisla{"1234.567.890", Cteni::Neplatne, 0},
+        PripadCisla{"0.123.456", Cteni::Neplatne, 0}, PripadCisla{"1.234.", Cteni::Neplatne, 0},
+        PripadCisla{"1 234.567.890", Cteni::Neplatne, 0},
+        PripadCisla{"1.234 567", Cteni::Neplatne, 0}, PripadCisla{"12 34", Cteni::Neplatne, 0},
+        PripadCisla{"1 2345", Cteni::Neplatne, 0}, PripadCisla{"--1", Cteni::Neplatne, 0},
+        PripadCisla{"", Cteni::Neplatne, 0}, PripadCisla{".", Cteni::Neplatne, 0},
+        PripadCisla{"0x10", Cteni::Neplatne, 0},
+        PripadCisla{"\u0661\u0662\u0663", Cteni::Neplatne, 0}));
+
+TEST(PrectiCislo, NejasnaTeckaRadiObaZapisy) {
+  double hodnota = 0;
+  QString duvod;
+  EXPECT_FALSE(PrectiCislo(QStringLiteral("1.500"), hodnota, &duvod));
+  EXPECT_EQ(duvod, u8("„1.500“ není jednoznačné: desetinnou část oddělte čárkou (1,5), tisíce "
+                      "mezerou (1 500)."));
+  EXPECT_FALSE(PrectiCislo(QStringLiteral("-12.345"), hodnota, &duvod));
+  EXPECT_EQ(duvod, u8("„-12.345“ není jednoznačné: desetinnou část oddělte čárkou (-12,345), "
+                      "tisíce mezerou (-12 345)."));
+  EXPECT_FALSE(PrectiCislo(QStringLiteral("2.000"), hodnota, &duvod));
+  EXPECT_TRUE(duvod.contains(QStringLiteral("(2,0)"))) << duvod.toStdString();
+}
+
+TEST(PrectiCislo, DlouhyVstupSeCitujeZkracene) {
+  double hodnota = 0;
+  QString duvod;
+  EXPECT_FALSE(PrectiCislo(QString(60, u'x'), hodnota, &duvod));
+  EXPECT_EQ(duvod, u8("„") + QString(40, u'x') + u8("…“ není platné číslo."));
+}
 
 TEST(PrectiCislo, CisloMimoRozsahDoubleJeOdmitnuto) {
   double hodnota = 0;

@@ -10,19 +10,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 
-#include "common/Chyba.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
@@ -107,7 +104,9 @@ class FiltrKlavesCisla : public QObject {
           const char16_t z = znak.unicode();
           // Control characters: Backspace, Enter, Esc, Tab.
           if (z < 0x20 || z == 0x7f) continue;
-          if ((z >= u'0' && z <= u'9') || z == u',' || z == u'-' || z == u'.') continue;
+          if ((z >= u'0' && z <= u'9') || z == u',' || z == u'-' || z == u'.' || z == u' ' ||
+              z == 0x00A0 || z == 0x202F)
+            continue;
           QApplication::beep();
           return true;
         }
@@ -131,19 +130,6 @@ class KlikVKalendari : public QObject {
  private:
   QWidget* okno_;
 };
-
-double prevedCislo(const QString& text) {
-  static const QRegularExpression tvar(QStringLiteral("^-?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
-  bool ok = false;
-  double hodnota = 0;
-  if (tvar.match(text).hasMatch()) {
-    QString s = text;
-    s.replace(u',', u'.');
-    hodnota = QLocale::c().toDouble(s, &ok);
-  }
-  if (!ok) throw Chyba(QStringLiteral("„%1“ není platné číslo.").arg(UryvekVstupu(text)));
-  return hodnota;
-}
 
 int ukazZpravu(const QString& titulek, const QString& text, QMessageBox::Icon ikona,
                QMessageBox::StandardButtons tlacitka, QMessageBox::StandardButton vychozi) {
@@ -295,15 +281,36 @@ bool ZadejCislo(double& hodnota, const QString& titulek, const QString& popiska)
   // Typing replaces the shown value.
   ed->selectAll();
 
-  pridejTlacitka(okno, 24, 112, horniOkrajTlacitek(okno));
+  QPushButton* ok = pridejTlacitka(okno, 24, 112, horniOkrajTlacitek(okno));
   ed->setFocus();
 
-  if (Dialogy::spustModalne(okno) != QDialog::Accepted) return false;
-  const QString text = ed->text();
-  if (text == puvodni) return false;
-  QString cisty = FiltrCisla(text);
-  if (cisty.isEmpty()) cisty = QStringLiteral("0");
-  hodnota = prevedCislo(cisty);
+  // A text that is no number, or could be two, is said and stays in the box to be mended:
+  // Ok checks it before the dialog closes, and so does the return from a runner that did not
+  // go through Ok.
+  double nove = 0;
+  auto precti = [&]() {
+    const QString text = ed->text();
+    if (text.trimmed().isEmpty()) {
+      nove = 0;
+      return true;
+    }
+    QString duvod;
+    if (PrectiCislo(text, nove, &duvod)) return true;
+    Informace(duvod);
+    ed->setFocus();
+    return false;
+  };
+  QObject::disconnect(ok, &QPushButton::clicked, &okno, &QDialog::accept);
+  QObject::connect(ok, &QPushButton::clicked, &okno, [&] {
+    if (ed->text() == puvodni || precti()) okno.accept();
+  });
+
+  for (;;) {
+    if (Dialogy::spustModalne(okno) != QDialog::Accepted) return false;
+    if (ed->text() == puvodni) return false;
+    if (precti()) break;
+  }
+  hodnota = nove;
   return true;
 }
 
@@ -400,15 +407,6 @@ QString ObecnyFormat(double hodnota) {
     }
   }
   return zaporne ? u'-' + vysledek : vysledek;
-}
-
-QString FiltrCisla(const QString& text) {
-  QString vysledek;
-  for (const QChar znak : text) {
-    const char16_t z = znak.unicode();
-    if ((z >= u'0' && z <= u'9') || z == u',' || z == u'-') vysledek += znak;
-  }
-  return vysledek;
 }
 
 bool OtevriDokument(const QString& cil, const QString& parametry) {

@@ -49,6 +49,8 @@ void ChybaAplikace(const QString& text);
 void ChybaAplikaceTitulek(const QString& titulek, const QString& text);
 
 void ZobrazText(const QString& titulek, const QString& text, bool svislyPosuvnik);
+// True when a number other than the shown one was confirmed; an emptied box is 0. A text
+// PrectiCislo refuses is said in a message and the dialog stays open with it.
 bool ZadejCislo(double& hodnota, const QString& titulek, const QString& popiska);
 // prazdne: the field being edited holds no date yet and datum only proposes one, so
 // confirming the shown date counts as a change. An invalid datum is treated the same way,
@@ -59,8 +61,6 @@ bool ZadejRok(uint16_t& rok, uint16_t nejnizsiRok, const QString& titulek);
 // The number dialog's text of a value: 15 significant digits, decimal comma, no grouping
 // ("0", "12,5", "1234567,25"; "1E-6" and "1,5E15" outside the fixed range).
 QString ObecnyFormat(double hodnota);
-// Keeps the digits, ',' and '-' in their order: "1.234,5" -> "1234,5".
-QString FiltrCisla(const QString& text);
 
 // Opens a URL or file with the desktop's associated application.
 bool OtevriDokument(const QString& cil, const QString& parametry);

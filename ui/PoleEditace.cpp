@@ -111,12 +111,11 @@ void PoleEditace::upraveno(const QString& text) {
         double cislo = 0;
         if (text.trimmed().isEmpty()) {
           hodnota = QVariant();
-        } else if (!PrectiCislo(text, cislo)) {
-          chyba_ = QString("„%1“ není platné číslo.").arg(UryvekVstupu(text));
-        } else if (typ == TypPole::Penize && !db::jePlatnaCastka(cislo)) {
-          chyba_ = db::zpravaORozsahuCastky(UryvekVstupu(text));
-        } else {
-          hodnota = cislo;
+        } else if (PrectiCislo(text, cislo, &chyba_)) {  // else chyba_ says why
+          if (typ == TypPole::Penize && !db::jePlatnaCastka(cislo))
+            chyba_ = db::zpravaORozsahuCastky(UryvekVstupu(text));
+          else
+            hodnota = cislo;
         }
         if (!chyba_.isEmpty()) {
           zapisuji_ = false;
