@@ -19,6 +19,12 @@ OtevrenaFaktura::OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nas
       polozky_(pripojeni, "Polozky") {
   connect(&hlavicka_, &db::DataSet::stavZmenen, this, &OtevrenaFaktura::stavZmenen);
   connect(&hlavicka_, &db::DataSet::dataZmenena, this, &OtevrenaFaktura::hlavickaZmenena);
+  connect(&polozky_, &db::DataSet::dataZmenena, this, [this](const QString& pole) {
+    if (pole.isEmpty())
+      zmenaPolozky_.clear();
+    else
+      zmenaPolozky_[pole.toLower()] = ++pocitadloZmen_;
+  });
   connect(&polozky_, &db::DataSet::dataZmenena, this, &OtevrenaFaktura::polozkyZmeneny);
   connect(&polozky_, &db::DataSet::poVlozeni, this, &OtevrenaFaktura::PolozkyPoVlozeni);
   connect(&polozky_, &db::DataSet::predUlozenim, this, &OtevrenaFaktura::PolozkyPredUlozenim);
@@ -76,8 +82,37 @@ void OtevrenaFaktura::PrepocitejCastku() {
 void OtevrenaFaktura::UlozPolozku() {
   const StavDat stavPolozek = polozky_.stav();
   if (stavPolozek != StavDat::Editace && stavPolozek != StavDat::Vkladani) return;
+  DopocitejPolozku();
+  if (nastaveni_.Platce && !polozky_.logicke("PouzeText") && polozky_.jeNull("SazbaDPH")) {
+    bool maCenu = false;
+    for (const char* s : {"CenaMJ", "CenaBezDPH", "DPH", "CenaCelkem"})
+      maCenu = maCenu || polozky_.penize(s) != 0;
+    if (maCenu)
+      throw Chyba(
+          "Položku nelze uložit: není vyplněna „Sazba DPH“. Položku bez daně uložte se "
+          "sazbou 0.");
+  }
   // A refused item throws from its own post, still in edit mode with what was typed.
   zmenPolozkySCastkou([this] { polozky_.uloz(); });
+}
+
+void OtevrenaFaktura::DopocitejPolozku() {
+  const StavDat stavPolozek = polozky_.stav();
+  if (stavPolozek != StavDat::Editace && stavPolozek != StavDat::Vkladani) return;
+  if (polozky_.logicke("PouzeText")) return;  // its figures are emptied on post
+  auto kdy = [this](const char* pole) { return zmenaPolozky_.value(QString(pole).toLower(), 0); };
+  if (qMax(kdy("PocetMJ"), kdy("CenaMJ")) > kdy("CenaBezDPH")) SpocitejZaklad();
+  if (!nastaveni_.Platce) {
+    if (kdy("CenaBezDPH") > kdy("CenaCelkem"))
+      polozky_.nastav("CenaCelkem", polozky_.penize("CenaBezDPH"));
+    return;
+  }
+  if (qMax(kdy("CenaBezDPH"), kdy("SazbaDPH")) > kdy("DPH")) {
+    SpocitejDPH();
+  } else if (qMax(kdy("CenaBezDPH"), kdy("DPH")) > kdy("CenaCelkem") &&
+             !polozky_.jeNull("CenaBezDPH")) {
+    polozky_.nastav("CenaCelkem", polozky_.penize("CenaBezDPH") + polozky_.penize("DPH"));
+  }
 }
 
 void OtevrenaFaktura::SmazPolozku() {
@@ -233,6 +268,9 @@ bool OtevrenaFaktura::PrevezmiPolozky(int idVzoru) {
 void OtevrenaFaktura::PolozkyPoVlozeni() {
   polozky_.nastav("PouzeText", false);
   polozky_.nastav("Id_Faktura", hlavicka_.cele("Id"));
+  // A payer's item is taxed unless the user says otherwise; an empty rate would slip through
+  // as no VAT at all.
+  if (nastaveni_.Platce) polozky_.nastav("SazbaDPH", nastaveni_.SazbaDPH1);
 }
 
 void OtevrenaFaktura::PolozkyPredUlozenim() {

@@ -2,6 +2,7 @@
 // The invoice being worked on: its header row and its items as two editable datasets, and
 // the rules that keep them consistent (item defaults, text-only items, the total). Windows
 // bind to the datasets and run their commands through this object; it shows nothing itself.
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -46,9 +47,17 @@ class OtevrenaFaktura : public QObject {
   // Writes the rounded sum of the item totals into `Castka` and posts the header.
   void PrepocitejCastku();
   // Posts the item being edited or appended and recounts the total, as one transaction.
-  // On an error nothing is written and the header keeps what was typed; the item stays as
-  // typed when its own post was refused, else the items are shown again as stored.
+  // First the figures the user changed without moving through the fields that follow from
+  // them are brought up to date (DopocitejPolozku); a VAT payer's item with a price and no
+  // rate is refused. On an error nothing is written and the header keeps what was typed; the
+  // item stays as typed when its own post was refused, else the items are shown again as
+  // stored.
   void UlozPolozku();
+  // Recomputes, in the order the editor's fields follow, each figure set before one it
+  // depends on changed: the base after quantity or unit price, VAT and total after base or
+  // rate, the total after base or VAT. A figure set later than what it depends on, typed over
+  // or computed (a gross amount sets all of them at once), stays.
+  void DopocitejPolozku();
   // Deletes the current item and recounts the total, as one transaction.
   void SmazPolozku();
 
@@ -93,4 +102,8 @@ class OtevrenaFaktura : public QObject {
   KnihaFaktur kniha_;
   db::DataSet hlavicka_;
   db::DataSet polozky_;
+  // When each field of the current item was last set (a rising count; absent: not since the
+  // row was loaded, appended or posted).
+  QHash<QString, quint64> zmenaPolozky_;
+  quint64 pocitadloZmen_ = 0;
 };

@@ -230,7 +230,12 @@ TEST_F(SPolozkami, EditorRefusalsSayWhyAndKeepWhatWasTyped) {
     // VAT without a base.
     d.findChild<QLineEdit*>("DBEd_DPH")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(fokus(), "DBEd_CenaBezDPH");
-    // Gross amount without a rate.
+    // Gross amount without a rate (a new item starts with the first rate: emptied here).
+    auto* sazba = d.findChild<QComboBox*>("DBCBox_SazbaDPH");
+    EXPECT_EQ(sazba->currentText(), "21");
+    sazba->lineEdit()->setFocus();
+    sazba->lineEdit()->selectAll();
+    QTest::keyClick(sazba->lineEdit(), Qt::Key_Backspace);
     QTest::mouseClick(d.findChild<QPushButton*>("Tl_VypocetDPHZhora"), Qt::LeftButton);
     EXPECT_EQ(fokus(), "DBCBox_SazbaDPH");
     // No description.
@@ -281,7 +286,8 @@ TEST_F(SPolozkami, DeleteAsksAndTheTotalFollowsEitherAnswer) {
   napis(p.pole("DBEd_Nazev1"), "Odběratel");
   p.odpovidac.stiskni(QMessageBox::No);
   p.okno->Akce_SmazaniPolozky->trigger();
-  EXPECT_EQ(p.odpovidac.posledni().text, "Opravdu chcete odstranit aktuální záznam?");
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            u8("Opravdu chcete odstranit aktuální záznam?\nPoložka 1: „A“"));
   EXPECT_EQ(p.odpovidac.posledni().titulek, u8("Varování"));
   EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky").toInt(), 2);
   EXPECT_EQ(p.hodnota("SELECT Nazev1 FROM Faktura").toString(), u8("Odběratel"))
@@ -397,6 +403,186 @@ TEST_F(SPolozkami, AThirtyItemInvoiceByKeyboardMatchesAHandCount) {
   EXPECT_EQ(popisek("La_SADPH"), halere(soucet.dph));
   EXPECT_EQ(popisek("La_CelkemFaktura"), halere(soucet.celkem));
   EXPECT_EQ(std::llround(castka() * 100), soucet.celkem);  // ZaokrouhlFakturu 2: to the haléř
+}
+
+// The grid's current row, moved by mouse or key, is the item that the commands act on.
+TEST_F(SPolozkami, TheGridsCurrentRowIsTheItemTheCommandsActOn) {
+  spust(false);
+  for (int i = 1; i <= 8; ++i)
+    p.sql(
+        "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaBezDPH, CenaCelkem, PouzeText) "
+        "VALUES (1, ?, 10, 10, 0)",
+        {QString("P%1").arg(i)});
+  p.okno->ZobrazFakturu(1, true);
+  p.najdi<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  auto* mrizka = p.najdi<QTableView>("DBGrid1");
+  auto radek = [&](int r) { return mrizka->visualRect(mrizka->model()->index(r, 1)).center(); };
+  auto klavesa = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+  };
+
+  QTest::mouseClick(mrizka->viewport(), Qt::LeftButton, {}, radek(4));
+  EXPECT_EQ(popisek("La_Poradi"), "5");
+  ASSERT_EQ(QApplication::focusWidget(), mrizka);
+  QStringList poradi;
+  for (int i = 0; i < 3; ++i) {
+    klavesa(Qt::Key_Down);
+    poradi << popisek("La_Poradi");
+  }
+  EXPECT_EQ(poradi, QStringList({"6", "7", "8"}));
+  klavesa(Qt::Key_Up);
+  klavesa(Qt::Key_Up);
+  EXPECT_EQ(popisek("La_Poradi"), "6");
+  EXPECT_EQ(mrizka->currentIndex().row(), 5);
+
+  p.odpovidac.stiskni(QMessageBox::Yes);
+  klavesa(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            u8("Opravdu chcete odstranit aktuální záznam?\nPoložka 6: „P6“"));
+  EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky WHERE OznaceniDodavky = 'P6'").toInt(), 0);
+  EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky").toInt(), 7);
+  // The next item takes the deleted one's place, in the grid as in the panel.
+  EXPECT_EQ(popisek("La_Poradi"), "6");
+  EXPECT_EQ(mrizka->currentIndex().row(), 5);
+  EXPECT_EQ(mrizka->model()->index(5, 1).data().toString(), "P7");
+
+  // A double click on a row that is not current opens the editor on that row.
+  QString upravovana;
+  p.odpovidac.potom([&](QDialog& d) {
+    upravovana = d.findChild<QLineEdit*>("DBEd_OznaceniDodavky")->text();
+    return QDialog::Rejected;
+  });
+  // As a mouse sends it: press, release, then the second press as a double click.
+  QTest::mouseClick(mrizka->viewport(), Qt::LeftButton, {}, radek(1));
+  QTest::mouseDClick(mrizka->viewport(), Qt::LeftButton, {}, radek(1));
+  EXPECT_EQ(upravovana, "P2");
+  EXPECT_EQ(popisek("La_Poradi"), "2");
+
+  // A new item stays current once it is posted.
+  p.odpovidac.potom(vEditoru([&](QDialog& d) {
+    napis(QApplication::focusWidget(), "P9");
+    QTest::mouseClick(d.findChild<QPushButton*>("Tl_Ok"), Qt::LeftButton);
+  }));
+  klavesa(Qt::Key_Insert);
+  EXPECT_EQ(popisek("La_Poradi"), "8");
+  EXPECT_EQ(mrizka->currentIndex().row(), 7);
+  EXPECT_EQ(mrizka->model()->index(7, 1).data().toString(), "P9");
+}
+
+// Ok brings up to date every figure that follows from one the user changed without moving
+// through the fields after it, and keeps what the user typed over.
+struct PripadDopocitani {
+  const char* nazev;
+  bool platce;
+  std::function<void(QDialog&)> kroky;
+  double zaklad, dph, celkem;
+  const char* brutto = nullptr;  // typed into the gross-amount prompt, when the steps open it
+};
+
+class DopocitaniPriOk : public SPolozkami, public ::testing::WithParamInterface<PripadDopocitani> {
+ public:
+  static void prepis(QDialog& d, const char* pole, const QString& text) {
+    auto* e = d.findChild<QLineEdit*>(pole);
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    napis(e, text);
+  }
+};
+
+TEST_P(DopocitaniPriOk, StoredFiguresAgree) {
+  spust(GetParam().platce, 1);
+  p.sql(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, CenaBezDPH, "
+      "SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (1, 'Práce', 1, 1500, 1500, 21, 315, ?, 0)",
+      {GetParam().platce ? 1815 : 1500});
+  p.okno->ZobrazFakturu(1, true);
+  p.odpovidac.potom(vEditoru([&](QDialog& d) {
+    GetParam().kroky(d);
+    QTest::mouseClick(d.findChild<QPushButton*>("Tl_Ok"), Qt::LeftButton);
+  }));
+  if (const char* brutto = GetParam().brutto) {
+    p.odpovidac.potom([brutto](QDialog& d) {
+      auto* e = d.findChild<QLineEdit*>("Ed_CisloReal");
+      e->selectAll();
+      napis(e, brutto);
+      return stiskniOk(d);
+    });
+  }
+  p.okno->Akce_EditacePolozky->trigger();
+  EXPECT_DOUBLE_EQ(zPolozky("CenaBezDPH").toDouble(), GetParam().zaklad);
+  if (GetParam().platce) {
+    EXPECT_DOUBLE_EQ(zPolozky("DPH").toDouble(), GetParam().dph);
+  }
+  EXPECT_DOUBLE_EQ(zPolozky("CenaCelkem").toDouble(), GetParam().celkem);
+  EXPECT_DOUBLE_EQ(castka(), GetParam().celkem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, DopocitaniPriOk,
+    ::testing::Values(
+        PripadDopocitani{"QuantityChanged", true,
+                         [](QDialog& d) { DopocitaniPriOk::prepis(d, "DBEd_PocetMJ", "2"); }, 3000,
+                         630, 3630},
+        PripadDopocitani{"PriceChanged", true,
+                         [](QDialog& d) { DopocitaniPriOk::prepis(d, "DBEd_CenaMJ", "1200"); },
+                         1200, 252, 1452},
+        PripadDopocitani{"RateChanged", true,
+                         [](QDialog& d) {
+                           auto* sazba = d.findChild<QComboBox*>("DBCBox_SazbaDPH");
+                           sazba->lineEdit()->setFocus();
+                           sazba->lineEdit()->selectAll();
+                           napis(sazba->lineEdit(), "12");
+                         },
+                         1500, 180, 1680},
+        PripadDopocitani{"BaseTypedOverAfterQuantity", true,
+                         [](QDialog& d) {
+                           DopocitaniPriOk::prepis(d, "DBEd_PocetMJ", "2");
+                           DopocitaniPriOk::prepis(d, "DBEd_CenaBezDPH", "2800");
+                         },
+                         2800, 588, 3388},
+        PripadDopocitani{"VatTypedOver", true,
+                         [](QDialog& d) { DopocitaniPriOk::prepis(d, "DBEd_DPH", "300"); }, 1500,
+                         300, 1800},
+        PripadDopocitani{"GrossAmountKeepsItsOwnBase", true,
+                         [](QDialog& d) {
+                           DopocitaniPriOk::prepis(d, "DBEd_PocetMJ", "3");
+                           QTest::mouseClick(d.findChild<QPushButton*>("Tl_VypocetDPHZhora"),
+                                             Qt::LeftButton);
+                         },
+                         // 1210 gross at 21 %: VAT 1210 × 0.1736 = 210.06; unit price 333.31.
+                         999.94, 210.06, 1210, "1210"},
+        PripadDopocitani{"NothingChanged", true, [](QDialog&) {}, 1500, 315, 1815},
+        PripadDopocitani{"NonPayerQuantityChanged", false,
+                         [](QDialog& d) { DopocitaniPriOk::prepis(d, "DBEd_PocetMJ", "3"); }, 4500,
+                         0, 4500}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
+TEST_F(SPolozkami, APayersItemWithAPriceNeedsARate) {
+  spust(true);
+  p.odpovidac.potom(vEditoru([&](QDialog& d) {
+    EXPECT_EQ(d.findChild<QComboBox*>("DBCBox_SazbaDPH")->currentText(), "21");
+    napis(QApplication::focusWidget(), u8("Konzultace"));
+    DopocitaniPriOk::prepis(d, "DBEd_PocetMJ", "1");
+    DopocitaniPriOk::prepis(d, "DBEd_CenaMJ", "100");
+    auto* sazba = d.findChild<QComboBox*>("DBCBox_SazbaDPH");
+    sazba->lineEdit()->setFocus();
+    sazba->lineEdit()->selectAll();
+    QTest::keyClick(sazba->lineEdit(), Qt::Key_Backspace);
+    QTest::mouseClick(d.findChild<QPushButton*>("Tl_Ok"), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(fokus(), "DBCBox_SazbaDPH");
+    EXPECT_EQ(d.findChild<QLineEdit*>("DBEd_CenaMJ")->text(), "100,00");
+    napis(sazba->lineEdit(), "0");
+    QTest::mouseClick(d.findChild<QPushButton*>("Tl_Ok"), Qt::LeftButton);
+  }));
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_NovaPolozka->trigger();
+  ASSERT_EQ(p.odpovidac.texty().size(), 1);
+  EXPECT_TRUE(p.odpovidac.texty()[0].contains(u8("není vyplněna „Sazba DPH“")))
+      << p.odpovidac.texty()[0].toStdString();
+  EXPECT_EQ(zPolozky("SazbaDPH").toInt(), 0);
+  EXPECT_FALSE(zPolozky("SazbaDPH").isNull());
+  EXPECT_DOUBLE_EQ(zPolozky("CenaCelkem").toDouble(), 100);
 }
 
 }  // namespace

@@ -198,10 +198,13 @@ void TEditacePolozky::accept() {
     faktura_.UlozPolozku();
     ulozeno = true;
   });
+  const db::DataSet& polozky = faktura_.polozky();
   if (ulozeno) {
     QDialog::accept();
-  } else if (faktura_.polozky().text("OznaceniDodavky").isEmpty()) {
+  } else if (polozky.text("OznaceniDodavky").isEmpty()) {
     findChild<QLineEdit*>("DBEd_OznaceniDodavky")->setFocus();
+  } else if (nastaveni_.Platce && polozky.jeNull("SazbaDPH") && !polozky.logicke("PouzeText")) {
+    findChild<QComboBox*>("DBCBox_SazbaDPH")->setFocus();
   }
 }
 

@@ -26,9 +26,9 @@
 
 #include "common/Format.h"
 #include "common/Hodiny.h"
+#include "common/Pomocne.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
-#include "common/Pomocne.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
 #include "documents/VariantyDokladu.h"
@@ -420,19 +420,18 @@ void THlavni::VytvorStranuPolozek(QWidget* strana) {
 
   DBGrid1 = new QTableView(strana);
   DBGrid1->setObjectName("DBGrid1");
-  modelPolozek_ = new ui::DataSetModel(Otevrena.polozky(), DBGrid1);
-  DBGrid1->setModel(modelPolozek_);
+  modelPolozek_ = (new ui::MrizkaDat(DBGrid1, Otevrena.polozky()))->model();
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->horizontalHeader()->setSectionsClickable(false);
   DBGrid1->verticalHeader()->setDefaultSectionSize(
       qMax(DBGrid1->fontMetrics().height() + 6, ui::VyskaRadku(DBGrid1->fontMetrics())));
-  connect(DBGrid1, &QTableView::doubleClicked, Akce_EditacePolozky, &QAction::trigger);
-  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& i) {
-            if (i.isValid()) BezpecnyPrikaz([this, i] { Otevrena.polozky().jdiNa(i.row()); });
-          });
+  // The press of a double click has made its row current already; the editor opens on it.
+  connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+    if (i.isValid() && i.row() != Otevrena.polozky().aktualniRadek()) return;
+    Akce_EditacePolozky->trigger();
+  });
   svisle->addWidget(DBGrid1, 1);
 
   auto* souhrn = new QFrame(strana);
@@ -850,8 +849,11 @@ void THlavni::Akce_SmazaniPolozkyExecute() {
   if (!Otevrena.jeOtevrena() || jenProCteni_ || polozky.aktualniRadek() < 0 ||
       polozky.cele("Id") < 1)
     return;
-  if (Dotaz("Varování", "Opravdu chcete odstranit aktuální záznam?", DruhDotazu::AnoNeVarovani) ==
-      Dialogy::Ano)
+  // Named, so that the user sees which item goes before saying yes.
+  const QString otazka = QString("Opravdu chcete odstranit aktuální záznam?\nPoložka %1: „%2“")
+                             .arg(polozky.cisloZaznamu())
+                             .arg(UryvekVstupu(polozky.text("OznaceniDodavky"), 60));
+  if (Dotaz("Varování", otazka, DruhDotazu::AnoNeVarovani) == Dialogy::Ano)
     Otevrena.SmazPolozku();  // the total with it
   else
     Otevrena.PrepocitejCastku();  // posts what was typed into the header, as every item command
@@ -1030,8 +1032,4 @@ void THlavni::ZmenaPolozek() {
            radek && !p.jeNull("DPH") ? FormatPenizeBezOddelovace(p.penize("DPH")) : QString());
     nastav("La_SADPH", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "DPH")));
   }
-  // Keep the grid's highlighted row on the dataset's current item.
-  const int r = p.aktualniRadek();
-  if (r >= 0 && r < modelPolozek_->rowCount() && DBGrid1->currentIndex().row() != r)
-    DBGrid1->selectRow(r);
 }
