@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,7 +315,8 @@ TEST(ZadejCislo, VzhledOkna) {
   SkriptovanyOdpovidac odp;
   odp.potom([](QDialog& d) {
     EXPECT_EQ(d.objectName(), QStringLiteral("ZadejCislo"));
-    EXPECT_EQ(d.windowTitle(), u8("Výpočet DPH shora"));
+    EXPECT_EQ(d.windowTitle(), u8("DPH"));
+    EXPECT_EQ(d.size(), QSize(214, 141)) << "a short caption keeps the classic size";
     auto* la = d.findChild<QLabel*>(QStringLiteral("La_Popiska"));
     EXPECT_TRUE(la && la->text() == u8("Zadejte celkovou částku včetně DPH:") && la->wordWrap());
     if (la) {
@@ -329,8 +331,48 @@ TEST(ZadejCislo, VzhledOkna) {
     return static_cast<int>(QDialog::Rejected);
   });
   double v = 1;
-  ZadejCislo(v, u8("Výpočet DPH shora"), u8("Zadejte celkovou částku včetně DPH:"));
+  ZadejCislo(v, u8("DPH"), u8("Zadejte celkovou částku včetně DPH:"));
 }
+
+// The caption fits the title bar (bold, beside the frame's buttons); a wider dialog keeps
+// the label's margins and the box and buttons around the middle.
+class TitulekCislaTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TitulekCislaTest, OknoJeDostSirokeProTitulek) {
+  const QString titulek = u8(GetParam());
+  QFont pismo = QApplication::font("QMdiSubWindowTitleBar");
+  pismo.setBold(true);
+  const int potreba = QFontMetrics(pismo).horizontalAdvance(titulek) + 90;
+  SkriptovanyOdpovidac odp;
+  odp.potom([&](QDialog& d) {
+    const int vnejsi = d.width() + 6;  // a classic frame's borders
+    EXPECT_GE(vnejsi, potreba);
+    EXPECT_EQ(vnejsi, std::max(220, potreba)) << "no wider than needed";
+    const double stred = d.width() / 2.0;
+    auto* la = d.findChild<QLabel*>(QStringLiteral("La_Popiska"));
+    QLineEdit* ed = editCisla(d);
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("Tl_Ok"));
+    auto* storno = d.findChild<QPushButton*>(QStringLiteral("Tl_Storno"));
+    if (!la || !ed || !ok || !storno) return static_cast<int>(QDialog::Rejected);
+    EXPECT_EQ(la->x(), 8);
+    EXPECT_EQ(d.width() - la->geometry().right(), 214 - 208) << "right margin as designed";
+    // In the 214 px client area the box's middle is 6.5 px left of the dialog's, the
+    // buttons' 2 px.
+    EXPECT_NEAR(ed->geometry().center().x() + 0.5 - stred, -6.5, 1);
+    EXPECT_NEAR((ok->x() + storno->geometry().right() + 1) / 2.0 - stred, -2, 1);
+    EXPECT_EQ(storno->x() - ok->x(), 88);
+    EXPECT_EQ(ed->y(), 48);
+    zkontrolujPasATlacitka(d, ok->x(), storno->x());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  double v = 1;
+  ZadejCislo(v, titulek, u8("Zadejte celkovou částku včetně DPH:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabulka, TitulekCislaTest,
+                         ::testing::Values("DPH", "Výpočet DPH shora",
+                                           "Přepočet ceny položky podle zadané částky včetně "
+                                           "DPH"));
 
 TEST(ZadejCislo, NulaBezZmenyNeniZmena) {
   SkriptovanyOdpovidac odp;
@@ -893,6 +935,40 @@ TEST_F(RokDialogTest, VzhledOkna) {
   });
   uint16_t rok = 2020;
   ZadejRok(rok, 2015, QStringLiteral("Nastavte rok"));
+}
+
+// The list drops down seven years high whatever the style (Fusion shows the combo's popup
+// as a menu of every item unless told otherwise), and scrolls to the rest.
+TEST_F(RokDialogTest, RozbalenySeznamMaSedmRadku) {
+  SkriptovanyOdpovidac odp;
+  int radku = 0;
+  int vsech = 0;
+  bool posuvnik = false;
+  odp.potom([&](QDialog& d) {
+    auto* c = d.findChild<QComboBox*>(QStringLiteral("CBox_Rok"));
+    if (!c) return static_cast<int>(QDialog::Rejected);
+    vsech = c->count();
+    c->showPopup();
+    QAbstractItemView* v = c->view();
+    const int vyskaRadku = v->sizeHintForRow(0);
+    EXPECT_GT(vyskaRadku, 0);
+    if (vyskaRadku > 0) {
+      const QRect plocha = v->viewport()->rect();
+      for (int i = 0; i < c->count(); ++i) {
+        const QRect r = v->visualRect(c->model()->index(i, 0));
+        if (r.top() >= 0 && r.bottom() <= plocha.bottom()) ++radku;
+      }
+      EXPECT_EQ(plocha.height() / vyskaRadku, 7) << "no part of an eighth row";
+    }
+    posuvnik = v->verticalScrollBar()->isVisible();
+    c->hidePopup();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  uint16_t rok = 2020;
+  ZadejRok(rok, 1990, QStringLiteral("Nastavte rok"));
+  EXPECT_EQ(vsech, 36);
+  EXPECT_EQ(radku, 7);
+  EXPECT_TRUE(posuvnik);
 }
 
 TEST_F(RokDialogTest, VyberJinehoRoku) {

@@ -1,5 +1,5 @@
-// The about window: its rows and geometry with and without the report module's row, and
-// the link's look while the mouse is over it.
+// The about window: its rows and geometry with and without the report module's row, room
+// for its captions whatever the font, and the link's look while the mouse is over it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,8 +16,10 @@ namespace {
 struct Rozlozeni {
   QString titulek, verze;
   QList<int> radky;  // tops of the caption labels
-  int hodnotyVlevo = 0, tlacitkoNahore = 0, tlacitkoVlevo = 0, vnejsiVyska = 0;
+  int hodnotyVlevo = 0, tlacitkoNahore = 0, tlacitkoVpravo = 0, vnejsiVyska = 0, vnejsiSirka = 0;
   bool modul = false;
+  // Per row: the caption's right edge, the value's left and right edges (widget pixels).
+  QList<int> popisyVpravo, hodnotyZleva, hodnotyVpravo;
 };
 
 Rozlozeni rozloz(const QString& oznaceni) {
@@ -31,10 +33,21 @@ Rozlozeni rozloz(const QString& oznaceni) {
     for (QLabel* l : d.findChildren<QLabel*>())
       if (l->x() == 80) r.radky << l->y();
     std::sort(r.radky.begin(), r.radky.end());
+    for (int y : r.radky)
+      for (QLabel* l : d.findChildren<QLabel*>()) {
+        if (l->y() != y) continue;
+        if (l->x() == 80) {
+          r.popisyVpravo << l->geometry().right();
+        } else {
+          r.hodnotyZleva << l->x();
+          r.hodnotyVpravo << l->geometry().right();
+        }
+      }
     auto* ok = d.findChild<QPushButton*>("Tl_Ok");
     r.tlacitkoNahore = ok->y();
-    r.tlacitkoVlevo = ok->x();
+    r.tlacitkoVpravo = d.width() - ok->geometry().right() - 1;
     r.vnejsiVyska = d.height() + 28;  // a classic frame's caption and borders
+    r.vnejsiSirka = d.width() + 6;
     d.show();
     QTest::keyClick(&d, Qt::Key_Escape);  // Esc closes it, as Ok does
     EXPECT_FALSE(d.isVisible());
@@ -44,15 +57,30 @@ Rozlozeni rozloz(const QString& oznaceni) {
   return r;
 }
 
+// Each row's value starts right of its caption and ends inside the window; all values
+// share one column, never left of the designed one.
+void zkontrolujSloupce(const Rozlozeni& r, int nejmeneVlevo) {
+  ASSERT_EQ(r.popisyVpravo.size(), r.radky.size());
+  ASSERT_EQ(r.hodnotyZleva.size(), r.radky.size());
+  EXPECT_GE(r.hodnotyVlevo, nejmeneVlevo);
+  for (int i = 0; i < r.radky.size(); ++i) {
+    EXPECT_EQ(r.hodnotyZleva[i], r.hodnotyVlevo) << "row " << i;
+    EXPECT_GE(r.hodnotyZleva[i] - r.popisyVpravo[i], 8)
+        << "row " << i << ": a gap after the caption";
+    EXPECT_LT(r.hodnotyVpravo[i], r.vnejsiSirka - 6) << "row " << i << ": inside the window";
+  }
+  EXPECT_GE(r.vnejsiSirka, 520);
+  EXPECT_EQ(r.tlacitkoVpravo, 520 - 6 - 376 - 75) << "Ok keeps its distance from the right";
+}
+
 TEST(OknoOProgramu, RadkyAVyskaSRadkemModulu) {
   const Rozlozeni r = rozloz("Tiskmod  2018-06-11");
   EXPECT_TRUE(r.titulek.startsWith("O programu "));
   EXPECT_EQ(r.verze, "1.5     2023-01-19");
   EXPECT_TRUE(r.modul);
   EXPECT_EQ(r.radky, QList<int>({16, 40, 64, 88, 112, 136}));
-  EXPECT_EQ(r.hodnotyVlevo, 240);
+  zkontrolujSloupce(r, 240);
   EXPECT_EQ(r.tlacitkoNahore, 164);
-  EXPECT_EQ(r.tlacitkoVlevo, 376);
   EXPECT_EQ(r.vnejsiVyska, 229);
 }
 
@@ -60,10 +88,40 @@ TEST(OknoOProgramu, BezOznaceniModuluSeRadkyPosunou) {
   const Rozlozeni r = rozloz("");
   EXPECT_FALSE(r.modul);
   EXPECT_EQ(r.radky, QList<int>({16, 40, 64, 88, 112}));
-  EXPECT_EQ(r.hodnotyVlevo, 216);
+  zkontrolujSloupce(r, 216);
   EXPECT_EQ(r.tlacitkoNahore, 140);
   EXPECT_EQ(r.vnejsiVyska, 205);
 }
+
+// A small font keeps the designed columns and width; a large one moves the values right and
+// widens the window rather than letting "Verze tiskového modulu:" run into its value.
+class PismoOknaTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    puvodni_ = QApplication::font();
+    QFont f = puvodni_;
+    f.setPixelSize(GetParam());
+    QApplication::setFont(f);
+  }
+  void TearDown() override { QApplication::setFont(puvodni_); }
+
+ private:
+  QFont puvodni_;
+};
+
+TEST_P(PismoOknaTest, PopiskyNezasahujiDoHodnot) {
+  const Rozlozeni r = rozloz("Tiskmod  2018-06-11");
+  zkontrolujSloupce(r, 240);
+  if (GetParam() <= 8) {
+    EXPECT_EQ(r.hodnotyVlevo, 240);
+    EXPECT_EQ(r.vnejsiSirka, 520);
+  }
+  if (GetParam() >= 20) {
+    EXPECT_GT(r.vnejsiSirka, 520);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Velikosti, PismoOknaTest, ::testing::Values(8, 12, 16, 24));
 
 TEST(OknoOProgramu, OdkazBezPodtrzeniPodMysi) {
   SkriptovanyOdpovidac odpovidac;

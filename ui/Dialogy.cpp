@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,8 @@ constexpr int kRamVyska = 28;
 constexpr int kTlacitkoSirka = 75;
 constexpr int kTlacitkoVyska = 25;
 constexpr int kPasVyska = 41;
+// What a title bar holds besides the caption: the icon and the frame's buttons.
+constexpr int kMistoTlacitekOkna = 90;
 
 void pripravOkno(QDialog& okno, const char* nazev, const QString& titulek, int vnejsiSirka,
                  int vnejsiVyska) {
@@ -66,6 +69,14 @@ void pridejSpodniPas(QDialog& okno) {
   pas->setAutoFillBackground(true);
   pas->setGeometry(0, okno.height() - kPasVyska, okno.width(), kPasVyska);
   pas->lower();
+}
+
+// Outer width the window manager's title bar needs to show the whole caption; captions are
+// mostly bold there, so bold is measured.
+int sirkaTitulku(const QString& titulek) {
+  QFont pismo = QApplication::font("QMdiSubWindowTitleBar");
+  pismo.setBold(true);
+  return QFontMetrics(pismo).horizontalAdvance(titulek) + kMistoTlacitekOkna;
 }
 
 int horniOkrajTlacitek(const QDialog& okno) { return okno.height() - kTlacitkoVyska - 7; }
@@ -261,13 +272,18 @@ void ZobrazText(const QString& titulek, const QString& text, bool svislyPosuvnik
 }
 
 bool ZadejCislo(double& hodnota, const QString& titulek, const QString& popiska) {
+  // Widened for a long caption, the controls keep their places around the middle.
+  constexpr int kSirka = 220;
+  const int sirka = std::max(kSirka, sirkaTitulku(titulek));
+  const int navic = sirka - kSirka;
+  const int posun = navic / 2;
   QDialog okno(Dialogy::vlastnik());
-  pripravOkno(okno, "ZadejCislo", titulek, 220, 169);
+  pripravOkno(okno, "ZadejCislo", titulek, sirka, 169);
   pridejSpodniPas(okno);
 
   auto* la = new QLabel(&okno);
   la->setObjectName(QStringLiteral("La_Popiska"));
-  la->setGeometry(8, 8, 201, 33);
+  la->setGeometry(8, 8, 201 + navic, 33);
   la->setTextFormat(Qt::PlainText);
   la->setWordWrap(true);
   la->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -276,12 +292,12 @@ bool ZadejCislo(double& hodnota, const QString& titulek, const QString& popiska)
   const QString puvodni = ObecnyFormat(hodnota);
   auto* ed = new QLineEdit(puvodni, &okno);
   ed->setObjectName(QStringLiteral("Ed_CisloReal"));
-  ed->setGeometry(64, 48, 73, 21);
+  ed->setGeometry(64 + posun, 48, 73, 21);
   ed->installEventFilter(new FiltrKlavesCisla(ed));
   // Typing replaces the shown value.
   ed->selectAll();
 
-  QPushButton* ok = pridejTlacitka(okno, 24, 112, horniOkrajTlacitek(okno));
+  QPushButton* ok = pridejTlacitka(okno, 24 + posun, 112 + posun, horniOkrajTlacitek(okno));
   ed->setFocus();
 
   // A text that is no number, or could be two, is said and stays in the box to be mended:
@@ -364,6 +380,8 @@ bool ZadejRok(uint16_t& rok, uint16_t nejnizsiRok, const QString& titulek) {
   seznam->setObjectName(QStringLiteral("CBox_Rok"));
   seznam->setEditable(false);
   seznam->setMaxVisibleItems(7);
+  // Styles that drop a combo down as a menu (Fusion) show every item and ignore the limit.
+  seznam->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   for (int r = prvni; r >= posledni; --r) seznam->addItem(QString::number(r));
   seznam->setGeometry(64, 32, 81, seznam->sizeHint().height());
   seznam->setCurrentIndex(prvni - rok);

@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "ui/Dialogy.h"
 
@@ -20,6 +22,9 @@ constexpr int kRamVyska = 28;
 constexpr int kSirka = 520;
 constexpr int kLevyOkraj = 80;
 constexpr int kRozestup = 24;
+// Between the widest caption and the values, and right of the widest value.
+constexpr int kMezera = 12;
+constexpr int kPravyOkraj = 24;
 const QColor kPopisek(3, 63, 113);
 const QColor kOdkaz(128, 0, 0);
 
@@ -67,28 +72,30 @@ void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
   okno.setPalette(bila);
   okno.setAutoFillBackground(true);
 
-  const int hodnotyVlevo = kLevyOkraj + (oznaceniModulu.isEmpty() ? 136 : 160);
-  int horni = 16;
-  QLabel* posledni = nullptr;
+  // The values stand in one column after the widest bold caption, never left of where
+  // the design put them; the window widens for the widest value.
+  QFont tucne = okno.font();
+  tucne.setBold(true);
+  const QFontMetrics mereni(tucne);
+  struct Radek {
+    QLabel* popis;
+    QLabel* hodnota;
+  };
+  QList<Radek> radky;
+  int hodnotyVlevo = kLevyOkraj + (oznaceniModulu.isEmpty() ? 136 : 160);
   auto radek = [&](const QString& popis, const QString& hodnota, const char* jmenoPopisu,
                    const char* jmenoHodnoty, QLabel* hotovaHodnota = nullptr) {
     auto* p = new QLabel(popis, &okno);
     if (jmenoPopisu) p->setObjectName(QString::fromLatin1(jmenoPopisu));
-    QFont tucne = p->font();
-    tucne.setBold(true);
     p->setFont(tucne);
     QPalette barva = p->palette();
     barva.setColor(QPalette::WindowText, kPopisek);
     p->setPalette(barva);
-    p->move(kLevyOkraj, horni);
-    p->adjustSize();
+    hodnotyVlevo = std::max(hodnotyVlevo, kLevyOkraj + mereni.horizontalAdvance(popis) + kMezera);
     QLabel* h = hotovaHodnota ? hotovaHodnota : new QLabel(hodnota, &okno);
     if (jmenoHodnoty) h->setObjectName(QString::fromLatin1(jmenoHodnoty));
     h->setTextFormat(Qt::PlainText);
-    h->move(hodnotyVlevo, horni);
-    h->adjustSize();
-    posledni = h;
-    horni += kRozestup;
+    radky.append(Radek{p, h});
   };
 
   radek("Verze programu:", verze + "     " + datumSestaveni, "La_VerzeProgramu", "La_CisloVerze");
@@ -102,18 +109,30 @@ void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
   radek(
       "Příručka:", {}, nullptr, "La_URL",
       new Odkaz(prirucka, QDir(QCoreApplication::applicationDirPath()).filePath(prirucka), &okno));
-  const int horniPoslednihoRadku = posledni->y();
+
+  int horni = 16;
+  int sirka = kSirka;
+  for (const Radek& r : radky) {
+    r.popis->move(kLevyOkraj, horni);
+    r.popis->adjustSize();
+    r.hodnota->move(hodnotyVlevo, horni);
+    r.hodnota->adjustSize();
+    sirka = std::max(sirka, r.hodnota->geometry().right() + 1 + kPravyOkraj + kRamSirka);
+    horni += kRozestup;
+  }
+  const int horniPoslednihoRadku = radky.back().hodnota->y();
 
   auto* ok = new QPushButton("Ok", &okno);
   ok->setObjectName(QStringLiteral("Tl_Ok"));
-  ok->setGeometry(376, horniPoslednihoRadku + 28, 75, 25);
+  // A widened window keeps the button's distance from the right edge.
+  ok->setGeometry(376 + sirka - kSirka, horniPoslednihoRadku + 28, 75, 25);
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &okno, &QDialog::reject);
 
   const int vyska = ok->y() + 65;
-  okno.setFixedSize(kSirka - kRamSirka, vyska - kRamVyska);
+  okno.setFixedSize(sirka - kRamSirka, vyska - kRamVyska);
   QScreen* obrazovka =
       okno.parentWidget() ? okno.parentWidget()->screen() : QGuiApplication::primaryScreen();
-  if (obrazovka) okno.move(obrazovka->availableGeometry().center() - QPoint(kSirka / 2, vyska / 2));
+  if (obrazovka) okno.move(obrazovka->availableGeometry().center() - QPoint(sirka / 2, vyska / 2));
   Dialogy::spustModalne(okno);
 }
