@@ -82,6 +82,10 @@ int KnihaFaktur::PocetFakturRoku(int rok) {
       .toInt();
 }
 
+int KnihaFaktur::PocetPolozek(int idFaktury) {
+  return jednaHodnota("SELECT COUNT(*) FROM Polozky WHERE Id_Faktura = ?", {idFaktury}).toInt();
+}
+
 double KnihaFaktur::SoucetPolozek(int idFaktury, const QString& sloupec) {
   // Only the three money columns are ever summed; the name is never the user's text.
   if (sloupec != "CenaBezDPH" && sloupec != "DPH" && sloupec != "CenaCelkem") return 0;

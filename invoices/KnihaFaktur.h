@@ -33,6 +33,8 @@ class KnihaFaktur {
   // The years that have invoices, oldest first.
   QStringList SeznamRoku();
   int PocetFakturRoku(int rok);
+  // The stored items of an invoice.
+  int PocetPolozek(int idFaktury);
   // The sum of one of the money columns "CenaBezDPH", "DPH", "CenaCelkem" over the items of
   // an invoice, to four decimals; 0 for any other column name.
   double SoucetPolozek(int idFaktury, const QString& sloupec);

@@ -464,14 +464,17 @@ struct SVzorem : SProgramem {
         "10.4)");
   }
   // Presses the pattern button, picks the year from the menu and the invoice from the list.
+  // odpoved: the question whether to replace the open invoice's items, answered so.
   // sVarovanim: a message box is expected after the choice, and confirmed.
   QStringList prevezmi(const char* tlacitko, const QString& rok, const QString& cislo,
-                       bool sVarovanim = false) {
+                       bool sVarovanim = false,
+                       QMessageBox::StandardButton odpoved = QMessageBox::NoButton) {
     QStringList nabidnute;
     QTest::mouseClick(p.najdi<QPushButton>(tlacitko), Qt::LeftButton);
     auto* menu = p.najdi<QMenu>("PMenu_Rok");
     menu->hide();
     p.odpovidac.potom(vyberFakturu(cislo, &nabidnute));
+    if (odpoved != QMessageBox::NoButton) p.odpovidac.stiskni(odpoved);
     if (sVarovanim) p.odpovidac.stiskni(QMessageBox::Ok);
     for (QAction* a : menu->actions())
       if (a->text() == rok) a->trigger();
@@ -501,7 +504,10 @@ TEST_F(SVzorem, CustomerCopyTakesTheCustomerAndLeavesItemsAndOwnFields) {
 }
 
 TEST_F(SVzorem, WholeInvoiceCopyReplacesTheItemsAndRecountsTheTotal) {
-  prevezmi("Tl_VybratVzorFaktury", "2016", "FA20160009");
+  // The open invoice's own item goes.
+  prevezmi("Tl_VybratVzorFaktury", "2016", "FA20160009", false, QMessageBox::Yes);
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            "Faktura už má 1 položku. Nahradit je položkami vzoru FA20160009?");
   db::DataSet polozky(p.okno->Spojeni);
   polozky.nastavSql("SELECT * FROM Polozky WHERE Id_Faktura = 2 ORDER BY Id");
   polozky.otevri();
@@ -518,6 +524,18 @@ TEST_F(SVzorem, WholeInvoiceCopyReplacesTheItemsAndRecountsTheTotal) {
   EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky WHERE Id_Faktura = 1").toInt(), 4);
 }
 
+TEST_F(SVzorem, WholeInvoiceCopyAnsweredNoKeepsTheItemsTyped) {
+  p.sql(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) VALUES (2, 'Druhá', 1), "
+      "(2, 'Třetí', 1)");
+  prevezmi("Tl_VybratVzorFaktury", "2016", "FA20160009", false, QMessageBox::No);
+  const ZobrazenyDialog& otazka = p.odpovidac.posledni();
+  EXPECT_EQ(otazka.text, "Faktura už má 3 položky. Nahradit je položkami vzoru FA20160009?");
+  EXPECT_EQ(otazka.vychozi, QMessageBox::No);
+  EXPECT_EQ(p.hodnota("SELECT Count(*) FROM Polozky WHERE Id_Faktura = 2").toInt(), 3);
+  EXPECT_EQ(zDatabaze("Nazev1", 2), "") << "nothing of the pattern is taken";
+}
+
 TEST_F(SVzorem, ThePatternListNeverOffersTheOpenInvoice) {
   p.okno->Akce_UlozitFakturuExecute();
   p.sql("INSERT INTO Faktura (Cislo) VALUES ('20170099')");
@@ -531,7 +549,7 @@ TEST_F(SVzorem, ThePatternListNeverOffersTheOpenInvoice) {
 // typed before it is kept.
 TEST_F(SVzorem, AFailedDeleteChangesNothingAndSaysSo) {
   p.sql("CREATE TRIGGER bez_mazani BEFORE DELETE ON Polozky BEGIN SELECT RAISE(ABORT, 'ne'); END");
-  prevezmi("Tl_VybratVzorFaktury", "2016", "FA20160009", true);
+  prevezmi("Tl_VybratVzorFaktury", "2016", "FA20160009", true, QMessageBox::Yes);
   const ZobrazenyDialog& z = p.odpovidac.posledni();
   EXPECT_EQ(z.titulek, "Chyba");
   EXPECT_EQ(z.ikona, QMessageBox::Warning);

@@ -177,9 +177,9 @@ TEST(HlavniOkno, CommandsCarryTheirCaptionsHintsCategoriesAndKeys) {
     const char* kategorie;
     const char* zkratka;
   } akce[] = {
-      {"Akce_NovaFaktura", "Nová", "Založení nové faktury", "Hlavni", "Ctrl+N"},
-      {"Akce_OtevritFakturu", "Otevřít", "Otevřít fakturu", "Hlavni", "Ctrl+O"},
-      {"Akce_ZavritFakturu", "Zavřít", "Zavřít fakturu", "Hlavni", ""},
+      {"Akce_NovaFaktura", "&Nová", "Založení nové faktury", "Hlavni", "Ctrl+N"},
+      {"Akce_OtevritFakturu", "&Otevřít", "Otevřít fakturu", "Hlavni", "Ctrl+O"},
+      {"Akce_ZavritFakturu", "&Zavřít", "Zavřít fakturu", "Hlavni", ""},
       {"Akce_UlozitFakturu", "Uložit", "Uložit změny", "Hlavni", "Ctrl+S"},
       {"Akce_Storno", "Storno", "Stornovat změny", "Hlavni", ""},
       {"Akce_NovaPolozka", "Nová položka", "Nová položka faktury", "Polozky", "Ins"},
@@ -187,19 +187,20 @@ TEST(HlavniOkno, CommandsCarryTheirCaptionsHintsCategoriesAndKeys) {
       {"Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", "Polozky", "Shift+Del"},
       {"Akce_TiskFaktury", "Tisk", "Tisk", "Hlavni", "Ctrl+P"},
       {"Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", "Hlavni", ""},
-      {"Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", "Hlavni", ""},
-      {"Akce_SpravceSestav", "Správce sestav", "Správce sestav - náhled, úpravy a nové sestavy",
+      {"Akce_Prehledy", "&Přehledy", "Přehledy - generátor sestav", "Hlavni", ""},
+      {"Akce_SpravceSestav", "&Správce sestav", "Správce sestav - náhled, úpravy a nové sestavy",
        "Hlavni", ""},
-      {"Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", "Hlavni", ""},
-      {"Akce_Konfig", "Nastavení programu", "Nastavení programu", "Hlavni", ""},
-      {"Akce_KontrolaKoefDPH", "Kontrola keoficientů pro výpočet DPH zhora",
+      {"Akce_NastaveniRoku", "Nastavení &roku", "Nastavení roku", "Hlavni", ""},
+      {"Akce_Konfig", "Nastavení &programu", "Nastavení programu", "Hlavni", ""},
+      {"Akce_KontrolaKoefDPH", "&Kontrola keoficientů pro výpočet DPH zhora",
        "Kontrola keoficientů pro výpočet DPH zhora", "Hlavni", ""},
-      {"Akce_Napoveda", "Podrobná nápověda (on-line)", "Podrobná nápověda (on-line)", "Hlavni", ""},
-      {"Akce_WebDomu", "Tarvion - domovská stránka", "Tarvion - domovská stránka", "Hlavni", "F1"},
-      {"Akce_WebFR", "Dokumentace k tiskovému modulu (on-line)",
-       "Dokumentace k tiskovému modulu (on-line)", "Hlavni", ""},
-      {"Akce_OProgramu", "O programu", "O programu", "Hlavni", ""},
-      {"Akce_Konec", "Konec", "Ukončení programu", "Hlavni", ""},
+      // The guides ship with the program: nothing says "on-line".
+      {"Akce_Napoveda", "Podrobná &nápověda", "Podrobná nápověda", "Hlavni", ""},
+      {"Akce_WebDomu", "Tarvion - &domovská stránka", "Tarvion - domovská stránka", "Hlavni", "F1"},
+      {"Akce_WebFR", "Dokumentace k &tiskovému modulu", "Dokumentace k tiskovému modulu", "Hlavni",
+       ""},
+      {"Akce_OProgramu", "&O programu", "O programu", "Hlavni", ""},
+      {"Akce_Konec", "&Konec", "Ukončení programu", "Hlavni", ""},
       {"Akce_StiskEnter", "", "", "FormularNavigace", "Return"},
       {"Akce_StiskVpravo", "", "", "FormularNavigace", "Ctrl+Right"},
       {"Akce_StiskVlevo", "", "", "FormularNavigace", "Ctrl+Left"},
@@ -214,6 +215,8 @@ TEST(HlavniOkno, CommandsCarryTheirCaptionsHintsCategoriesAndKeys) {
     EXPECT_EQ(x->shortcut().toString(QKeySequence::PortableText), a.zkratka) << a.nazev;
   }
   EXPECT_EQ(p.najdi<QPushButton>("Tl_Konfig")->text(), "Nastavení");
+  // A button shows its command's caption without the menu's mnemonic, which it would steal.
+  EXPECT_EQ(p.najdi<QPushButton>("Tl_NovaFaktura")->text(), "Nová");
   EXPECT_EQ(p.najdi<QPushButton>("Tl_Konec")->toolTip(), "Ukončení programu");
 }
 
@@ -225,13 +228,18 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
     for (QAction* a : m->actions()) r << (a->isSeparator() ? "—" : a->text());
     return r.join("|");
   };
-  EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")), "Nová|Otevřít|Zavřít|—|Export ISDOC…|—|Konec");
+  // Every menu and item has a letter of its own to reach it by.
+  EXPECT_EQ(p.najdi<QMenu>("HMenu_Faktury")->title(), "&Faktury");
+  EXPECT_EQ(p.najdi<QMenu>("HMenu_Nastroje")->title(), "&Nástroje");
+  EXPECT_EQ(p.najdi<QMenu>("HMenu_Napoveda")->title(), "Nápo&věda");
+  EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")),
+            "&Nová|&Otevřít|&Zavřít|—|&Export ISDOC…|—|&Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
-            "Přehledy|Správce sestav|—|Nastavení roku|Nastavení programu|—|"
-            "Kontrola keoficientů pro výpočet DPH zhora");
+            "&Přehledy|&Správce sestav|—|Nastavení &roku|Nastavení &programu|—|"
+            "&Kontrola keoficientů pro výpočet DPH zhora");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Napoveda")),
-            "Podrobná nápověda (on-line)|Tarvion - domovská stránka|"
-            "Dokumentace k tiskovému modulu (on-line)|—|O programu");
+            "Podrobná &nápověda|Tarvion - &domovská stránka|"
+            "Dokumentace k &tiskovému modulu|—|&O programu");
   QStringList tisk;
   for (QAction* a : p.najdi<QMenu>("PMenu_Tisk")->actions())
     tisk << a->text() + "=" + a->data().toString();

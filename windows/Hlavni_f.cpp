@@ -17,9 +17,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,6 +52,7 @@
 namespace {
 
 const QColor kNavy(0, 0, 128);
+const QString kKalendarKlavesou = QStringLiteral("F4 nebo Alt+↓: vyvolá kalendář");
 const QColor kMaroon(128, 0, 0);
 
 void obarvi(QWidget* w, const QColor& barva, QPalette::ColorRole role = QPalette::WindowText) {
@@ -66,13 +70,18 @@ QLabel* tucnyPopisek(const QString& nazev, QWidget* rodic) {
   return l;
 }
 
+// Alt+letter belongs to the menu bar; a button with the same letter would take it away.
+QString BezMnemoniky(QString text) {
+  return text.replace("&&", "\x01").remove(u'&').replace(u'\x01', u'&');
+}
+
 // A button that follows its command: caption (unless given its own), hint and enabled state.
 QPushButton* tlacitkoAkce(QAction* akce, QWidget* rodic, const QString& nazev,
                           const QString& vlastniTitulek = {}) {
   auto* t = new QPushButton(rodic);
   t->setObjectName(nazev);
   auto sladit = [t, akce, vlastniTitulek] {
-    t->setText(vlastniTitulek.isEmpty() ? akce->text() : vlastniTitulek);
+    t->setText(vlastniTitulek.isEmpty() ? BezMnemoniky(akce->text()) : vlastniTitulek);
     t->setToolTip(akce->toolTip());
     t->setStatusTip(akce->statusTip());
     t->setEnabled(akce->isEnabled());
@@ -81,6 +90,23 @@ QPushButton* tlacitkoAkce(QAction* akce, QWidget* rodic, const QString& nazev,
   QObject::connect(akce, &QAction::changed, t, sladit);
   QObject::connect(t, &QPushButton::clicked, akce, &QAction::trigger);
   return t;
+}
+
+// Alt pressed and released alone puts the menu bar in keyboard mode, as on other desktops.
+class StylMenuLisy : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint napoveda, const QStyleOption* volba, const QWidget* w,
+                QStyleHintReturn* navrat) const override {
+    if (napoveda == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(napoveda, volba, w, navrat);
+  }
+};
+
+// "1 položku", "3 položky", "5 položek".
+QString PocetPolozek(int pocet) {
+  const char* tvar = pocet == 1 ? "položku" : (pocet >= 2 && pocet <= 4 ? "položky" : "položek");
+  return QString::number(pocet) + " " + QString::fromUtf8(tvar);
 }
 
 QPushButton* maleTlacitko(const QString& nazev, const QString& titulek, const QString& napoveda,
@@ -131,11 +157,11 @@ QAction* THlavni::akce(const QString& nazev, const QString& titulek, const QStri
 void THlavni::VytvorAkce() {
   const QString h = "Hlavni";
   const QString p = "Polozky";
-  Akce_NovaFaktura = akce("Akce_NovaFaktura", "Nová", "Založení nové faktury", h,
+  Akce_NovaFaktura = akce("Akce_NovaFaktura", "&Nová", "Založení nové faktury", h,
                           QKeySequence("Ctrl+N"), [this] { Akce_NovaFakturaExecute(); });
-  Akce_OtevritFakturu = akce("Akce_OtevritFakturu", "Otevřít", "Otevřít fakturu", h,
+  Akce_OtevritFakturu = akce("Akce_OtevritFakturu", "&Otevřít", "Otevřít fakturu", h,
                              QKeySequence("Ctrl+O"), [this] { Akce_OtevritFakturuExecute(); });
-  Akce_ZavritFakturu = akce("Akce_ZavritFakturu", "Zavřít", "Zavřít fakturu", h, {},
+  Akce_ZavritFakturu = akce("Akce_ZavritFakturu", "&Zavřít", "Zavřít fakturu", h, {},
                             [this] { ZobrazFakturu(-1, false); });
   Akce_UlozitFakturu = akce("Akce_UlozitFakturu", "Uložit", "Uložit změny", h,
                             QKeySequence("Ctrl+S"), [this] { Akce_UlozitFakturuExecute(); });
@@ -155,34 +181,37 @@ void THlavni::VytvorAkce() {
       akce("Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", h, {},
            [this] { Akce_TiskPrijmovehoDokladuExecute(); });
   Akce_ExportISDOC =
-      akce("Akce_ExportISDOC", "Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
+      akce("Akce_ExportISDOC", "&Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
-  Akce_Prehledy = akce("Akce_Prehledy", "Přehledy", "Přehledy - generátor sestav", h, {},
+  Akce_Prehledy = akce("Akce_Prehledy", "&Přehledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
-  Akce_SpravceSestav =
-      akce("Akce_SpravceSestav", "Správce sestav", "Správce sestav - náhled, úpravy a nové sestavy",
-           h, {}, [this] { Akce_SpravceSestavExecute(); });
-  Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení roku", "Nastavení roku", h, {},
+  Akce_SpravceSestav = akce("Akce_SpravceSestav", "&Správce sestav",
+                            "Správce sestav - náhled, úpravy a nové sestavy", h, {},
+                            [this] { Akce_SpravceSestavExecute(); });
+  Akce_NastaveniRoku = akce("Akce_NastaveniRoku", "Nastavení &roku", "Nastavení roku", h, {},
                             [this] { Akce_NastaveniRokuExecute(); });
-  Akce_Konfig = akce("Akce_Konfig", "Nastavení programu", "Nastavení programu", h, {},
+  Akce_Konfig = akce("Akce_Konfig", "Nastavení &programu", "Nastavení programu", h, {},
                      [this] { Akce_KonfigExecute(); });
   const QString kontrola = "Kontrola keoficientů pro výpočet DPH zhora";
-  Akce_KontrolaKoefDPH = akce("Akce_KontrolaKoefDPH", kontrola, kontrola, h, {},
+  Akce_KontrolaKoefDPH = akce("Akce_KontrolaKoefDPH", "&" + kontrola, kontrola, h, {},
                               [this] { Akce_KontrolaKoefDPHExecute(); });
-  // There is no web site: the guides ship in the program folder.
+  // There is no web site: the guides ship in the program folder, so the captions do not
+  // promise anything on-line.
   auto prirucka = [this](const char* soubor) {
     return [this, soubor] { OtevriDokument(SlozkaProgramu + "Dokumentace/" + soubor, {}); };
   };
-  const QString napoveda = "Podrobná nápověda (on-line)";
-  Akce_Napoveda = akce("Akce_Napoveda", napoveda, napoveda, h, {}, prirucka("Napoveda.html"));
+  const QString napoveda = "Podrobná nápověda";
+  Akce_Napoveda =
+      akce("Akce_Napoveda", "Podrobná &nápověda", napoveda, h, {}, prirucka("Napoveda.html"));
   const QString domu = "Tarvion - domovská stránka";
-  Akce_WebDomu =
-      akce("Akce_WebDomu", domu, domu, h, QKeySequence(Qt::Key_F1), prirucka("Tarvion.html"));
-  const QString fr = "Dokumentace k tiskovému modulu (on-line)";
-  Akce_WebFR = akce("Akce_WebFR", fr, fr, h, {}, prirucka("Sablony.html"));
-  Akce_OProgramu = akce("Akce_OProgramu", "O programu", "O programu", h, {},
+  Akce_WebDomu = akce("Akce_WebDomu", "Tarvion - &domovská stránka", domu, h,
+                      QKeySequence(Qt::Key_F1), prirucka("Tarvion.html"));
+  const QString fr = "Dokumentace k tiskovému modulu";
+  Akce_WebFR =
+      akce("Akce_WebFR", "Dokumentace k &tiskovému modulu", fr, h, {}, prirucka("Sablony.html"));
+  Akce_OProgramu = akce("Akce_OProgramu", "&O programu", "O programu", h, {},
                         [this] { Akce_OProgramuExecute(); });
-  Akce_Konec = akce("Akce_Konec", "Konec", "Ukončení programu", h, {}, [this] { close(); });
+  Akce_Konec = akce("Akce_Konec", "&Konec", "Ukončení programu", h, {}, [this] { close(); });
   const QString nav = "FormularNavigace";
   Akce_StiskEnter = akce("Akce_StiskEnter", {}, {}, nav, QKeySequence(Qt::Key_Return),
                          [this] { Navigace(true); });
@@ -295,7 +324,9 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
     auto* t = maleTlacitko(QString("Tl_Datum%1").arg(i + 1), "...", kalendar, gVstup);
     connect(t, &QPushButton::clicked, this,
             [this, i] { BezpecnyPrikaz([this, i] { TlacitkoData(i + 1); }); });
-    radek(mVstup, i + 1, 3, datumy[i][1], editace(datumy[i][0], gVstup, true), t);
+    auto* pole = editace(datumy[i][0], gVstup, true);
+    pole->setToolTip(kKalendarKlavesou);
+    radek(mVstup, i + 1, 3, datumy[i][1], pole, t);
   }
   radek(mVstup, 4, 3, "Měna", editace("DBEd_Mena", gVstup));
   svisle->addWidget(gVstup);
@@ -308,8 +339,9 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
       maleTlacitko("Tl_VybratOdberatele", "...",
                    "Přenést údaje odběratele z jiné existující faktury", gOdberatel);
   Tl_VybratOdberatele->setProperty("tag", 2);
-  radek(mOdb, 0, 0, "Kód odběratele", editace("DBEd_KodOdberatele", gOdberatel),
-        Tl_VybratOdberatele);
+  auto* kod = editace("DBEd_KodOdberatele", gOdberatel);
+  kod->setToolTip("F4 nebo Alt+↓: přenést údaje odběratele z jiné existující faktury");
+  radek(mOdb, 0, 0, "Kód odběratele", kod, Tl_VybratOdberatele);
   radek(mOdb, 1, 0, "Název 1", editace("DBEd_Nazev1", gOdberatel));
   radek(mOdb, 2, 0, "Název 2", editace("DBEd_Nazev2", gOdberatel));
   radek(mOdb, 3, 0, "Odpovědná osoba", editace("DBEd_OdpovednaOsoba", gOdberatel));
@@ -335,7 +367,9 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* gDatumUhrady = new QGroupBox("Datum úhrady", strana);
   gDatumUhrady->setObjectName("GBox_DatumUhrady");
   auto* mDU = new QHBoxLayout(gDatumUhrady);
-  mDU->addWidget(editace("DBEd_DatumUhrady", gDatumUhrady, true));
+  auto* datumUhrady = editace("DBEd_DatumUhrady", gDatumUhrady, true);
+  datumUhrady->setToolTip(kKalendarKlavesou + "\nDelete: zruší datum úhrady");
+  mDU->addWidget(datumUhrady);
   auto* tDatum4 = maleTlacitko("Tl_Datum4", "...", kalendar, gDatumUhrady);
   connect(tDatum4, &QPushButton::clicked, this,
           [this] { BezpecnyPrikaz([this] { TlacitkoData(4); }); });
@@ -477,25 +511,34 @@ void THlavni::VytvorStranuPolozek(QWidget* strana) {
 void THlavni::VytvorMenu() {
   QMenuBar* mb = menuBar();
   mb->setObjectName("MainMenu1");
-  QMenu* faktury = mb->addMenu("Faktury");
+  auto* styl = new StylMenuLisy(QStyleFactory::create(QApplication::style()->name()));
+  styl->setParent(mb);
+  mb->setStyle(styl);
+  QMenu* faktury = mb->addMenu("&Faktury");
   faktury->setObjectName("HMenu_Faktury");
   faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
   faktury->addSeparator();
   faktury->addAction(Akce_ExportISDOC);
   faktury->addSeparator();
   faktury->addAction(Akce_Konec);
-  QMenu* nastroje = mb->addMenu("Nástroje");
+  QMenu* nastroje = mb->addMenu("&Nástroje");
   nastroje->setObjectName("HMenu_Nastroje");
   nastroje->addActions({Akce_Prehledy, Akce_SpravceSestav});
   nastroje->addSeparator();
   nastroje->addActions({Akce_NastaveniRoku, Akce_Konfig});
   nastroje->addSeparator();
   nastroje->addAction(Akce_KontrolaKoefDPH);
-  QMenu* napoveda = mb->addMenu("Nápověda");
+  QMenu* napoveda = mb->addMenu("Nápo&věda");
   napoveda->setObjectName("HMenu_Napoveda");
   napoveda->addActions({Akce_Napoveda, Akce_WebDomu, Akce_WebFR});
   napoveda->addSeparator();
   napoveda->addAction(Akce_OProgramu);
+  // F10 opens the first menu; the arrows go on from there.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [mb, faktury] {
+    mb->setActiveAction(faktury->menuAction());
+    if (QAction* prvni = faktury->actions().value(0)) faktury->setActiveAction(prvni);
+  });
 }
 
 void THlavni::FormCreate() {
@@ -636,6 +679,10 @@ bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     BezpecnyPrikaz([this] { Akce_NastaveniRokuExecute(); });
     return true;
   }
+  if (udalost->type() == QEvent::KeyPress && objekt->isWidgetType() &&
+      isAncestorOf(static_cast<QWidget*>(objekt)) &&
+      KlavesaPole(objekt->objectName(), *static_cast<QKeyEvent*>(udalost)))
+    return true;
   // The window's command keys win over what an edit box or grid would do with them
   // (overwrite mode, paste, cut, word moves).
   if (udalost->type() == QEvent::ShortcutOverride) {
@@ -655,6 +702,34 @@ bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     }
   }
   return QMainWindow::eventFilter(objekt, udalost);
+}
+
+// What the "..." and "x" buttons beside a header field do, from the field: F4 or Alt+Down
+// opens the calendar (or the customer's pattern menu), Delete empties the payment date.
+bool THlavni::KlavesaPole(const QString& pole, const QKeyEvent& klavesa) {
+  if (jenProCteni_ || !Otevrena.jeOtevrena()) return false;
+  const Qt::KeyboardModifiers m = klavesa.modifiers() & ~Qt::KeypadModifier;
+  const bool otevrit = (klavesa.key() == Qt::Key_F4 && m == Qt::NoModifier) ||
+                       (klavesa.key() == Qt::Key_Down && m == Qt::AltModifier);
+  static const char* const data[] = {"DBEd_DatumPlneni", "DBEd_DatumVystaveni",
+                                     "DBEd_DatumSplatnosti", "DBEd_DatumUhrady"};
+  for (int i = 0; i < 4; ++i) {
+    if (pole != data[i]) continue;
+    if (otevrit) {
+      BezpecnyPrikaz([this, i] { TlacitkoData(i + 1); });
+      return true;
+    }
+    if (i == 3 && klavesa.key() == Qt::Key_Delete && m == Qt::NoModifier) {
+      BezpecnyPrikaz([this] { VymazPole("DatumUhrady"); });
+      return true;
+    }
+    return false;
+  }
+  if (pole == "DBEd_KodOdberatele" && otevrit) {
+    BezpecnyPrikaz([this] { VybratVzor(2); });
+    return true;
+  }
+  return false;
 }
 
 // --- Printing ---
@@ -897,7 +972,9 @@ void THlavni::VybratVzor(int tag) {
   if (!NaplnitMenuRoku(PMenu_Rok, tag, [this](QAction* a) { VyberVzor(a); })) return;
   // Beside the pressed button, where the eye already is.
   QPushButton* tlacitko = tag == 2 ? Tl_VybratOdberatele : Tl_VybratVzorFaktury;
-  PMenu_Rok->popup(tlacitko->mapToGlobal(QPoint(tlacitko->width(), 0)));
+  PMenu_Rok->popup(tlacitko->mapToGlobal(QPoint(tlacitko->width(), 0)),
+                   PMenu_Rok->actions().value(0));
+  PMenu_Rok->setActiveAction(PMenu_Rok->actions().value(0));
 }
 
 void THlavni::VyberVzor(QAction* polozka) {
@@ -910,6 +987,14 @@ void THlavni::VyberVzor(QAction* polozka) {
   const int idVzoru = dialog.VybraneId;
   const QString cislo = Faktury.CisloFaktury(idVzoru);
   if (!ok || cislo.isEmpty() || idVzoru == 0) return;
+  // The items typed so far would go without a word otherwise.
+  const int polozek = Faktury.PocetPolozek(Otevrena.id());
+  if (tag == 1 && polozek > 0 &&
+      Dotaz(
+          "Varování",
+          "Faktura už má " + PocetPolozek(polozek) + ". Nahradit je položkami vzoru " + cislo + "?",
+          DruhDotazu::AnoNeVarovani) != Dialogy::Ano)
+    return;
   if (!Otevrena.PrevezmiVzor(idVzoru, tag == 1)) {
     Varovani("Chyba",
              "Při mazání původních záznamů faktury nastala neočekávaná chyba. Vložení údajů z "

@@ -13,6 +13,7 @@
 #include "settings/Nastaveni.h"
 
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -123,6 +124,7 @@ class THlavni : public QMainWindow {
   void Navigace(bool dopredu);
   void TlacitkoData(int cislo);
   void VymazPole(const QString& pole);
+  bool KlavesaPole(const QString& pole, const QKeyEvent& klavesa);
   void VybratVzor(int tag);
   void VyberVzor(QAction* polozka);
   QAction* akce(const QString& nazev, const QString& titulek, const QString& napoveda,
