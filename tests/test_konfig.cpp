@@ -25,6 +25,7 @@
 #include <ostream>
 #include <variant>
 
+#include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
 #include "tests/SkriptovanyOdpovidac.h"
 #include "ui/Dialogy.h"
@@ -126,6 +127,14 @@ class KonfigTest : public ::testing::Test {
   QByteArray obsahSouboru() const {
     QFile f(soubor);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // A key as the file holds it; NacistNastaveni would hold numbers to their bounds and cut
+  // texts to their capacity.
+  int cisloVSouboru(const char* klic) const {
+    return IniSoubor::nacti(soubor).ctiCislo("Nastaveni", klic, INT_MIN);
+  }
+  QString textVSouboru(const char* klic) const {
+    return IniSoubor::nacti(soubor).cti("Nastaveni", klic, "(chybí)");
   }
   void zapisSoubor(const QByteArray& obsah) const {
     QFile f(soubor);
@@ -350,18 +359,95 @@ TEST_F(KonfigTest, VychoziZaznamVOvladacich) {
   EXPECT_EQ(vybrano("RBox_TypPredlohy"), 0);
 }
 
-TEST_F(KonfigTest, CisloMimoMezeSpinuSeUkazeNaMezi) {
+TEST_F(KonfigTest, CisloMimoMezeSpinuSeUkazeJakJe) {
   nastaveni.VychoziDobaSplatnosti = 120;
   nastaveni.SazbaDPH1 = 0;
   nastaveni.SazbaDPH2 = 100;
   nastaveni.SazbaDPH3 = -5;
   otevri();
-  EXPECT_EQ(ed("Ed_VychoziDobaSplatnosti")->text(), "90");
-  EXPECT_EQ(ed("Ed_SazbaDPH1")->text(), "1");
-  EXPECT_EQ(ed("Ed_SazbaDPH2")->text(), "99");
-  EXPECT_EQ(ed("Ed_SazbaDPH3")->text(), "1");
+  EXPECT_EQ(ed("Ed_VychoziDobaSplatnosti")->text(), "120");
+  EXPECT_EQ(ed("Ed_SazbaDPH1")->text(), "0");
+  EXPECT_EQ(ed("Ed_SazbaDPH2")->text(), "100");
+  EXPECT_EQ(ed("Ed_SazbaDPH3")->text(), "-5");
   EXPECT_FALSE(ok()->isEnabled());
+  PorovnejUlozene(okno->NastaveniZOvladacu(), nastaveni);
 }
+
+TEST_F(KonfigTest, CisloMimoMezeSpinuPrezijeOkJinehoPole) {
+  nastaveni.Platce = true;
+  nastaveni.VychoziDobaSplatnosti = 120;
+  nastaveni.SazbaDPH1 = 0;
+  nastaveni.SazbaDPH2 = 100;
+  nastaveni.SazbaDPH3 = -5;
+  otevri();
+  pis("Ed_NazevSubjektu", "Alfa");
+  stiskniOk();
+  ASSERT_EQ(prijato, 1);
+  EXPECT_EQ(nastaveni.NazevSubjektu, "Alfa");
+  EXPECT_EQ(nastaveni.VychoziDobaSplatnosti, 120);
+  EXPECT_EQ(nastaveni.SazbaDPH1, 0);
+  EXPECT_EQ(nastaveni.SazbaDPH2, 100);
+  EXPECT_EQ(nastaveni.SazbaDPH3, -5);
+  EXPECT_EQ(textVSouboru("NazevSubjektu"), "Alfa");
+  EXPECT_EQ(cisloVSouboru("VychoziDobaSplatnosti"), 120);
+  EXPECT_EQ(cisloVSouboru("SazbaDPH1"), 0);
+  EXPECT_EQ(cisloVSouboru("SazbaDPH2"), 100);
+  EXPECT_EQ(cisloVSouboru("SazbaDPH3"), -5);
+}
+
+struct PripadKrokuMimoMeze {
+  const char* klic;  // also names the spin: UpDown_<klic>, Ed_<klic>
+  int TNastaveni::*pole;
+  int ulozeno;
+  const char* smer;  // the spin's button, "Nahoru" or "Dolu"
+  bool klavesou;     // by the arrow key in the edit box instead
+  int poKroku;
+};
+
+void PrintTo(const PripadKrokuMimoMeze& p, std::ostream* os) {
+  *os << p.klic << " " << p.ulozeno << " " << p.smer << (p.klavesou ? " key" : "") << " -> "
+      << p.poKroku;
+}
+
+class KonfigKrokMimoMeziTest : public KonfigTest,
+                               public ::testing::WithParamInterface<PripadKrokuMimoMeze> {};
+
+TEST_P(KonfigKrokMimoMeziTest, KrokUkazeAUloziSpinovoCislo) {
+  const PripadKrokuMimoMeze p = GetParam();
+  nastaveni.Platce = true;
+  nastaveni.*(p.pole) = p.ulozeno;
+  otevri();
+  QLineEdit* edit = ed(QString("Ed_") + p.klic);
+  const bool nahoru = QByteArray(p.smer) == "Nahoru";
+  if (p.klavesou) {
+    edit->setFocus();
+    QTest::keyClick(edit, nahoru ? Qt::Key_Up : Qt::Key_Down);
+  } else {
+    krok(QString("UpDown_") + p.klic, p.smer);
+  }
+  EXPECT_EQ(edit->text(), QString::number(p.poKroku));
+  EXPECT_TRUE(ok()->isEnabled());
+  stiskniOk();
+  ASSERT_EQ(prijato, 1);
+  EXPECT_EQ(nastaveni.*(p.pole), p.poKroku);
+  EXPECT_EQ(cisloVSouboru(p.klic), p.poKroku);
+}
+
+// A step starts from the nearest bound, which is what the spin holds; one that stays at that
+// bound still replaces the number shown.
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, KonfigKrokMimoMeziTest,
+    ::testing::Values(
+        PripadKrokuMimoMeze{"SazbaDPH1", &TNastaveni::SazbaDPH1, 0, "Dolu", false, 1},
+        PripadKrokuMimoMeze{"SazbaDPH1", &TNastaveni::SazbaDPH1, 0, "Dolu", true, 1},
+        PripadKrokuMimoMeze{"SazbaDPH2", &TNastaveni::SazbaDPH2, 100, "Nahoru", false, 99},
+        PripadKrokuMimoMeze{"SazbaDPH3", &TNastaveni::SazbaDPH3, -5, "Nahoru", false, 2},
+        PripadKrokuMimoMeze{"VychoziDobaSplatnosti", &TNastaveni::VychoziDobaSplatnosti, 120,
+                            "Nahoru", true, 90},
+        PripadKrokuMimoMeze{"VychoziDobaSplatnosti", &TNastaveni::VychoziDobaSplatnosti, 120,
+                            "Dolu", false, 89},
+        PripadKrokuMimoMeze{"VychoziDobaSplatnosti", &TNastaveni::VychoziDobaSplatnosti, -3, "Dolu",
+                            false, 0}));
 
 TEST_F(KonfigTest, SpinNepresahneMeze) {
   nastaveni.Platce = true;
@@ -719,6 +805,36 @@ TEST_F(KonfigTest, FormaUhradyMeniJenPismenaAZ) {
   EXPECT_EQ(nastaveni.VychoziFormaUhrady, u8("Př"));
 }
 
+struct PripadUlozenehoTextu {
+  const char* klic;
+  QString TNastaveni::*pole;
+  const char* ulozeno;  // a text the box would cut, or Ok would change, if read from the box
+};
+
+void PrintTo(const PripadUlozenehoTextu& p, std::ostream* os) { *os << p.klic << " " << p.ulozeno; }
+
+class KonfigUlozenyTextTest : public KonfigTest,
+                              public ::testing::WithParamInterface<PripadUlozenehoTextu> {};
+
+TEST_P(KonfigUlozenyTextTest, NezmenenePoleNechaUlozenyText) {
+  const PripadUlozenehoTextu p = GetParam();
+  nastaveni.*(p.pole) = u8(p.ulozeno);
+  otevri();
+  chBox("ChBox_CZK_na_Kc")->click();
+  stiskniOk();
+  ASSERT_EQ(prijato, 1);
+  EXPECT_EQ(nastaveni.*(p.pole), u8(p.ulozeno));
+  EXPECT_EQ(textVSouboru(p.klic), u8(p.ulozeno));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, KonfigUlozenyTextTest,
+    ::testing::Values(PripadUlozenehoTextu{"VychoziFormaUhrady", &TNastaveni::VychoziFormaUhrady,
+                                           "pp"},
+                      PripadUlozenehoTextu{"PSC", &TNastaveni::PSC, "602 001"},
+                      PripadUlozenehoTextu{"Prefix", &TNastaveni::Prefix, "FAKTURA-2024"},
+                      PripadUlozenehoTextu{"VychoziMena", &TNastaveni::VychoziMena, "EURO"}));
+
 TEST_F(KonfigTest, NezdareneUlozeniNechaDialogOtevrenyAZaznamBezeZmeny) {
   soubor = slozka.filePath("chybi/Tarvion.ini");
   nastaveni.NazevSubjektu = "Alfa";
@@ -908,6 +1024,78 @@ TEST_F(KonfigTest, DlouhyVstupSeVOtazceZkrati) {
   ASSERT_EQ(odpovidac.texty().size(), 1);
   EXPECT_TRUE(
       odpovidac.texty()[0].startsWith(u8("IBAN „") + iban.left(40) + QChar(0x2026) + u8("“")));
+}
+
+struct PripadUlozenehoCisla {
+  const char* edit;
+  QString TNastaveni::*pole;
+  const char* ulozeno;  // fails its check
+  const char* jine;     // fails it too
+  const char* zprava;   // the question about jine
+};
+
+void PrintTo(const PripadUlozenehoCisla& p, std::ostream* os) {
+  *os << p.edit << " " << p.ulozeno << " / " << p.jine;
+}
+
+class KonfigUlozeneCisloTest : public KonfigTest,
+                               public ::testing::WithParamInterface<PripadUlozenehoCisla> {};
+
+TEST_P(KonfigUlozeneCisloTest, PtaSeJenNaZmenene) {
+  const PripadUlozenehoCisla p = GetParam();
+  nastaveni.*(p.pole) = u8(p.ulozeno);
+  otevri();
+  pis("Ed_NazevSubjektu", "Alfa");
+  stiskniOk();  // a question would fail the test: none is scripted
+  ASSERT_EQ(prijato, 1);
+  EXPECT_TRUE(odpovidac.zobrazene().empty());
+  EXPECT_EQ(nastaveni.*(p.pole), u8(p.ulozeno));
+  EXPECT_EQ(NacistNastaveni(soubor).*(p.pole), u8(p.ulozeno));
+
+  otevri();
+  ed(p.edit)->setText(u8(p.jine));
+  odpovidac.stiskni(QMessageBox::No);
+  stiskniOk();
+  EXPECT_EQ(odpovidac.texty(), QStringList{u8(p.zprava)});
+  EXPECT_EQ(prijato, 1);
+  EXPECT_EQ(fokus(), ed(p.edit));
+
+  // Typed back as stored, blanks around aside, it is the stored value again.
+  ed(p.edit)->setText(" " + u8(p.ulozeno) + " ");
+  stiskniOk();
+  EXPECT_EQ(prijato, 2);
+  EXPECT_EQ(odpovidac.texty().size(), 1);
+  EXPECT_EQ(nastaveni.*(p.pole), u8(p.ulozeno));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, KonfigUlozeneCisloTest,
+    ::testing::Values(PripadUlozenehoCisla{"Ed_IC", &TNastaveni::IC, "25596642", "2559664",
+                                           "IČO „2559664“ nemá 8 číslic. Přesto uložit?"},
+                      PripadUlozenehoCisla{
+                          "Ed_CisloUctu", &TNastaveni::CisloUctu, "19-2000145398", "19-2000145397",
+                          "Číslo účtu „19-2000145397“ nemá platný kontrolní součet. Přesto "
+                          "uložit?"},
+                      PripadUlozenehoCisla{"Ed_SmerovyKod", &TNastaveni::SmerovyKod, "800", "08",
+                                           "Směrový kód „08“ nemá 4 číslice. Přesto uložit?"},
+                      PripadUlozenehoCisla{
+                          "Ed_IBAN", &TNastaveni::IBAN, "CZ00", "CZ65 0800 0000 1920 0014 5398",
+                          "IBAN „CZ65 0800 0000 1920 0014 5398“ nemá platný kontrolní "
+                          "součet. Přesto uložit?"}));
+
+TEST_F(KonfigTest, StareNeplatneCisloNeptaVedleZmeneneho) {
+  nastaveni.IC = "25596642";
+  nastaveni.IBAN = "CZ00";
+  otevri();
+  ed("Ed_IBAN")->setText("CZ01");
+  odpovidac.stiskni(QMessageBox::Yes);
+  stiskniOk();
+  ASSERT_EQ(odpovidac.texty().size(), 1);
+  EXPECT_TRUE(odpovidac.texty()[0].startsWith(u8("IBAN „CZ01“")));
+  ASSERT_EQ(prijato, 1);
+  const TNastaveni zeSouboru = NacistNastaveni(soubor);
+  EXPECT_EQ(zeSouboru.IC, "25596642");
+  EXPECT_EQ(zeSouboru.IBAN, "CZ01");
 }
 
 TEST_F(KonfigTest, EnterACtrlSipkyPresouvajiFokusZEditu) {

@@ -124,8 +124,8 @@ void TKonfig::VytvorOvladace(int navic) {
     textovaPole_.push_back({ed, pole, popis});
     return ed;
   };
-  auto spin = [](const char* nazevEditu, const char* nazevSpinu, int od, int po, QWidget* rodic,
-                 QPoint kde) {
+  auto spin = [](const char* nazevEditu, const char* nazevSpinu, int TNastaveni::*pole, int od,
+                 int po, QWidget* rodic, QPoint kde) {
     auto* ed = new QLineEdit(rodic);
     ed->setObjectName(QString::fromLatin1(nazevEditu));
     ed->setReadOnly(true);
@@ -134,9 +134,7 @@ void TKonfig::VytvorOvladace(int navic) {
     upDown->setObjectName(QString::fromLatin1(nazevSpinu));
     upDown->setGeometry(kde.x() + 35, kde.y(), 16, kVyskaRadku);
     upDown->setRange(od, po);
-    QObject::connect(upDown, &QAbstractSlider::valueChanged, ed,
-                     [ed](int hodnota) { ed->setText(QString::number(hodnota)); });
-    return Spin{ed, upDown};
+    return Spin{ed, upDown, pole};
   };
   auto radioSkupina = [](const QString& titulek, const char* nazev, const QStringList& polozky,
                          QWidget* rodic, QRect kde) {
@@ -251,8 +249,8 @@ void TKonfig::VytvorOvladace(int navic) {
               QRect(8, 286, sirkaSkupiny, 76));
   popiska(QStringLiteral("Počet dní"), QStringLiteral("La_VychoziDobaSplatnosti"), g,
           popisVeSkupine);
-  splatnost_ = spin("Ed_VychoziDobaSplatnosti", "UpDown_VychoziDobaSplatnosti", 0, 90, g,
-                    QPoint(12, kPodPopisem));
+  splatnost_ = spin("Ed_VychoziDobaSplatnosti", "UpDown_VychoziDobaSplatnosti",
+                    &TNastaveni::VychoziDobaSplatnosti, 0, 90, g, QPoint(12, kPodPopisem));
 
   // "DPH a výpočet".
   QWidget* dph = zalozka("TabSheet_DPH", QStringLiteral("DPH a výpočet"));
@@ -263,6 +261,8 @@ void TKonfig::VytvorOvladace(int navic) {
   ChBox_Platce->setGeometry(12, 22, 200, kVyskaRadku);
   const char* const vysvetlivky[] = {"(základní sazba DPH)", "(první snížená sazba DPH)",
                                      "(druhá snížená sazba DPH)"};
+  int TNastaveni::*const poleSazeb[] = {&TNastaveni::SazbaDPH1, &TNastaveni::SazbaDPH2,
+                                        &TNastaveni::SazbaDPH3};
   for (int i = 0; i < 3; ++i) {
     const int ry = 52 + i * kRozestup;
     const QString c = QString::number(i + 1);
@@ -270,7 +270,7 @@ void TKonfig::VytvorOvladace(int navic) {
                                QRect(12, ry, 120, kVyskaRadku));
     const QByteArray edit = "Ed_SazbaDPH" + c.toLatin1();
     const QByteArray upDown = "UpDown_SazbaDPH" + c.toLatin1();
-    sazby_[i] = spin(edit.constData(), upDown.constData(), 1, 99, g, QPoint(136, ry));
+    sazby_[i] = spin(edit.constData(), upDown.constData(), poleSazeb[i], 1, 99, g, QPoint(136, ry));
     // Reached by a click, not by Tab.
     sazby_[i].edit->setFocusPolicy(Qt::ClickFocus);
     popiska(QString::fromUtf8(vysvetlivky[i]), "La_SazbaDPH" + c + "Popis", g,
@@ -323,18 +323,25 @@ void TKonfig::VytvorOvladace(int navic) {
   for (QWidget* w : ovladace) w->installEventFilter(this);
 }
 
+std::array<TKonfig::Spin*, 4> TKonfig::Spiny() {
+  return {&splatnost_, &sazby_[0], &sazby_[1], &sazby_[2]};
+}
+
 void TKonfig::FormCreate() {
-  for (const TextovePole& t : textovaPole_) t.edit->setText(nastaveni_.*(t.pole));
-  splatnost_.upDown->setValue(nastaveni_.VychoziDobaSplatnosti);
+  for (TextovePole& t : textovaPole_) {
+    t.edit->setText(nastaveni_.*(t.pole));
+    // The box may cut a longer stored text.
+    t.nacteno = t.edit->text();
+  }
   ChBox_CZK_na_Kc->setChecked(nastaveni_.CZK_na_Kc);
   ChBox_Platce->setChecked(nastaveni_.Platce);
-  // A stored number outside the spin's bounds shows as the nearest bound, which is what Ok
-  // then saves; the bounds hold for every value set here.
-  const int sazby[] = {nastaveni_.SazbaDPH1, nastaveni_.SazbaDPH2, nastaveni_.SazbaDPH3};
-  for (int i = 0; i < 3; ++i) sazby_[i].upDown->setValue(sazby[i]);
-  // The spins start at their lower bound, where setValue of that bound shows nothing.
-  for (const Spin& s : {splatnost_, sazby_[0], sazby_[1], sazby_[2]})
-    s.edit->setText(QString::number(s.upDown->value()));
+  // A stored number outside the spin's bounds is shown as it is, so that an Ok for another
+  // setting does not put the nearest bound in its place; the spin itself holds that bound.
+  for (Spin* s : Spiny()) {
+    s->hodnota = nastaveni_.*(s->pole);
+    s->upDown->setValue(s->hodnota);
+    s->edit->setText(QString::number(s->hodnota));
+  }
   NastavIndexSkupiny(RBox_TypVypoctuDPH, nastaveni_.TypVypoctuDPH);
   NastavIndexSkupiny(RBox_ZaokrouhlFakturu, nastaveni_.ZaokrouhlFakturu);
   NastavIndexSkupiny(RBox_TypPredlohy, nastaveni_.TypPredlohy);
@@ -355,11 +362,25 @@ void TKonfig::PripojZmeny() {
     connect(s->tlacitka, &QButtonGroup::idToggled, this, [this](int, bool zapnuto) {
       if (zapnuto) Ed_NazevSubjektuChange();
     });
-  for (const Spin& s : {splatnost_, sazby_[0], sazby_[1], sazby_[2]})
-    connect(s.upDown, &QAbstractSlider::valueChanged, this, &TKonfig::Ed_NazevSubjektuChange);
+  for (Spin* s : Spiny()) {
+    // A step changes the number shown even where the spin's value stays at its bound: a
+    // stored rate of 0 stepped down shows 1. The position is the new one by now.
+    connect(s->upDown, &QAbstractSlider::actionTriggered, this,
+            [this, s] { ZobrazNaSpinu(*s, s->upDown->sliderPosition()); });
+    // A value set without a step.
+    connect(s->upDown, &QAbstractSlider::valueChanged, this,
+            [this, s](int hodnota) { ZobrazNaSpinu(*s, hodnota); });
+  }
 }
 
 void TKonfig::Ed_NazevSubjektuChange() { Tl_Ok->setEnabled(true); }
+
+void TKonfig::ZobrazNaSpinu(Spin& spin, int hodnota) {
+  if (hodnota == spin.hodnota) return;
+  spin.hodnota = hodnota;
+  spin.edit->setText(QString::number(hodnota));
+  Ed_NazevSubjektuChange();
+}
 
 void TKonfig::NastavitPovoleniDPH() {
   const bool platce = ChBox_Platce->isChecked();
@@ -389,19 +410,17 @@ void TKonfig::NastavIndexSkupiny(const RadioSkupina& skupina, int index) {
 TNastaveni TKonfig::NastaveniZOvladacu() const {
   TNastaveni n = nastaveni_;
   for (const TextovePole& t : textovaPole_) {
-    // As the file gives it back: no control characters and no blanks around.
-    n.*(t.pole) = BezRidicichZnaku(t.edit->text()).trimmed().left(kapacita(t.pole));
+    // A box left as loaded keeps the stored text exactly, even one it could not show whole.
+    const QString text = t.edit->text();
+    if (text == t.nacteno) continue;
+    if (t.pole == &TNastaveni::VychoziFormaUhrady)
+      n.*(t.pole) = VelkaPismenaAZ(BezRidicichZnaku(text)).remove(u' ').left(kapacita(t.pole));
+    else  // as the file gives it back: no control characters and no blanks around
+      n.*(t.pole) = BezRidicichZnaku(text).trimmed().left(kapacita(t.pole));
   }
-  n.VychoziFormaUhrady =
-      VelkaPismenaAZ(BezRidicichZnaku(EditPole(&TNastaveni::VychoziFormaUhrady)->text()))
-          .remove(u' ')
-          .left(kapacita(&TNastaveni::VychoziFormaUhrady));
-  n.VychoziDobaSplatnosti = splatnost_.upDown->value();
   n.CZK_na_Kc = ChBox_CZK_na_Kc->isChecked();
   n.Platce = ChBox_Platce->isChecked();
-  n.SazbaDPH1 = sazby_[0].upDown->value();
-  n.SazbaDPH2 = sazby_[1].upDown->value();
-  n.SazbaDPH3 = sazby_[2].upDown->value();
+  for (const Spin* s : {&splatnost_, &sazby_[0], &sazby_[1], &sazby_[2]}) n.*(s->pole) = s->hodnota;
   // A group with nothing selected (a stored value below 0) keeps the stored value.
   const std::pair<const RadioSkupina*, int TNastaveni::*> skupiny[] = {
       {&RBox_TypVypoctuDPH, &TNastaveni::TypVypoctuDPH},
@@ -464,7 +483,8 @@ bool TKonfig::KontrolniCislaPotvrzena(const TNastaveni& nove) {
   };
   for (const auto& k : kontroly) {
     const QString& hodnota = nove.*(k.pole);
-    if (hodnota.isEmpty()) continue;
+    // Only a number changed here is asked about, not a stored one on every Ok.
+    if (hodnota.isEmpty() || hodnota == nastaveni_.*(k.pole)) continue;
     const Platnost platnost = k.kontrola(hodnota);
     if (platnost == Platnost::Platne) continue;
     const char* zprava = platnost == Platnost::SpatnyTvar ? k.spatnyTvar : k.spatnySoucet;
@@ -522,10 +542,10 @@ bool TKonfig::eventFilter(QObject* objekt, QEvent* udalost) {
   // The arrow keys step the spin whose number the edit box shows.
   if (typ == QEvent::KeyPress && klavesa->modifiers() == Qt::NoModifier &&
       (klavesa->key() == Qt::Key_Up || klavesa->key() == Qt::Key_Down)) {
-    for (const Spin& s : {splatnost_, sazby_[0], sazby_[1], sazby_[2]}) {
-      if (objekt != s.edit) continue;
-      s.upDown->triggerAction(klavesa->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepAdd
-                                                           : QAbstractSlider::SliderSingleStepSub);
+    for (const Spin* s : Spiny()) {
+      if (objekt != s->edit) continue;
+      s->upDown->triggerAction(klavesa->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepAdd
+                                                            : QAbstractSlider::SliderSingleStepSub);
       return true;
     }
   }

@@ -3,6 +3,7 @@
 // saves the file and only then puts the values into the record.
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "settings/Nastaveni.h"
@@ -25,7 +26,7 @@ class TKonfig : public QDialog {
   // changed. The VAT coefficients are the caller's to recompute.
   TKonfig(QWidget* vlastnik, TNastaveni& nastaveni, QString souborNastaveni);
 
-  // The record as Ok would save it: the stored one with the controls' values put in.
+  // The record as Ok would save it: the stored one with what the user changed put in.
   TNastaveni NastaveniZOvladacu() const;
   void NastavitPovoleniDPH();
 
@@ -42,18 +43,25 @@ class TKonfig : public QDialog {
   struct Spin {
     QLineEdit* edit;
     QAbstractSlider* upDown;
+    int TNastaveni::*pole;
+    // The number the edit box shows and Ok saves: the stored one, even outside the spin's
+    // bounds, until the spin is stepped.
+    int hodnota = 0;
   };
   // One of the twenty-three edit boxes of text settings.
   struct TextovePole {
     QLineEdit* edit;
     QString TNastaveni::*pole;
-    QString popis;  // the field's name in messages
+    QString popis;         // the field's name in messages
+    QString nacteno = {};  // the box's text as loaded; while it reads so, the stored text stays
   };
 
   void VytvorOvladace(int navic);  // navic: pixels the dialog is wider than the original's
   void FormCreate();
   void PripojZmeny();
   void Ed_NazevSubjektuChange();
+  void ZobrazNaSpinu(Spin& spin, int hodnota);
+  std::array<Spin*, 4> Spiny();
   void Tl_OkClick();
   void Navigace(bool dopredu);
   // Each warning the user does not wave through returns him to the field: false.
