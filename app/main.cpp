@@ -8,6 +8,7 @@
 
 #include "isdoc/PrikazISDOC.h"
 #include "pdf/PrikazPDF.h"
+#include "ui/PrekladQt.h"
 #include "windows/Hlavni_f.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvion");
   QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+  // Qt's file and print dialogs in Czech too, where the system has the translations.
+  ui::NactiPrekladQt();
   THlavni hlavni(QCoreApplication::applicationDirPath());
   if (hlavni.MaSkoncit()) return 1;
   hlavni.show();

@@ -3,7 +3,7 @@
 set -euo pipefail
 balicky=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2

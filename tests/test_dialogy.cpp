@@ -5,18 +5,23 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -26,6 +31,7 @@
 #include "tests/SkriptovanyOdpovidac.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
+#include "ui/PrekladQt.h"
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -1034,6 +1040,49 @@ TEST(ZobrazText, RadkyTitulekAPosuvnik) {
   ZobrazText(QString(), QStringLiteral("x"), true);
   EXPECT_EQ(titulek, QStringLiteral("Tarvion"));
   EXPECT_EQ(svisly, Qt::ScrollBarAlwaysOn);
+}
+
+// ---------------------------------------------------------------------------------------
+// Qt's own texts
+
+class PrekladQtTest : public ::testing::Test {
+ protected:
+  // Other tests expect Qt as it is without the program's start-up.
+  void TearDown() override {
+    for (QTranslator* t : qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+  }
+  static int prekladu() {
+    return static_cast<int>(
+        qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly).size());
+  }
+};
+
+TEST_F(PrekladQtTest, DialogyATlacitkaQtJsouCesky) {
+  const QString slozka = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFileInfo::exists(slozka + QStringLiteral("/qtbase_cs.qm")))
+    GTEST_SKIP() << "Qt's Czech translations are not installed (qt6-translations-l10n)";
+  ASSERT_TRUE(ui::NactiPrekladQt());
+  const int nainstalovano = prekladu();
+  EXPECT_TRUE(ui::NactiPrekladQt());
+  EXPECT_EQ(prekladu(), nainstalovano) << "a second call adds nothing";
+
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Save"), u8("&Uložit"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), u8("&Otevřít"));
+  EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "&Print"), u8("&Tisk"));
+  QDialogButtonBox tlacitka(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+  EXPECT_EQ(tlacitka.button(QDialogButtonBox::Save)->text().remove(u'&'), u8("Uložit"));
+  EXPECT_EQ(tlacitka.button(QDialogButtonBox::Cancel)->text().remove(u'&'), u8("Zrušit"));
+}
+
+TEST_F(PrekladQtTest, BezKataloguZustaneAnglicky) {
+  QTemporaryDir prazdna;
+  ASSERT_TRUE(prazdna.isValid());
+  EXPECT_FALSE(ui::NactiPrekladQt(prazdna.path()));
+  EXPECT_EQ(prekladu(), 0);
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Save"), QStringLiteral("&Save"));
 }
 
 // ---------------------------------------------------------------------------------------
