@@ -20,11 +20,20 @@ bool precti(const IniSoubor& ini, const PolozkaNastaveni& p, bool vychozi) {
   return ini.ctiLogicke(kSekce, QString::fromLatin1(p.klic), vychozi);
 }
 
+// The record holds a number out of range as its bound and a text beyond its capacity cut
+// short. Unless the user changed the value, the file keeps what it held: a save of another
+// setting must not quietly turn a stored rate of 0 into 1.
 void zapis(IniSoubor& ini, const PolozkaNastaveni& p, const QString& hodnota) {
-  ini.zapis(kSekce, QString::fromLatin1(p.klic), hodnota);
+  const QString klic = QString::fromLatin1(p.klic);
+  const QString ulozeno = ini.cti(kSekce, klic, QString());
+  if (p.kapacita > 0 && ulozeno.size() > p.kapacita && ulozeno.left(p.kapacita) == hodnota) return;
+  ini.zapis(kSekce, klic, hodnota);
 }
 void zapis(IniSoubor& ini, const PolozkaNastaveni& p, int hodnota) {
-  ini.zapisCislo(kSekce, QString::fromLatin1(p.klic), hodnota);
+  const QString klic = QString::fromLatin1(p.klic);
+  const int ulozeno = ini.ctiCislo(kSekce, klic, hodnota);
+  if (ulozeno != hodnota && std::clamp(ulozeno, p.nejmene, p.nejvice) == hodnota) return;
+  ini.zapisCislo(kSekce, klic, hodnota);
 }
 void zapis(IniSoubor& ini, const PolozkaNastaveni& p, bool hodnota) {
   ini.zapisLogicke(kSekce, QString::fromLatin1(p.klic), hodnota);

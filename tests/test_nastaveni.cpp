@@ -519,6 +519,32 @@ INSTANTIATE_TEST_SUITE_P(
         PripadRozsahu{"VychoziDobaSplatnosti", "-1", &TNastaveni::VychoziDobaSplatnosti, 0},
         PripadRozsahu{"VychoziDobaSplatnosti", "0x1E", &TNastaveni::VychoziDobaSplatnosti, 30}));
 
+// What the record holds to the dialog's range or capacity is written back only when the user
+// changed it; an unchanged value stays in the file as it was.
+TEST_P(RozsahCislaTest, NezmenenaHodnotaZustaneVSouboru) {
+  const PripadRozsahu& p = GetParam();
+  if (QByteArray(p.klic) == "AktualniRok") GTEST_SKIP() << "the year is not saved with the rest";
+  const QByteArray radek = QByteArray(p.klic) + '=' + p.hodnota;
+  TNastaveni n = nacti("[Nastaveni]\r\n" + radek + "\r\nPSC=1234567890\r\n");
+  n.NazevSubjektu = QStringLiteral("Jiná firma");
+  UlozitNastaveni(cesta(), n);
+  const QByteArray soubor = ctiSoubor();
+  bool cislo = false;
+  const bool mimoRozsah = QByteArray(p.hodnota).toLongLong(&cislo, 0) != p.ocekavano;
+  if (cislo && mimoRozsah) {
+    EXPECT_TRUE(soubor.contains(radek)) << soubor.toStdString();
+  } else {
+    EXPECT_EQ(nacti(soubor).*p.pole, p.ocekavano) << soubor.toStdString();
+  }
+  EXPECT_TRUE(soubor.contains("PSC=1234567890")) << soubor.toStdString();
+  // A value the user did change is written.
+  n.*p.pole = p.ocekavano == 12 ? 13 : 12;
+  n.PSC = QStringLiteral("602 00");
+  UlozitNastaveni(cesta(), n);
+  EXPECT_EQ(nacti(ctiSoubor()).*p.pole, n.*p.pole);
+  EXPECT_TRUE(ctiSoubor().contains("PSC=602 00"));
+}
+
 TEST_F(NastaveniTest, SekceAKlicBezOhleduNaVelikostPismen) {
   const TNastaveni n = nacti("[NASTAVENI]\r\nPLATCE=1\r\nsazbaDph1=19\r\n");
   EXPECT_TRUE(n.Platce);
