@@ -246,6 +246,23 @@ TEST_F(OtevritTest, VyberSipkamiPovoliOkAEnterPotvrdi) {
   EXPECT_EQ(okno->VybraneId, druha);
 }
 
+// Focused as a window manager focuses it, the list makes its first row current unmarked; the
+// first Down must mark that row, not skip to the second.
+TEST_F(OtevritTest, PrvniSipkaOznaciPrvniRadek) {
+  const qint64 prvni = vloz("FA20160001");
+  vloz("FA20160002");
+  otevri(2016);
+  QApplication::setActiveWindow(okno.get());
+  seznam()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(seznam()->hasFocus());
+  EXPECT_TRUE(seznam()->selectedItems().isEmpty());
+  QTest::keyClick(seznam(), Qt::Key_Down);
+  ASSERT_EQ(seznam()->selectedItems().size(), 1);
+  EXPECT_EQ(seznam()->selectedItems()[0], radek(0));
+  QTest::keyClick(seznam(), Qt::Key_Return);
+  EXPECT_EQ(okno->VybraneId, prvni);
+}
+
 TEST_F(OtevritTest, KlikPovoliOkKlikMimoZakaze) {
   vloz("FA20160001");
   const qint64 druha = vloz("FA20160002");

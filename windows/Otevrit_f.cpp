@@ -1,6 +1,7 @@
 #include "windows/Otevrit_f.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -90,6 +91,32 @@ class MysVSeznamu : public QObject {
   QTreeWidget& seznam_;
 };
 
+// The list makes its first row current, unmarked, when it gets the focus; the first arrow key
+// then marks that row rather than skipping past it.
+class KlavesyVSeznamu : public QObject {
+ public:
+  explicit KlavesyVSeznamu(QTreeWidget& seznam) : QObject(&seznam), seznam_(seznam) {}
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* udalost) override {
+    if (udalost->type() == QEvent::KeyPress && seznam_.selectedItems().isEmpty() &&
+        seznam_.topLevelItemCount() > 0) {
+      const int klavesa = static_cast<QKeyEvent*>(udalost)->key();
+      if (klavesa == Qt::Key_Down || klavesa == Qt::Key_Up) {
+        QTreeWidgetItem* radek = seznam_.currentItem();
+        if (!radek) radek = seznam_.topLevelItem(0);
+        seznam_.setCurrentItem(radek);
+        radek->setSelected(true);
+        return true;
+      }
+    }
+    return QObject::eventFilter(objekt, udalost);
+  }
+
+ private:
+  QTreeWidget& seznam_;
+};
+
 // "0.00", an empty amount as nought.
 QString penize(const QVariant& hodnota) {
   return FormatPenizeBezOddelovace(hodnota.isNull() ? 0.0
@@ -147,6 +174,7 @@ TOtevrit::TOtevrit(QWidget* vlastnik, db::Pripojeni& pripojeni)
     barvy.setColor(QPalette::Inactive, role, barvy.color(QPalette::Active, role));
   lv->setPalette(barvy);
   lv->viewport()->installEventFilter(new MysVSeznamu(*this, *lv));
+  lv->installEventFilter(new KlavesyVSeznamu(*lv));
   // A row chosen with the arrow keys is a choice as much as a clicked one; Enter then
   // reaches the default button.
   connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1Click(*this); });
