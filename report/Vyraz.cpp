@@ -179,13 +179,17 @@ Cislo zCeleho(qlonglong i) {
   return c;
 }
 
-// A text read as a number: Czech "1 234,56" or "1234.56" (PrectiCislo); an empty text is 0,
-// as a NULL field is.
+// A text read as a number: Czech "1 234,56" (PrectiCislo) or as a program writes it, "1.125"
+// with a decimal point, which data and variables hold and which a person's "1.500" is not; an
+// empty text is 0, as a NULL field is.
 std::optional<Cislo> textJakoCislo(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return zCeleho(0);
+  static const QRegularExpression strojove(QStringLiteral("^[+-]?\\d+\\.\\d+$"));
   double d = 0;
-  if (!PrectiCislo(t, d)) return std::nullopt;
+  bool ok = false;
+  if (strojove.match(t).hasMatch()) d = QLocale::c().toDouble(t, &ok);
+  if (!ok && !PrectiCislo(t, d)) return std::nullopt;
   const bool bezCarky = !t.contains(u',') && !t.contains(u'.');
   if (bezCarky && std::fabs(d) < 9007199254740992.0) return zCeleho(qlonglong(d));
   return zRealneho(d);

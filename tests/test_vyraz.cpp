@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pripad{"<Castka> * 2", "200"}, Pripad{"<CastkaCesky> * 2", "2469,12"},
                       Pripad{"<Castka> - 0.5", "99,5"}, Pripad{"-<Castka>", "-100"},
                       Pripad{"<Prazdna> * 3", "0"}, Pripad{"'1 234,5' / 2", "617,25"},
-                      Pripad{"<ADOQuery1.\"Pozn\"> + 5", "5"},
+                      // A quantity as the program writes it, three decimals after a point.
+                      Pripad{"'1.125' * 2", "2,25"}, Pripad{"<ADOQuery1.\"Pozn\"> + 5", "5"},
                       Pripad{"<ADOQuery1.\"Cena\"> * <ADOQuery1.\"Pocet\">", "20"},
                       Pripad{"Date + 14", "29.3.2017"}, Pripad{"Date - 15", "28.2.2017"},
                       Pripad{"Date - <ADOQuery1.\"Datum\">", "10"}));
