@@ -40,8 +40,9 @@ constexpr int kRamVyska = 28;
 constexpr int kTlacitkoSirka = 75;
 constexpr int kTlacitkoVyska = 25;
 constexpr int kPasVyska = 41;
-// What a title bar holds besides the caption: the icon and the frame's buttons.
-constexpr int kMistoTlacitekOkna = 90;
+// What a title bar holds besides the caption: the icon and the frame's buttons, on both
+// sides, since window managers centre the caption.
+constexpr int kMistoTlacitekOkna = 140;
 
 void pripravOkno(QDialog& okno, const char* nazev, const QString& titulek, int vnejsiSirka,
                  int vnejsiVyska) {

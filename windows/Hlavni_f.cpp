@@ -17,12 +17,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -91,17 +89,6 @@ QPushButton* tlacitkoAkce(QAction* akce, QWidget* rodic, const QString& nazev,
   QObject::connect(t, &QPushButton::clicked, akce, &QAction::trigger);
   return t;
 }
-
-// Alt pressed and released alone puts the menu bar in keyboard mode, as on other desktops.
-class StylMenuLisy : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int styleHint(StyleHint napoveda, const QStyleOption* volba, const QWidget* w,
-                QStyleHintReturn* navrat) const override {
-    if (napoveda == SH_MenuBar_AltKeyNavigation) return 1;
-    return QProxyStyle::styleHint(napoveda, volba, w, navrat);
-  }
-};
 
 // "1 položku", "3 položky", "5 položek".
 QString PocetPolozek(int pocet) {
@@ -458,6 +445,8 @@ void THlavni::VytvorStranuPolozek(QWidget* strana) {
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the grid (its cells are read-only), and Ctrl+Tab turns the page.
+  DBGrid1->setTabKeyNavigation(false);
   DBGrid1->horizontalHeader()->setSectionsClickable(false);
   DBGrid1->verticalHeader()->setDefaultSectionSize(
       qMax(DBGrid1->fontMetrics().height() + 6, ui::VyskaRadku(DBGrid1->fontMetrics())));
@@ -511,9 +500,6 @@ void THlavni::VytvorStranuPolozek(QWidget* strana) {
 void THlavni::VytvorMenu() {
   QMenuBar* mb = menuBar();
   mb->setObjectName("MainMenu1");
-  auto* styl = new StylMenuLisy(QStyleFactory::create(QApplication::style()->name()));
-  styl->setParent(mb);
-  mb->setStyle(styl);
   QMenu* faktury = mb->addMenu("&Faktury");
   faktury->setObjectName("HMenu_Faktury");
   faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
@@ -533,12 +519,16 @@ void THlavni::VytvorMenu() {
   napoveda->addActions({Akce_Napoveda, Akce_WebDomu, Akce_WebFR});
   napoveda->addSeparator();
   napoveda->addAction(Akce_OProgramu);
-  // F10 opens the first menu; the arrows go on from there.
+  // F10, or Alt pressed and released alone (eventFilter), opens the first menu; the arrows go
+  // on from there.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-  connect(f10, &QShortcut::activated, this, [mb, faktury] {
-    mb->setActiveAction(faktury->menuAction());
-    if (QAction* prvni = faktury->actions().value(0)) faktury->setActiveAction(prvni);
-  });
+  connect(f10, &QShortcut::activated, this, [this] { OtevriMenu(); });
+}
+
+void THlavni::OtevriMenu() {
+  QMenu* faktury = findChild<QMenu*>("HMenu_Faktury");
+  menuBar()->setActiveAction(faktury->menuAction());
+  if (QAction* prvni = faktury->actions().value(0)) faktury->setActiveAction(prvni);
 }
 
 void THlavni::FormCreate() {
@@ -678,6 +668,29 @@ bool THlavni::eventFilter(QObject* objekt, QEvent* udalost) {
   if (objekt == La_AktualniObdobi && udalost->type() == QEvent::MouseButtonRelease) {
     BezpecnyPrikaz([this] { Akce_NastaveniRokuExecute(); });
     return true;
+  }
+  switch (udalost->type()) {
+    // A key taken as a shortcut (Alt+V) comes as an override, never as a press.
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      auto* w = qobject_cast<QWidget*>(objekt);
+      altSam_ = static_cast<QKeyEvent*>(udalost)->key() == Qt::Key_Alt && w &&
+                (w == this || isAncestorOf(w));
+      break;
+    }
+    case QEvent::KeyRelease:
+      if (altSam_ && static_cast<QKeyEvent*>(udalost)->key() == Qt::Key_Alt) {
+        altSam_ = false;
+        OtevriMenu();
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::WindowDeactivate:
+      altSam_ = false;
+      break;
+    default:
+      break;
   }
   if (udalost->type() == QEvent::KeyPress && objekt->isWidgetType() &&
       isAncestorOf(static_cast<QWidget*>(objekt)) &&

@@ -125,6 +125,7 @@ class THlavni : public QMainWindow {
   void TlacitkoData(int cislo);
   void VymazPole(const QString& pole);
   bool KlavesaPole(const QString& pole, const QKeyEvent& klavesa);
+  void OtevriMenu();
   void VybratVzor(int tag);
   void VyberVzor(QAction* polozka);
   QAction* akce(const QString& nazev, const QString& titulek, const QString& napoveda,
@@ -137,6 +138,7 @@ class THlavni : public QMainWindow {
   bool jenProCteni_ = false;  // the database can only be read: every editing command is off
   bool maSkoncit_ = false;
   bool nacteno_ = false;  // start-up got as far as the database
+  bool altSam_ = false;   // Alt is down and nothing else was pressed with it
   QTabWidget* PageControl1 = nullptr;
   QLabel* La_AktualniObdobi = nullptr;
   QLabel* La_Rezim = nullptr;
