@@ -302,6 +302,76 @@ TEST_F(SOtevrenouFakturou, EnterAndCtrlArrowsWalkTheHeaderFieldsOnly) {
   EXPECT_EQ(fokus(), mrizka);
 }
 
+TEST_F(SOtevrenouFakturou, AltAloneOrF10OpensTheFirstMenuAltWithALetterItsOwn) {
+  auto* menu = p.okno->findChild<QMenuBar*>("MainMenu1");
+  auto* faktury = p.najdi<QMenu>("HMenu_Faktury");
+  auto* napoveda = p.najdi<QMenu>("HMenu_Napoveda");
+  auto zavri = [&] {
+    for (QMenu* m : {faktury, napoveda, p.najdi<QMenu>("HMenu_Nastroje")}) m->hide();
+    menu->setActiveAction(nullptr);
+    QApplication::setActiveWindow(p.okno.get());
+    p.pole("DBEd_Nazev1")->setFocus();
+  };
+  zavri();
+  QTest::keyClick(fokus(), Qt::Key_Alt);
+  EXPECT_EQ(menu->activeAction(), faktury->menuAction());
+  EXPECT_TRUE(faktury->isVisible());
+  zavri();
+  QTest::keyClick(fokus(), Qt::Key_F10);
+  EXPECT_EQ(menu->activeAction(), faktury->menuAction());
+  zavri();
+  // Alt+V is the help menu's; releasing Alt after it must not open the first menu over it.
+  QTest::keyClick(fokus(), Qt::Key_V, Qt::AltModifier);
+  EXPECT_FALSE(faktury->isVisible());
+  EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), "Alfa") << "nothing typed into the field";
+  zavri();
+}
+
+// A date field is worked from the keyboard: F4 or Alt+Down opens the calendar, Delete empties
+// the payment date; F4 in the customer code offers the years of the customer pattern.
+TEST_F(SOtevrenouFakturou, DateFieldsAndThePatternMenuByKeyboard) {
+  auto* splatnost = p.pole("DBEd_DatumSplatnosti");
+  EXPECT_TRUE(splatnost->toolTip().contains("F4"));
+  splatnost->setFocus();
+  p.odpovidac.potom(zvolDatum(QDate(2017, 4, 2)));
+  QTest::keyClick(fokus(), Qt::Key_F4);
+  EXPECT_EQ(p.odpovidac.posledni().titulek, "Datum");
+  EXPECT_EQ(splatnost->text(), "2.4.2017");
+
+  auto* uhrazeno = p.pole("DBEd_DatumUhrady");
+  uhrazeno->setFocus();
+  p.odpovidac.potom(zvolDatum(QDate(2017, 4, 5)));
+  QTest::keyClick(fokus(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(uhrazeno->text(), "5.4.2017");
+  QTest::keyClick(fokus(), Qt::Key_Delete);
+  EXPECT_EQ(uhrazeno->text(), "");
+  // Delete leaves a date that is no payment date alone.
+  splatnost->setFocus();
+  QTest::keyClick(fokus(), Qt::Key_Delete);
+  EXPECT_EQ(splatnost->text(), "2.4.2017");
+  p.okno->Akce_UlozitFakturuExecute();
+  EXPECT_EQ(p.hodnota("SELECT DatumSplatnosti FROM Faktura").toString(), "2017-04-02");
+  EXPECT_TRUE(p.hodnota("SELECT DatumUhrady FROM Faktura").isNull());
+
+  p.pole("DBEd_KodOdberatele")->setFocus();
+  QTest::keyClick(fokus(), Qt::Key_F4);
+  auto* roky = p.najdi<QMenu>("PMenu_Rok");
+  ASSERT_TRUE(roky->isVisible());
+  ASSERT_NE(roky->activeAction(), nullptr) << "Enter takes the first year at once";
+  EXPECT_EQ(roky->activeAction()->text(), "2017");
+  p.odpovidac.odmitni();  // the open-invoice dialog of that year
+  QTest::keyClick(roky, Qt::Key_Return);
+  EXPECT_EQ(p.odpovidac.posledni().titulek, "Otevřít fakturu, rok 2017");
+}
+
+TEST_F(SOtevrenouFakturou, TabLeavesTheItemGrid) {
+  p.najdi<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  auto* mrizka = p.najdi("DBGrid1");
+  mrizka->setFocus();
+  QTest::keyClick(mrizka, Qt::Key_Tab);
+  EXPECT_NE(fokus(), mrizka);
+}
+
 TEST_F(SOtevrenouFakturou, ItemKeysReachTheItemCommandsFromInsideAnEditBox) {
   QApplication::clipboard()->setText("VLOZENO");
   auto* nazev = p.pole("DBEd_Nazev1");
