@@ -340,7 +340,9 @@ TEST(ZadejCislo, VzhledOkna) {
   ZadejCislo(v, u8("DPH"), u8("Zadejte celkovou částku včetně DPH:"));
 }
 
-// The caption fits the title bar (bold, beside the frame's buttons); a wider dialog keeps
+// The caption fits the title bar (bold, centred between the icon and the frame's buttons, as
+// window managers such as Openbox draw it: the room for them counts on both sides, 140 px, or
+// "Výpočet DPH shora" ends in an ellipsis there); a wider dialog keeps
 // the label's margins and the box and buttons around the middle.
 class TitulekCislaTest : public ::testing::TestWithParam<const char*> {};
 
@@ -348,7 +350,7 @@ TEST_P(TitulekCislaTest, OknoJeDostSirokeProTitulek) {
   const QString titulek = u8(GetParam());
   QFont pismo = QApplication::font("QMdiSubWindowTitleBar");
   pismo.setBold(true);
-  const int potreba = QFontMetrics(pismo).horizontalAdvance(titulek) + 90;
+  const int potreba = QFontMetrics(pismo).horizontalAdvance(titulek) + 140;
   SkriptovanyOdpovidac odp;
   odp.potom([&](QDialog& d) {
     const int vnejsi = d.width() + 6;  // a classic frame's borders
