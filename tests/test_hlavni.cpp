@@ -187,7 +187,7 @@ TEST(HlavniOkno, CommandsCarryTheirCaptionsHintsCategoriesAndKeys) {
       {"Akce_SmazaniPolozky", "Smazat", "Smazání vybrané položky", "Polozky", "Shift+Del"},
       {"Akce_TiskFaktury", "Tisk", "Tisk", "Hlavni", "Ctrl+P"},
       {"Akce_TiskPrijmovehoDokladu", "Příj. doklad", "Tisk příjmového dokladu", "Hlavni", ""},
-      {"Akce_Prehledy", "&Přehledy", "Přehledy - generátor sestav", "Hlavni", ""},
+      {"Akce_Prehledy", "Pře&hledy", "Přehledy - generátor sestav", "Hlavni", ""},
       {"Akce_SpravceSestav", "&Správce sestav", "Správce sestav - náhled, úpravy a nové sestavy",
        "Hlavni", ""},
       {"Akce_NastaveniRoku", "Nastavení &roku", "Nastavení roku", "Hlavni", ""},
@@ -235,11 +235,27 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")),
             "&Nová|&Otevřít|&Zavřít|—|&Export ISDOC…|—|&Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
-            "&Přehledy|&Správce sestav|—|Nastavení &roku|Nastavení &programu|—|"
+            "Pře&hledy|&Správce sestav|—|Nastavení &roku|Nastavení &programu|—|"
             "&Kontrola keoficientů pro výpočet DPH zhora");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Napoveda")),
             "Podrobná &nápověda|Tarvion - &domovská stránka|"
             "Dokumentace k &tiskovému modulu|—|&O programu");
+  // Two items of one menu with the same letter would only be highlighted in turn, not run.
+  auto pismeno = [](const QString& text) {
+    const qsizetype i = text.indexOf(u'&');
+    return i < 0 || i + 1 >= text.size() ? QChar() : text.at(i + 1).toLower();
+  };
+  QStringList hlavni;
+  for (const char* nazev : {"HMenu_Faktury", "HMenu_Nastroje", "HMenu_Napoveda"}) {
+    auto* m = p.najdi<QMenu>(nazev);
+    hlavni << pismeno(m->title());
+    QStringList pismena;
+    for (QAction* a : m->actions())
+      if (!a->isSeparator()) pismena << pismeno(a->text());
+    EXPECT_EQ(pismena.removeDuplicates(), 0) << nazev << ": " << pismena.join(",").toStdString();
+    EXPECT_FALSE(pismena.contains(QString())) << nazev;
+  }
+  EXPECT_EQ(hlavni.removeDuplicates(), 0);
   QStringList tisk;
   for (QAction* a : p.najdi<QMenu>("PMenu_Tisk")->actions())
     tisk << a->text() + "=" + a->data().toString();

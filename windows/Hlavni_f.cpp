@@ -170,7 +170,7 @@ void THlavni::VytvorAkce() {
   Akce_ExportISDOC =
       akce("Akce_ExportISDOC", "&Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
-  Akce_Prehledy = akce("Akce_Prehledy", "&Přehledy", "Přehledy - generátor sestav", h, {},
+  Akce_Prehledy = akce("Akce_Prehledy", "Pře&hledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
   Akce_SpravceSestav = akce("Akce_SpravceSestav", "&Správce sestav",
                             "Správce sestav - náhled, úpravy a nové sestavy", h, {},
