@@ -1,0 +1,159 @@
+// Saving a file whole or not at all: the target is replaced only by a complete, synced file;
+// on a failure the old one stays and no temporary file is left behind.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "common/UlozeniSouboru.h"
+
+namespace {
+
+QByteArray precti(const QString& cesta) {
+  QFile f(cesta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nelze číst>");
+}
+
+void zapisPrimo(const QString& cesta, const QByteArray& obsah) {
+  QFile f(cesta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(obsah);
+}
+
+mode_t prava(const QString& cesta) {
+  struct stat s {};
+  ::stat(QFile::encodeName(cesta).constData(), &s);
+  return s.st_mode & 07777;
+}
+
+struct UlozeniSouboru : ::testing::Test {
+  QTemporaryDir slozka;
+  QString cesta(const char* jmeno) const { return slozka.filePath(QString::fromUtf8(jmeno)); }
+  QStringList obsah() const {
+    return QDir(slozka.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+};
+
+// Any file this process writes beyond the limit fails (EFBIG), even for root.
+class OmezenaVelikost {
+ public:
+  explicit OmezenaVelikost(rlim_t bajtu) {
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &puvodni_);
+    rlimit nove = puvodni_;
+    nove.rlim_cur = bajtu;
+    ::setrlimit(RLIMIT_FSIZE, &nove);
+  }
+  ~OmezenaVelikost() {
+    ::setrlimit(RLIMIT_FSIZE, &puvodni_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit puvodni_{};
+  void (*signal_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UlozeniSouboru, NovySouborJeCelyAMaPravaJakoKazdyNovy) {
+  QString duvod;
+  ASSERT_TRUE(UlozSoubor(cesta("faktura.isdoc"), "obsah", &duvod)) << duvod.toStdString();
+  EXPECT_EQ(precti(cesta("faktura.isdoc")), "obsah");
+  const mode_t maska = ::umask(022);
+  ::umask(maska);
+  EXPECT_EQ(prava(cesta("faktura.isdoc")), 0666 & ~maska);
+  EXPECT_EQ(obsah(), QStringList{"faktura.isdoc"});
+}
+
+TEST_F(UlozeniSouboru, NahrazenySouborSiNechaSvaPrava) {
+  zapisPrimo(cesta("a.csv"), "staré");
+  ::chmod(QFile::encodeName(cesta("a.csv")).constData(), 0600);
+  ASSERT_TRUE(UlozSoubor(cesta("a.csv"), "nové"));
+  EXPECT_EQ(precti(cesta("a.csv")), "nové");
+  EXPECT_EQ(prava(cesta("a.csv")), mode_t(0600));
+}
+
+// A full disk (here: a file size limit) keeps the old file whole and says why in Czech.
+TEST_F(UlozeniSouboru, PlnyDiskNechaPuvodniSouborANicDocasneho) {
+  zapisPrimo(cesta("doklad.pdf"), "původní PDF");
+  QString duvod;
+  {
+    OmezenaVelikost limit(100);
+    EXPECT_FALSE(UlozSoubor(cesta("doklad.pdf"), QByteArray(4096, 'x'), &duvod));
+  }
+  EXPECT_EQ(precti(cesta("doklad.pdf")), "původní PDF");
+  EXPECT_EQ(obsah(), QStringList{"doklad.pdf"});
+  EXPECT_EQ(duvod, "Soubor „" + cesta("doklad.pdf") + "“ nelze uložit: Soubor je příliš velký.");
+}
+
+TEST_F(UlozeniSouboru, JenObycejnySouborSeNahradi) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(cesta("roura")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(slozka.path()).mkdir("slozka"));
+  for (const char* jmeno : {"roura", "slozka"}) {
+    QString duvod;
+    EXPECT_FALSE(UlozSoubor(cesta(jmeno), "x", &duvod)) << jmeno;
+    EXPECT_TRUE(duvod.contains("není obyčejný soubor")) << duvod.toStdString();
+  }
+  QString duvod;
+  EXPECT_FALSE(UlozSoubor("/dev/null", "x", &duvod));
+  EXPECT_TRUE(QFileInfo("/dev/null").exists());
+  struct stat s {};
+  ASSERT_EQ(::stat(QFile::encodeName(cesta("roura")).constData(), &s), 0);
+  EXPECT_TRUE(S_ISFIFO(s.st_mode));
+  EXPECT_EQ(obsah(), QStringList({"roura", "slozka"}));
+}
+
+TEST_F(UlozeniSouboru, OdkazZustaneOdkazemASouborZaNimSeNahradi) {
+  zapisPrimo(cesta("skutecny.ini"), "staré");
+  ASSERT_TRUE(QFile::link(cesta("skutecny.ini"), cesta("odkaz.ini")));
+  ASSERT_TRUE(UlozSoubor(cesta("odkaz.ini"), "nové"));
+  EXPECT_TRUE(QFileInfo(cesta("odkaz.ini")).isSymLink());
+  EXPECT_EQ(precti(cesta("skutecny.ini")), "nové");
+}
+
+TEST_F(UlozeniSouboru, ZapisBezDokonceniNechaCilBezeZmeny) {
+  zapisPrimo(cesta("sablona.fr3"), "stará");
+  {
+    ZapisSouboru z(cesta("sablona.fr3"));
+    ASSERT_TRUE(z.otevri());
+    ASSERT_TRUE(z.zapis("polovi"));
+    EXPECT_EQ(obsah().size(), 2);  // the temporary beside the target
+  }
+  EXPECT_EQ(precti(cesta("sablona.fr3")), "stará");
+  EXPECT_EQ(obsah(), QStringList{"sablona.fr3"});
+}
+
+TEST_F(UlozeniSouboru, ChybejiciSlozkaSeRekneCesky) {
+  QString duvod;
+  EXPECT_FALSE(UlozSoubor(cesta("neni/a.pdf"), "x", &duvod));
+  EXPECT_TRUE(duvod.endsWith("Složka neexistuje.")) << duvod.toStdString();
+}
+
+// What a killed save left goes the next time; a save still running is left alone.
+TEST_F(UlozeniSouboru, UklidOdstraniJenOpusteneDocasneSoubory) {
+  zapisPrimo(cesta(".doklad.pdf.tarvion-AbC123"), "zbytek po zabití");
+  zapisPrimo(cesta("doklad.pdf"), "hotový");
+  zapisPrimo(cesta(".jiny.tarvion-x"), "cizí jméno");
+  ZapisSouboru bezici(cesta("druhy.pdf"));
+  ASSERT_TRUE(bezici.otevri());
+  EXPECT_EQ(UklidNedokoncene(slozka.path()), 1);
+  EXPECT_TRUE(QFileInfo::exists(bezici.docasnaCesta()));
+  EXPECT_FALSE(QFileInfo::exists(cesta(".doklad.pdf.tarvion-AbC123")));
+  EXPECT_TRUE(QFileInfo::exists(cesta(".jiny.tarvion-x")));
+  ASSERT_TRUE(bezici.zapis("x") && bezici.dokonci());
+  EXPECT_EQ(precti(cesta("druhy.pdf")), "x");
+}
+
+TEST(PopisChybySystemu, CeskyAVzdyNecoRekne) {
+  EXPECT_EQ(PopisChybySystemu(ENOSPC), "Na disku není místo.");
+  EXPECT_EQ(PopisChybySystemu(EACCES), "Chybí oprávnění.");
+  EXPECT_EQ(PopisChybySystemu(EROFS), "Disk je jen pro čtení.");
+  EXPECT_EQ(PopisChybySystemu(12345), "Chyba systému č. 12345.");
+}
