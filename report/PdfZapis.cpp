@@ -6,13 +6,13 @@
 // Identity-H) with a ToUnicode map, so the text can be searched and copied.
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
 #include <cmath>
 #include <map>
 #include <set>
 
 #include "common/Hodiny.h"
+#include "common/UlozeniSouboru.h"
 #include "report/Pisma.h"
 #include "report/PodmnozinaPisma.h"
 #include "report/Strana.h"
@@ -567,17 +567,9 @@ void zapisPdf(const Dokument& dokument, const QString& soubor,
   }
   for (int i = 0; i < dokument.pocetStran(); ++i) z.strana(dokument.strana(i));
   const QByteArray pdf = z.dokonci();
-  // Written straight, without a sync to the disk; a file left half-written is removed.
-  QFile f(soubor);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw ChybaSestavy(
-        QStringLiteral("Soubor PDF „%1“ nelze zapsat: %2").arg(soubor, f.errorString()));
-  if (f.write(pdf) != pdf.size() || !f.flush()) {
-    const QString proc = f.errorString();
-    f.close();
-    f.remove();
-    throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ nelze zapsat: %2").arg(soubor, proc));
-  }
+  // Whole or not at all: the PDF the user had stays until the new one is complete.
+  QString duvod;
+  if (!UlozSoubor(soubor, pdf, &duvod)) throw ChybaSestavy(duvod);
 }
 
 }  // namespace report

@@ -6,7 +6,8 @@
 
 namespace report {
 
-// Throws ChybaSestavy when the file cannot be written.
+// The whole file or none (common/UlozeniSouboru); throws ChybaSestavy with the reason when it
+// cannot be written, and a file that was there stays as it was.
 void zapisPdf(const Dokument& dokument, const QString& soubor,
               const Dokument::MetadataPdf& metadata);
 

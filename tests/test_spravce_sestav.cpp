@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <csignal>
 
 #include "common/Hodiny.h"
 #include "report/Sestava.h"
@@ -841,18 +846,180 @@ TEST(SpravceSestav, CzechNumbersBecomeSpreadsheetNumbers) {
 
 TEST(SpravceSestav, ExportsThatCannotBeWrittenSayWhyAndLeaveNoFile) {
   const std::vector<QStringList> tabulka{{"a", "b"}};
-  for (const char* soubor : {"/neni/takova/slozka/x.csv", "/neni/takova/slozka/x.txt"}) {
+  for (const char* soubor :
+       {"/neni/takova/slozka/x.csv", "/neni/takova/slozka/x.txt", "/neni/takova/slozka/x.xlsx"}) {
     try {
-      (QString(soubor).endsWith("csv") ? UlozCsv : UlozText)(tabulka, soubor);
+      const QString s(soubor);
+      if (s.endsWith("csv")) UlozCsv(tabulka, s);
+      if (s.endsWith("txt")) UlozText(tabulka, s);
+      if (s.endsWith("xlsx")) UlozXlsx(tabulka, s, {});
       ADD_FAILURE() << soubor;
     } catch (const Chyba& chyba) {
-      EXPECT_TRUE(chyba.text().contains(u8("se nepodařilo zapsat"))) << chyba.text().toStdString();
+      EXPECT_EQ(chyba.text(), u8("Soubor „") + soubor + u8("“ nelze uložit: Složka neexistuje."));
     }
   }
-  EXPECT_THROW(UlozXlsx(tabulka, "/neni/takova/slozka/x.xlsx", {}), Chyba);
   QTemporaryDir slozka;
   UlozXlsx(tabulka, slozka.filePath("x.xlsx"), {"T", "A"});
   EXPECT_EQ(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"x.xlsx"}));
+}
+
+// Any file this process writes beyond the limit fails (EFBIG), as on a full disk.
+class OmezenaVelikost {
+ public:
+  explicit OmezenaVelikost(rlim_t bajtu) {
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &puvodni_);
+    rlimit nove = puvodni_;
+    nove.rlim_cur = bajtu;
+    ::setrlimit(RLIMIT_FSIZE, &nove);
+  }
+  ~OmezenaVelikost() {
+    ::setrlimit(RLIMIT_FSIZE, &puvodni_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit puvodni_{};
+  void (*signal_)(int) = nullptr;
+};
+
+mode_t pravaSouboru(const QString& cesta) {
+  struct stat s {};
+  ::stat(QFile::encodeName(cesta).constData(), &s);
+  return s.st_mode & 07777;
+}
+
+// Every export of a report, as the preview and the report window run them.
+struct ExportSestavy {
+  const char* pripona;
+  void (*uloz)(const std::vector<QStringList>&, const report::Dokument&, const QString&);
+};
+void PrintTo(const ExportSestavy& e, std::ostream* os) { *os << e.pripona; }
+class CelyNeboZadny : public ::testing::TestWithParam<ExportSestavy> {};
+
+// A full disk keeps the user's old file whole, says why with the file's name, and leaves no
+// temporary; a file that is written gets the permissions every new file gets.
+TEST_P(CelyNeboZadny, AFullDiskKeepsTheOldFile) {
+  std::vector<QStringList> tabulka;
+  for (int i = 0; i < 300; ++i) tabulka.push_back({u8("Položka %1").arg(i), "1 452,50"});
+  report::Sestava sestava;
+  sestava.nactiText(sablona("Export"));
+  sestava.pridejPromennou("NazevSubjektu", "Firma");
+  const report::Dokument dokument = sestava.priprav();
+  QTemporaryDir slozka;
+  const QString cil = slozka.filePath(u8("Přehled.") + GetParam().pripona);
+  zapis(cil, "stary obsah");
+  try {
+    OmezenaVelikost limit(1000);
+    GetParam().uloz(tabulka, dokument, cil);
+    ADD_FAILURE() << "written beyond the limit";
+  } catch (const Chyba& chyba) {
+    EXPECT_EQ(chyba.text(), u8("Soubor „") + cil + u8("“ nelze uložit: Soubor je příliš velký."));
+  }
+  EXPECT_EQ(obsah(cil), "stary obsah");
+  EXPECT_EQ(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({cil.mid(cil.lastIndexOf('/') + 1)}));
+
+  const QString novy = slozka.filePath(QString("novy.") + GetParam().pripona);
+  GetParam().uloz(tabulka, dokument, novy);
+  const mode_t maska = ::umask(022);
+  ::umask(maska);
+  EXPECT_EQ(pravaSouboru(novy), 0666 & ~maska);
+  EXPECT_GT(obsah(novy).size(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpravceSestav, CelyNeboZadny,
+    ::testing::Values(
+        ExportSestavy{"csv", [](const auto& t, const auto&, const QString& c) { UlozCsv(t, c); }},
+        ExportSestavy{"txt", [](const auto& t, const auto&, const QString& c) { UlozText(t, c); }},
+        ExportSestavy{"xlsx",
+                      [](const auto& t, const auto&, const QString& c) {
+                        UlozXlsx(t, c, {"T", "A"});
+                      }},
+        ExportSestavy{"pdf",
+                      [](const auto&, const report::Dokument& d, const QString& c) {
+                        d.ulozPdf(c, {"T", "A", "P"});
+                      }}),
+    [](const auto& info) { return std::string(info.param.pripona); });
+
+// The cells as a strict CSV reader gets them (Python's csv module).
+std::vector<QStringList> prectiCsv(const QString& soubor) {
+  static const char* skript = R"(
+import sys, csv, json
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    print(json.dumps(list(csv.reader(f, delimiter=';', strict=True))))
+)";
+  std::vector<QStringList> v;
+  for (const QJsonValue& radek :
+       QJsonDocument::fromJson(spust("python3", {"-c", skript, soubor}).toUtf8()).array()) {
+    QStringList bunky;
+    for (const QJsonValue& b : radek.toArray()) bunky << b.toString();
+    v.push_back(bunky);
+  }
+  return v;
+}
+
+// An empty amount keeps its column, so that what is left to pay stays under "Zbývá"; a text a
+// spreadsheet would run as a formula stays text, numbers stay numbers.
+TEST(SpravceSestav, CsvKeepsEmptyCellsInTheirColumnsAndDefusesFormulas) {
+  report::Sestava sestava;
+  // A header, two rows with an empty amount each and texts that look like formulas.
+  const char* radky[][5] = {
+      {"Nadpis", "0", "0", "600", "Přehled faktur"},
+      {"H1", "0", "30", "90", "Číslo"},
+      {"H2", "100", "30", "140", "Odběratel"},
+      {"H3", "250", "30", "90", "Celkem"},
+      {"H4", "350", "30", "90", "Uhrazeno"},
+      {"H5", "450", "30", "90", "Zbývá"},
+      {"A1", "0", "60", "90", "FA1"},
+      {"A2", "100", "60", "140", "=HYPERLINK(&#34;http://x&#34;;&#34;a&#34;)"},
+      {"A3", "250", "60", "90", "-3 025,00"},
+      {"A4", "350", "60", "90", "[Prazdne]"},
+      {"A5", "450", "60", "90", "-3025,00"},
+      {"B1", "0", "90", "90", "-FA2"},
+      {"B2", "100", "90", "140", "@SUM(A1:A2)"},
+      {"B3", "250", "90", "90", "+420 123"},
+      {"B4", "350", "90", "90", "1 000,00"},
+      {"B5", "450", "90", "90", "[Prazdne]"},
+      {"C3", "250", "120", "90", "500,00"},
+      {"C5", "450", "120", "90", "500,00"},
+      {"Strana", "600", "200", "90", "Strana 1"},
+  };
+  QString xml =
+      "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"210\" PaperHeight=\"297\">"
+      "<TfrxReportTitle Name=\"T\" Height=\"300\" Top=\"0\" Width=\"718\">";
+  for (const auto& r : radky)
+    xml += QString(
+               "<TfrxMemoView Name=\"%1\" Left=\"%2\" Top=\"%3\" Width=\"%4\" Height=\"18\" "
+               "Text=\"%5\"/>")
+               .arg(r[0], r[1], r[2], r[3], u8(r[4]));
+  xml += "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+  sestava.nactiText(xml.toUtf8());
+  sestava.pridejPromennou("Prazdne", "");
+  QTemporaryDir slozka;
+  UlozCsv(TabulkaTextu(sestava.priprav()), slozka.filePath("p.csv"));
+  const std::vector<QStringList> ocekavane{
+      {u8("Přehled faktur")},
+      {u8("Číslo"), u8("Odběratel"), "Celkem", "Uhrazeno", u8("Zbývá")},
+      {"FA1", "'=HYPERLINK(\"http://x\";\"a\")", "-3 025,00", "", "-3025,00"},
+      {"'-FA2", "'@SUM(A1:A2)", "'+420 123", "1 000,00", ""},
+      {"", "", "500,00", "", "500,00"},
+      {"Strana 1"},
+  };
+  EXPECT_EQ(prectiCsv(slozka.filePath("p.csv")), ocekavane);
+}
+
+TEST(SpravceSestav, OnlyTextsThatASpreadsheetWouldRunAreFormulas) {
+  const struct {
+    const char* text;
+    bool vzorec;
+  } pripady[] = {
+      {"=1+1", true}, {"+420 777", true},   {"-FA", true},       {"@A1", true},
+      {"-", true},    {"-3 025,00", false}, {"-3025,00", false}, {"+", true},
+      {"a=b", false}, {"", false},          {"1 452,50", false}, {"'=x", false},
+  };
+  for (const auto& p : pripady) EXPECT_EQ(VypadaJakoVzorec(u8(p.text)), p.vzorec) << p.text;
 }
 
 }  // namespace

@@ -4,14 +4,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <functional>
 #include <map>
 
 #include "common/Chyba.h"
 #include "common/Pomocne.h"
+#include "common/UlozeniSouboru.h"
 #include "report/Strana.h"
 
 namespace {
@@ -21,11 +22,22 @@ struct Bunka {
   QString text;
 };
 
-void zapisAtomicky(const QString& soubor, const QByteArray& obsah) {
-  QSaveFile f(soubor);
-  if (!f.open(QIODevice::WriteOnly) || f.write(obsah) != obsah.size() || !f.commit())
-    throw Chyba("Soubor „" + QDir::toNativeSeparators(soubor) +
-                "“ se nepodařilo zapsat: " + f.errorString());
+void zapisCely(const QString& soubor, const QByteArray& obsah) {
+  QString duvod;
+  if (!UlozSoubor(soubor, obsah, &duvod)) throw Chyba(duvod);
+}
+
+// Left edges closer than this are one column of a table.
+constexpr double kToleranceSloupceMm = 0.5;
+
+bool stejnySloupec(double a, double b) { return std::fabs(a - b) <= kToleranceSloupceMm; }
+
+// How many left edges two rows have in common.
+int spolecnychSloupcu(const std::vector<double>& a, const std::vector<double>& b) {
+  int n = 0;
+  for (double x : a)
+    if (std::any_of(b.begin(), b.end(), [x](double y) { return stejnySloupec(x, y); })) ++n;
+  return n;
 }
 
 // Spreadsheet limits (rows, columns, characters in a cell).
@@ -48,20 +60,67 @@ std::vector<QStringList> TabulkaTextu(const report::Dokument& dokument) {
     std::stable_sort(bunky.begin(), bunky.end(), [](const Bunka& a, const Bunka& b) {
       return a.horni != b.horni ? a.horni < b.horni : a.levy < b.levy;
     });
+    // The page's rows, each its cells ordered by their left edge.
+    std::vector<std::vector<Bunka>> radky;
     size_t zacatek = 0;
     while (zacatek < bunky.size()) {
       size_t konec = zacatek + 1;
       while (konec < bunky.size() && bunky[konec].horni <= bunky[zacatek].horni + kToleranceRadkuMm)
         ++konec;
-      std::stable_sort(bunky.begin() + zacatek, bunky.begin() + konec,
+      std::vector<Bunka> radek(bunky.begin() + zacatek, bunky.begin() + konec);
+      std::stable_sort(radek.begin(), radek.end(),
                        [](const Bunka& a, const Bunka& b) { return a.levy < b.levy; });
-      QStringList radek;
-      for (size_t i = zacatek; i < konec; ++i) radek << bunky[i].text;
-      tabulka.push_back(std::move(radek));
+      radky.push_back(std::move(radek));
       zacatek = konec;
+    }
+    // Rows sharing two left edges belong to one table (directly or through another row). An
+    // empty text prints nothing, so its cell is put back wherever the table has a column.
+    std::vector<std::vector<double>> okraje(radky.size());
+    for (size_t r = 0; r < radky.size(); ++r)
+      for (const Bunka& b : radky[r]) okraje[r].push_back(b.levy);
+    std::vector<size_t> skupina(radky.size());
+    for (size_t r = 0; r < radky.size(); ++r) skupina[r] = r;
+    std::function<size_t(size_t)> koren = [&](size_t r) {
+      return skupina[r] == r ? r : skupina[r] = koren(skupina[r]);
+    };
+    for (size_t a = 0; a < radky.size(); ++a)
+      for (size_t b = a + 1; b < radky.size(); ++b)
+        if (spolecnychSloupcu(okraje[a], okraje[b]) >= 2) skupina[koren(b)] = koren(a);
+    std::map<size_t, std::vector<double>> sloupce;  // by table
+    for (size_t r = 0; r < radky.size(); ++r) {
+      std::vector<double>& s = sloupce[koren(r)];
+      s.insert(s.end(), okraje[r].begin(), okraje[r].end());
+    }
+    for (auto& [k, s] : sloupce) {
+      std::sort(s.begin(), s.end());
+      std::vector<double> sloucene;
+      for (double x : s)
+        if (sloucene.empty() || !stejnySloupec(sloucene.back(), x)) sloucene.push_back(x);
+      s = std::move(sloucene);
+    }
+    for (size_t r = 0; r < radky.size(); ++r) {
+      QStringList radek;
+      size_t i = 0;
+      for (double sloupec : sloupce[koren(r)]) {
+        const size_t pred = i;
+        while (i < radky[r].size() && radky[r][i].levy <= sloupec + kToleranceSloupceMm)
+          radek << radky[r][i++].text;
+        if (i == pred) radek << QString();
+      }
+      while (i < radky[r].size()) radek << radky[r][i++].text;
+      tabulka.push_back(std::move(radek));
     }
   }
   return tabulka;
+}
+
+bool VypadaJakoVzorec(const QString& bunka) {
+  if (bunka.isEmpty()) return false;
+  const QChar c = bunka[0];
+  if (c != u'=' && c != u'+' && c != u'-' && c != u'@') return false;
+  double hodnota = 0;
+  int desetinnych = 0;
+  return !CeskeCislo(bunka, hodnota, desetinnych);
 }
 
 void UlozCsv(const std::vector<QStringList>& tabulka, const QString& soubor) {
@@ -70,19 +129,22 @@ void UlozCsv(const std::vector<QStringList>& tabulka, const QString& soubor) {
     for (qsizetype i = 0; i < radek.size(); ++i) {
       if (i) text += u';';
       QString bunka = radek[i];
-      if (bunka.contains(u';') || bunka.contains(u'"'))
+      // An apostrophe in front makes a spreadsheet show the cell as text, never run it.
+      const bool vzorec = VypadaJakoVzorec(bunka);
+      if (vzorec) bunka.prepend(u'\'');
+      if (vzorec || bunka.contains(u';') || bunka.contains(u'"'))
         bunka = u'"' + bunka.replace(u'"', QLatin1String("\"\"")) + u'"';
       text += bunka;
     }
     text += QLatin1String("\r\n");
   }
-  zapisAtomicky(soubor, "\xEF\xBB\xBF" + text.toUtf8());
+  zapisCely(soubor, "\xEF\xBB\xBF" + text.toUtf8());
 }
 
 void UlozText(const std::vector<QStringList>& tabulka, const QString& soubor) {
   QString text;
   for (const QStringList& radek : tabulka) text += radek.join(u'\t') + u'\n';
-  zapisAtomicky(soubor, text.toUtf8());
+  zapisCely(soubor, text.toUtf8());
 }
 
 bool CeskeCislo(const QString& text, double& hodnota, int& desetinnych) {
@@ -134,15 +196,18 @@ void UlozXlsx(const std::vector<QStringList>& tabulka, const QString& soubor,
     throw Chyba(QString("Sestava má %1 řádků, do sešitu XLSX se jich vejde nejvýš %2.")
                     .arg(tabulka.size())
                     .arg(kNejviceRadku));
-  // Written beside the target and moved over it once complete.
-  QTemporaryFile docasny(QFileInfo(soubor).absoluteDir().filePath(".tarvion-XXXXXX.xlsx"));
-  if (!docasny.open())
-    throw Chyba("Soubor „" + QDir::toNativeSeparators(soubor) +
-                "“ se nepodařilo zapsat: " + docasny.errorString());
-  docasny.close();
-  const QByteArray cesta = QFile::encodeName(docasny.fileName());
+  // The library writes the temporary beside the target; it replaces the target only whole.
+  ZapisSouboru zapis(soubor);
+  if (!zapis.otevri()) throw Chyba(zapis.duvod());
+  const QByteArray cesta = QFile::encodeName(zapis.docasnaCesta());
+  auto selhani = [&](int cisloChyby) {
+    return Chyba(QStringLiteral("Soubor „%1“ nelze uložit: %2")
+                     .arg(soubor, cisloChyby ? PopisChybySystemu(cisloChyby)
+                                             : QStringLiteral("sešit XLSX se nepodařilo zapsat.")));
+  };
+  errno = 0;
   lxw_workbook* sesit = workbook_new(cesta.constData());
-  if (!sesit) throw Chyba("Sešit XLSX „" + QDir::toNativeSeparators(soubor) + "“ nelze založit.");
+  if (!sesit) throw selhani(errno);
   const QByteArray titulek = vlastnosti.titulek.toUtf8(), autor = vlastnosti.autor.toUtf8();
   lxw_doc_properties udaje{};
   udaje.title = const_cast<char*>(titulek.constData());
@@ -169,20 +234,17 @@ void UlozXlsx(const std::vector<QStringList>& tabulka, const QString& soubor,
       if (CeskeCislo(radek[s], hodnota, desetinnych)) {
         chyba = worksheet_write_number(list, lxw_row_t(r), lxw_col_t(s), hodnota,
                                        format(std::min(desetinnych, 6)));
-      } else {
+      } else if (!radek[s].isEmpty()) {
         const QByteArray text = radek[s].left(kNejviceZnaku).toUtf8();
         chyba = worksheet_write_string(list, lxw_row_t(r), lxw_col_t(s), text.constData(), nullptr);
       }
     }
   }
+  errno = 0;
   const lxw_error zavreni = workbook_close(sesit);
+  // The library says only which of its steps failed; the system's reason is in errno.
+  const int cisloChyby = errno;
   if (chyba == LXW_NO_ERROR) chyba = zavreni;
-  if (chyba != LXW_NO_ERROR)
-    throw Chyba("Sešit XLSX „" + QDir::toNativeSeparators(soubor) +
-                "“ se nepodařilo zapsat: " + QString::fromUtf8(lxw_strerror(chyba)));
-  if (QFileInfo::exists(soubor) && !QFile::remove(soubor))
-    throw Chyba("Soubor „" + QDir::toNativeSeparators(soubor) + "“ nelze přepsat.");
-  if (!docasny.rename(soubor))
-    throw Chyba("Sešit XLSX „" + QDir::toNativeSeparators(soubor) + "“ se nepodařilo uložit.");
-  docasny.setAutoRemove(false);
+  if (chyba != LXW_NO_ERROR) throw selhani(cisloChyby);
+  if (!zapis.dokonci()) throw Chyba(zapis.duvod());
 }

@@ -9,7 +9,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTreeWidget>
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
+#include "common/UlozeniSouboru.h"
 #include "settings/IniSoubor.h"
 #include "tiskmod/AkceSestavy.h"
 #include "tiskmod/Nahled_f.h"
@@ -536,11 +536,8 @@ void TFRMSestavaUNI::Tl_NovaClick() {
   if (!QFileInfo(slozkaSestav()).isDir())
     throw Chyba("Sestavu nelze založit: složka sestav „" +
                 QDir::toNativeSeparators(QDir(slozkaSestav()).absolutePath()) + "“ neexistuje.");
-  QSaveFile soubor(cesta);
-  if (!soubor.open(QIODevice::WriteOnly) || soubor.write(kostra) != kostra.size() ||
-      !soubor.commit())
-    throw Chyba("Sestavu nelze založit: soubor „" + QDir::toNativeSeparators(cesta) +
-                "“ se nepodařilo zapsat (" + soubor.errorString() + ").");
+  QString duvod;
+  if (!UlozSoubor(cesta, kostra, &duvod)) throw Chyba("Sestavu nelze založit. " + duvod);
   NaplnSeznamSestav();
 }
 
