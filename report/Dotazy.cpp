@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,42 @@
 namespace report {
 
 namespace {
+
+MezeDotazu& meze() {
+  static MezeDotazu m;
+  return m;
+}
+
+// The engine's instructions between two looks at the clock: often enough to stop within a
+// fraction of a second, rarely enough to cost nothing.
+constexpr int kKrokuMeziKontrolami = 10000;
+
+// Stops the statement (SQLITE_INTERRUPT) once its time is up.
+int hlidejCas(void* hodiny) {
+  const auto* h = static_cast<const QElapsedTimer*>(hodiny);
+  return h->elapsed() >= meze().milisekund ? 1 : 0;
+}
+
+// While a query runs, the connection's progress handler watches its time.
+struct HlidaniCasu {
+  sqlite3* spojeni;
+  QElapsedTimer hodiny;
+  explicit HlidaniCasu(sqlite3* s) : spojeni(s) {
+    hodiny.start();
+    sqlite3_progress_handler(spojeni, kKrokuMeziKontrolami, hlidejCas, &hodiny);
+  }
+  ~HlidaniCasu() { sqlite3_progress_handler(spojeni, 0, nullptr, nullptr); }
+  HlidaniCasu(const HlidaniCasu&) = delete;
+  HlidaniCasu& operator=(const HlidaniCasu&) = delete;
+  bool vyprsel() const { return hodiny.elapsed() >= meze().milisekund; }
+};
+
+// "1 000 000"
+QString sMezerami(qint64 n) {
+  QString t = QString::number(n);
+  for (qsizetype i = t.size() - 3; i > (n < 0 ? 1 : 0); i -= 3) t.insert(i, u' ');
+  return t;
+}
 
 enum class Typ { Jiny, Penize, Datum, Logicky };
 
@@ -97,6 +134,9 @@ QString prvniSlovo(const QString& sql) {
 
 }  // namespace
 
+MezeDotazu mezeDotazu() { return meze(); }
+void nastavMezeDotazu(const MezeDotazu& m) { meze() = m; }
+
 int DataDotazu::sloupec(const QString& jmeno) const {
   auto i = indexy.constFind(jmeno);
   if (i == indexy.constEnd()) i = indexy.constFind(jmeno.toLower());
@@ -176,10 +216,25 @@ DataDotazu spustDotaz(db::Pripojeni& pripojeni, const QString& jmenoDotazu, cons
       if (!d.indexy.contains(klic)) d.indexy.insert(klic, i);
     typy[size_t(i)] = typSloupce(sqlite3_column_decltype(prikaz.get(), i));
   }
+  const MezeDotazu m = meze();
+  auto zastaven = [&](const QString& proc) {
+    return ChybaSestavy(QStringLiteral("Dotaz „%1“ byl zastaven: %2 Upravte jeho podmínky v "
+                                       "šabloně, aby vybral jen data jednoho dokladu či přehledu.")
+                            .arg(jmenoDotazu, proc));
+  };
+  auto dlouho = [&] {
+    return zastaven(QStringLiteral("běžel déle než %1 s.").arg(sMezerami(m.milisekund / 1000)));
+  };
+  HlidaniCasu hlidani(spojeni);
   while (true) {
     const int krok = sqlite3_step(prikaz.get());
     if (krok == SQLITE_DONE) break;
+    if (krok == SQLITE_INTERRUPT && hlidani.vyprsel()) throw dlouho();
     if (krok != SQLITE_ROW) throw chyba(db::textChyby(spojeni, krok));
+    if (d.radku >= m.radku)
+      throw zastaven(QStringLiteral("vrací víc než %1 řádků, sestava jich smí načíst nejvýš %1.")
+                         .arg(sMezerami(m.radku)));
+    if (hlidani.vyprsel()) throw dlouho();
     for (int i = 0; i < sloupcu; ++i)
       d.hodnoty.push_back(hodnota(prikaz.get(), i, typy[size_t(i)]));
     ++d.radku;

@@ -33,10 +33,21 @@ struct SqlSParametry {
 };
 SqlSParametry vyjmiParametry(const QString& sql);
 
+// What one query may take, far above any real document: more rows, or a longer run, stop it
+// with a Czech message naming the query, before it exhausts memory or hangs the program.
+struct MezeDotazu {
+  qint64 radku = 1000000;
+  qint64 milisekund = 30000;
+};
+// The limits in force; tests lower them to stay quick.
+MezeDotazu mezeDotazu();
+void nastavMezeDotazu(const MezeDotazu& meze);
+
 // Runs the query (the program's Jet dialect). hodnotaParametru gives the value of a named
 // parameter and throws ChybaSestavy when there is none. Anything but a SELECT is refused
-// unrun; every fault throws ChybaSestavy naming the query. Dates, money and flags come as
-// QDate/QDateTime, double with four decimals and bool, by the columns' declared types.
+// unrun; every fault, and a query beyond mezeDotazu(), throws ChybaSestavy naming the query. Dates,
+// money and flags come as QDate/QDateTime, double with four decimals and bool, by the columns'
+// declared types.
 DataDotazu spustDotaz(db::Pripojeni& pripojeni, const QString& jmenoDotazu, const QString& sql,
                       const std::function<QVariant(const QString&)>& hodnotaParametru);
 

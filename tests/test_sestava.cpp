@@ -14,6 +14,7 @@
 #include "DocasnaDatabaze.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
+#include "report/Dotazy.h"
 #include "report/Sestava.h"
 #include "settings/IniSoubor.h"
 
@@ -857,6 +858,54 @@ TEST(Sestava, QueriesReadOnTheCallersConnectionInTheJetDialect) {
   EXPECT_FALSE(t.contains(QStringLiteral("Položka 1")));
   EXPECT_TRUE(t.contains(QStringLiteral("Pol")));
 }
+
+// A query that would read billions of rows, or run for hours, is stopped with a message that
+// names it; the limits are lowered here only to keep the test quick.
+struct PrilisVelkyDotaz {
+  const char* sql;
+  report::MezeDotazu meze;
+  const char* zprava;  // a part of the message
+};
+void PrintTo(const PrilisVelkyDotaz& p, std::ostream* os) { *os << p.sql; }
+class DotazPresMeze : public ::testing::TestWithParam<PrilisVelkyDotaz> {
+ protected:
+  report::MezeDotazu puvodni_ = report::mezeDotazu();
+  void TearDown() override { report::nastavMezeDotazu(puvodni_); }
+};
+
+TEST_P(DotazPresMeze, StopsWithAMessageNamingTheQuery) {
+  EXPECT_EQ(puvodni_.radku, 1000000);
+  EXPECT_EQ(puvodni_.milisekund, 30000);
+  Faktury db;
+  const qint64 id = db.faktura(QStringLiteral("FA1"));
+  db.polozky(id, 221);
+  Sestava s;
+  sestavaDotazu(s, db, QString::fromUtf8(GetParam().sql));
+  report::nastavMezeDotazu(GetParam().meze);
+  try {
+    s.priprav();
+    FAIL() << "not stopped";
+  } catch (const ChybaSestavy& e) {
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("Dotaz „ADOQuery1“ byl zastaven: ")))
+        << e.text().toStdString();
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8(GetParam().zprava))) << e.text().toStdString();
+  }
+  // The connection is as before: the next query within the limits reads its rows.
+  report::nastavMezeDotazu(puvodni_);
+  sestavaDotazu(s, db, {});
+  promenneFaktury(s, id);
+  EXPECT_TRUE(doPdf(s.priprav())->text().contains(QStringLiteral("K0221")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sestava, DotazPresMeze,
+    ::testing::Values(
+        PrilisVelkyDotaz{"SELECT a.Id FROM Polozky a, Polozky b, Polozky c, Polozky d",
+                         {5000, 30000},
+                         "vrací víc než 5 000 řádků, sestava jich smí načíst nejvýš 5 000."},
+        PrilisVelkyDotaz{"SELECT COUNT(*) AS Kod FROM Polozky a, Polozky b, Polozky c, Polozky d",
+                         {1000000, 0},
+                         "běžel déle než 0 s."}));
 
 // ---------------------------------------------------------------------------------------
 // Views, units and the PDF itself
