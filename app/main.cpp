@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
     return pdf::SpustPrikazPDF(QCoreApplication::arguments(),
                                QCoreApplication::applicationDirPath());
   }
+  // A mistyped command must not open the window: a script would wait for it, or for a
+  // display it does not have.
+  const QString chyba = pdf::ChybaArgumentuOkna(argc, argv);
+  if (!chyba.isEmpty()) {
+    std::fprintf(stderr, "%s\n%s\n", chyba.toUtf8().constData(), pdf::Navod().toUtf8().constData());
+    return pdf::kPouziti;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvion");
   QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));

@@ -189,12 +189,17 @@ bool UlozSoubor(const QString& cil, const QByteArray& obsah, QString* duvod) {
 }
 
 int UklidNedokoncene(const QString& slozka) {
+  return UklidNedokoncene(slozka, QRegularExpression());
+}
+
+int UklidNedokoncene(const QString& slozka, const QRegularExpression& stareJmeno) {
   static const QRegularExpression jmeno(QStringLiteral("^\\..+\\.tarvion-[A-Za-z0-9]{6}$"));
+  const bool stare = !stareJmeno.pattern().isEmpty();
   int pocet = 0;
   const QStringList soubory =
       QDir(slozka).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
   for (const QString& s : soubory) {
-    if (!jmeno.match(s).hasMatch()) continue;
+    if (!jmeno.match(s).hasMatch() && !(stare && stareJmeno.match(s).hasMatch())) continue;
     const QByteArray c = cesta(QDir(slozka).filePath(s));
     const int fd = ::open(c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QRegularExpression;
+
 // What the system's error number means, in Czech ("Na disku není místo.").
 QString PopisChybySystemu(int cisloChyby);
 
@@ -57,3 +59,6 @@ bool UlozSoubor(const QString& cil, const QByteArray& obsah, QString* duvod = nu
 // Removes what a killed save left in `slozka`: temporary files of ZapisSouboru that no running
 // save holds. Returns how many went.
 int UklidNedokoncene(const QString& slozka);
+// The same, and also files whose whole name matches `stareJmeno`: the temporaries a writer
+// left under the names it used before ZapisSouboru (".tarvion-XXXXXX.pdf", "a.isdoc.XXXXXX").
+int UklidNedokoncene(const QString& slozka, const QRegularExpression& stareJmeno);

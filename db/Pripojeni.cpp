@@ -74,6 +74,8 @@ bool stejneSloupce(const QStringList& a, const QStringList& b) {
 
 }  // namespace
 
+QString TextZaneprazdnene() { return QStringLiteral("Databázi právě používá jiný program."); }
+
 QString textChyby(sqlite3* spojeni, int kod) {
   const QString zprava = QString::fromUtf8(sqlite3_errmsg(spojeni));
   const int rozsireny = sqlite3_extended_errcode(spojeni);
@@ -100,7 +102,7 @@ QString textChyby(sqlite3* spojeni, int kod) {
   switch (kod) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return "Databáze je právě používána jiným programem: " + zprava;
+      return TextZaneprazdnene();
     case SQLITE_READONLY:
       return "Do databáze nelze zapisovat: " + zprava;
     case SQLITE_FULL:
@@ -209,17 +211,29 @@ Pripojeni::~Pripojeni() { zavri(); }
 
 bool Pripojeni::otevri(const QString& cesta) {
   zavri();
+  duvod_.clear();
+  zaneprazdnena_ = false;
   const QFileInfo info(cesta);
-  if (!info.isFile() || !info.isReadable()) return false;
+  if (!info.isFile()) {
+    duvod_ = info.exists() ? QStringLiteral("Na místě databáze není obyčejný soubor.")
+                           : QStringLiteral("Soubor databáze neexistuje.");
+    return false;
+  }
+  if (!info.isReadable()) {
+    duvod_ = QStringLiteral("Chybí oprávnění ke čtení souboru databáze.");
+    return false;
+  }
   sqlite3* spojeni = nullptr;
   const int kod =
       sqlite3_open_v2(QFile::encodeName(cesta).constData(), &spojeni,
                       lzeZapisovat(info) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
   if (kod != SQLITE_OK) {
+    duvod_ = spojeni ? textChyby(spojeni, kod) : QStringLiteral("Databázi nelze otevřít.");
     sqlite3_close(spojeni);
     return false;
   }
-  sqlite3_busy_timeout(spojeni, 2000);
+  // Another program's write holds the file for a moment: wait for it rather than fail.
+  sqlite3_busy_timeout(spojeni, 5000);
   sqlite3_create_function_v2(spojeni, "PismenaBezVelikosti", 1,
                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                              pismenaBezVelikosti, nullptr, nullptr, nullptr);
@@ -227,10 +241,14 @@ bool Pripojeni::otevri(const QString& cesta) {
   try {
     nase = stejneSloupce(sloupceTabulky(spojeni, "Faktura"), sloupceFaktura()) &&
            stejneSloupce(sloupceTabulky(spojeni, "Polozky"), sloupcePolozky());
-  } catch (const ChybaDatabaze&) {
+  } catch (const ChybaDatabaze& chyba) {
+    // A lock held beyond the wait says nothing about the file: it is busy, not foreign.
+    zaneprazdnena_ = chyba.text() == TextZaneprazdnene();
+    if (zaneprazdnena_) duvod_ = chyba.text();
     nase = false;
   }
   if (!nase) {
+    if (duvod_.isEmpty()) duvod_ = QStringLiteral("Soubor není databází programu Tarvion.");
     sqlite3_close(spojeni);
     return false;
   }

@@ -55,8 +55,14 @@ class Pripojeni {
   Pripojeni& operator=(const Pripojeni&) = delete;
 
   // Opens an existing database file, never creating one. False (and nothing changed on
-  // disk) when the file cannot be opened or is not a Tarvion database.
+  // disk) when the file cannot be opened or is not a Tarvion database; duvodNeotevreni()
+  // then says which. A lock of another program is waited for a few seconds first.
   bool otevri(const QString& cesta);
+  // Why the last otevri() failed, in Czech; empty after a success.
+  const QString& duvodNeotevreni() const { return duvod_; }
+  // Another program held the database locked all the time otevri() waited: the file may be
+  // fine, it is only busy.
+  bool bylaZaneprazdnena() const { return zaneprazdnena_; }
   void zavri();
   bool jeOtevreno() const { return spojeni_ != nullptr; }
   // The file could be opened for reading only (a write-protected file or folder).
@@ -69,7 +75,12 @@ class Pripojeni {
 
  private:
   sqlite3* spojeni_ = nullptr;
+  QString duvod_;
+  bool zaneprazdnena_ = false;
 };
+
+// What the user is told of a database another program keeps locked.
+QString TextZaneprazdnene();
 
 // One user command that writes several rows: all of it or none. Rolled back when it goes
 // out of scope unconfirmed, also when an error leaves the command.

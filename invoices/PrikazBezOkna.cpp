@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "common/UlozeniSouboru.h"
 #include "db/Databaze.h"
 
 namespace {
@@ -51,6 +52,43 @@ QString ChybaRoku(const QString& text, int& rok) {
   return {};
 }
 
+QString ChybaCile(const QString& soubor, const bool smiPrepsat, const QString& druh) {
+  const QFileInfo info(soubor);
+  if (!info.absoluteDir().exists())
+    return QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(info.absolutePath()));
+  if (info.isDir())
+    return QStringLiteral("„%1“ je složka; zadejte jméno souboru %2.").arg(cesta(soubor), druh);
+  QString duvod;
+  if (!LzeZapsatNa(soubor, &duvod)) return duvod;
+  // A link to nowhere counts too: writing would create its target.
+  if ((info.exists() || info.isSymLink()) && !smiPrepsat)
+    return QStringLiteral("Soubor „%1“ již existuje. Přepíšete ho přepínačem --force.")
+        .arg(cesta(soubor));
+  return {};
+}
+
+QString ChybaCilu(const QString& slozka, const QStringList& soubory, const bool smiPrepsat) {
+  if (!QFileInfo(slozka).isDir())
+    return QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(slozka));
+  int existuje = 0;
+  QString prvni;
+  for (const QString& s : soubory) {
+    const QFileInfo info(s);
+    if (!info.exists() && !info.isSymLink()) continue;
+    QString duvod;
+    if (!LzeZapsatNa(s, &duvod)) return duvod;
+    if (existuje++ == 0) prvni = info.fileName();
+  }
+  if (existuje && !smiPrepsat)
+    return QStringLiteral(
+               "Ve složce „%1“ již existuje %2 ze souborů, které by se uložily (např. „%3“). "
+               "Přepíšete je přepínačem --force.")
+        .arg(cesta(slozka))
+        .arg(existuje)
+        .arg(prvni);
+  return {};
+}
+
 QString OtevriSlozkuBezOkna(SlozkaBezOkna& o, const QString& slozkaProgramu,
                             const QString& coSeDela) {
   const QString slozka = QDir::cleanPath(slozkaProgramu) + QLatin1Char('/');
@@ -66,9 +104,13 @@ QString OtevriSlozkuBezOkna(SlozkaBezOkna& o, const QString& slozkaProgramu,
                "Nad složkou „%1“ již běží program Tarvion. %2 jen tehdy, když je "
                "nikdo nemění: ukončete běžící program a spusťte příkaz znovu.")
         .arg(cesta(slozka), coSeDela);
-  if (!db::PripojitDatabazi(o.spojeni, databaze))
+  if (!db::PripojitDatabazi(o.spojeni, databaze)) {
+    if (o.spojeni.bylaZaneprazdnena())
+      return QStringLiteral("Soubor „%1“ nelze otevřít: %2 Zkuste to znovu, až ji uvolní.")
+          .arg(cesta(databaze), o.spojeni.duvodNeotevreni());
     return QStringLiteral("Soubor „%1“ nelze otevřít jako databázi programu Tarvion.")
         .arg(cesta(databaze));
+  }
   o.nastaveni = NacistNastaveni(ini);
   return {};
 }
@@ -77,6 +119,7 @@ PrubehNaVystup::PrubehNaVystup(std::FILE* vystup, int celkem)
     : vystup_(vystup), celkem_(celkem), terminal_(isatty(fileno(vystup)) == 1) {}
 
 void PrubehNaVystup::hotovo(int hotovo) {
+  posledni_ = hotovo;
   const QString stav = QStringLiteral("%1/%2").arg(hotovo).arg(celkem_);
   if (terminal_) {
     Pis(vystup_, QLatin1Char('\r') + stav, hotovo == celkem_);
@@ -85,4 +128,8 @@ void PrubehNaVystup::hotovo(int hotovo) {
   const int procento = static_cast<int>(qint64(hotovo) * 100 / celkem_);
   if (procento != posledniProcento_ || hotovo == celkem_) Pis(vystup_, stav);
   posledniProcento_ = procento;
+}
+
+void PrubehNaVystup::zastav() {
+  if (terminal_ && posledni_ > 0 && posledni_ < celkem_) Pis(vystup_, QString());
 }

@@ -23,6 +23,14 @@ QString ChybaArgumentu(QCommandLineParser& parser, const QStringList& argumenty,
 // The year of --…-year: four digits, else why not.
 QString ChybaRoku(const QString& text, int& rok);
 
+// Whether one document may go to soubor (an absolute path): its folder exists, and a file
+// there is replaced only with --force (smiPrepsat) and only when it is a regular one, never a
+// folder, device or pipe. Empty when it may; else why not, in Czech. druh: "PDF", "ISDOC".
+QString ChybaCile(const QString& soubor, bool smiPrepsat, const QString& druh);
+// The same for the files of a year in the folder slozka: any in the way refuses them all
+// before one is written.
+QString ChybaCilu(const QString& slozka, const QStringList& soubory, bool smiPrepsat);
+
 struct SlozkaBezOkna {
   ZamekSlozky zamek;
   db::Pripojeni spojeni;
@@ -42,10 +50,13 @@ class PrubehNaVystup {
  public:
   PrubehNaVystup(std::FILE* vystup, int celkem);
   void hotovo(int hotovo);
+  // The work stopped before the last: the counting line on a terminal is ended.
+  void zastav();
 
  private:
   std::FILE* vystup_;
   int celkem_;
   bool terminal_;
   int posledniProcento_ = -1;
+  int posledni_ = 0;
 };

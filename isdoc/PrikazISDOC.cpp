@@ -20,7 +20,9 @@ namespace {
 const char* const kNavod =
     "Použití:\n"
     "  Tarvion --isdoc ČÍSLO --output SOUBOR.isdoc    jedna faktura podle čísla\n"
-    "  Tarvion --isdoc-year ROK --output SLOŽKA       všechny faktury roku, soubor na fakturu";
+    "  Tarvion --isdoc-year ROK --output SLOŽKA       všechny faktury roku, soubor na fakturu\n"
+    "      --force       přepsat soubory, které už existují (jen obyčejné soubory)\n"
+    "Úplný přehled: Tarvion --help";
 
 QString cesta(const QString& c) { return QDir::toNativeSeparators(c); }
 
@@ -46,7 +48,8 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
   const QCommandLineOption faktura(QStringLiteral("isdoc"), {}, QStringLiteral("cislo"));
   const QCommandLineOption rok(QStringLiteral("isdoc-year"), {}, QStringLiteral("rok"));
   const QCommandLineOption cil(QStringLiteral("output"), {}, QStringLiteral("cesta"));
-  parser.addOptions({faktura, rok, cil});
+  const QCommandLineOption prepsat(QStringLiteral("force"));
+  parser.addOptions({faktura, rok, cil, prepsat});
   const QString chyba = ChybaArgumentu(parser, argumenty, faktura, rok, cil, {&faktura, &rok, &cil},
                                        QStringLiteral("SOUBOR.isdoc"));
   if (!chyba.isEmpty()) {
@@ -62,6 +65,19 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
     }
   }
   const QString vystupniCesta = QFileInfo(parser.value(cil)).absoluteFilePath();
+  const bool smiPrepsat = parser.isSet(prepsat);
+
+  // Where the file goes is checked before anything is read.
+  if (parser.isSet(faktura)) {
+    const QString proc = ChybaCile(vystupniCesta, smiPrepsat, QStringLiteral("ISDOC"));
+    if (!proc.isEmpty()) {
+      Pis(chyby, proc);
+      return kChyba;
+    }
+  } else if (!QFileInfo(vystupniCesta).isDir()) {
+    Pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystupniCesta)));
+    return kChyba;
+  }
 
   SlozkaBezOkna otevrena;
   const QString proc =
@@ -86,6 +102,20 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
       return kHotovo;
     }
 
+    // Names first, so that nothing is written when a file of the year is in the way.
+    QStringList soubory;
+    for (const auto& [id, jmeno] : JmenaRoku(spojeni, cisloRoku))
+      soubory << QDir(vystupniCesta).filePath(jmeno);
+    if (soubory.isEmpty()) {
+      Pis(chyby, QStringLiteral("V roce %1 není žádná faktura.").arg(cisloRoku));
+      return kChyba;
+    }
+    const QString proc = ChybaCilu(vystupniCesta, soubory, smiPrepsat);
+    if (!proc.isEmpty()) {
+      Pis(chyby, proc);
+      return kChyba;
+    }
+
     std::unique_ptr<PrubehNaVystup> prubeh;
     const VysledekRoku v =
         UlozRok(spojeni, nastaveni, cisloRoku, vystupniCesta, [&](int hotovo, int celkem) {
@@ -97,12 +127,17 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
       return kChyba;
     }
     for (const QString& proc : v.odmitnute) Pis(chyby, proc);
+    if (!v.chybaZapisu.isEmpty()) {
+      Pis(chyby, v.chybaZapisu);
+      if (v.ulozeno == 0) return kChyba;
+      Pis(chyby, QStringLiteral("Ukládání se zastavilo; další faktury roku nejsou uloženy."));
+    }
     Pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4.")
                     .arg(cisloRoku)
                     .arg(cesta(vystupniCesta))
                     .arg(v.ulozeno)
                     .arg(v.celkem));
-    return v.odmitnute.isEmpty() ? kHotovo : kCastecne;
+    return v.odmitnute.isEmpty() && v.chybaZapisu.isEmpty() ? kHotovo : kCastecne;
   } catch (const Chyba& chyba) {
     Pis(chyby, chyba.text());
     return kChyba;

@@ -2,10 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <QRegularExpression>
 
-#include "common/Chyba.h"
+#include "common/UlozeniSouboru.h"
 #include "db/DataSet.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
@@ -80,28 +79,22 @@ void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QS
   NastavPromenne(*s, pozadavek);
   const report::Dokument dokument = s->priprav();
 
-  // Whole or not at all: a kill mid-write leaves the temporary file, never half a PDF under
-  // the name asked for.
   const QFileInfo cil(soubor);
-  QTemporaryFile docasny(cil.absolutePath() + QStringLiteral("/.tarvion-XXXXXX.pdf"));
-  docasny.setAutoRemove(false);
-  if (!docasny.open())
-    throw Chyba(QStringLiteral("Do složky „%1“ nelze zapisovat: %2")
-                    .arg(cesta(cil.absolutePath()), docasny.errorString()));
-  const QString docasnaCesta = docasny.fileName();
-  docasny.close();
-  // The name is ours now; the writer creates the file afresh with the usual permissions.
-  QFile::remove(docasnaCesta);
-  try {
-    dokument.ulozPdf(docasnaCesta, {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
-  } catch (...) {
-    QFile::remove(docasnaCesta);
-    throw;
+  if (!uklizene_.contains(cil.absolutePath())) {
+    // Ours, and the names the writer used before (".tarvion-Xy3kQ9.pdf").
+    static const QRegularExpression stare(QStringLiteral("^\\.tarvion-[A-Za-z0-9]{6}\\.pdf$"));
+    UklidNedokoncene(cil.absolutePath(), stare);
+    uklizene_.insert(cil.absolutePath());
   }
-  if (std::rename(QFile::encodeName(docasnaCesta).constData(),
-                  QFile::encodeName(cil.absoluteFilePath()).constData()) != 0) {
-    QFile::remove(docasnaCesta);
-    throw Chyba(QStringLiteral("Soubor „%1“ nelze uložit.").arg(cesta(cil.absoluteFilePath())));
+  // Only a regular file is replaced, also when the engine is asked to.
+  QString duvod;
+  if (!LzeZapsatNa(cil.absoluteFilePath(), &duvod)) throw ChybaZapisu(duvod);
+  try {
+    // The engine saves through ZapisSouboru: whole or not at all, the reason in Czech.
+    dokument.ulozPdf(cil.absoluteFilePath(),
+                     {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
+  } catch (const report::ChybaSestavy& chyba) {
+    throw ChybaZapisu(chyba.text());
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // An invoice's printed documents as PDF files with no window: the same variants, requests,
 // templates and engine as the print commands, for the command line and scripts.
+#include <QSet>
 #include <QString>
 #include <map>
 #include <memory>
 
+#include "common/Chyba.h"
 #include "settings/Nastaveni.h"
 
 namespace db {
@@ -16,6 +18,13 @@ class Sestava;
 
 namespace pdf {
 
+// A PDF file that could not be written (a full disk, a missing permission), with the file's
+// name and the reason in Czech; the next file would most likely fail the same way.
+class ChybaZapisu : public Chyba {
+ public:
+  using Chyba::Chyba;
+};
+
 class DokladyPdf {
  public:
   // slozkaSablon: the template folder ("Ses" of the program folder).
@@ -23,8 +32,9 @@ class DokladyPdf {
   ~DokladyPdf();
 
   // Each throws Chyba with a Czech sentence: no such invoice, variant or template, a voucher
-  // for an invoice not paid in cash, a template fault, a file that cannot be written. A file
-  // is written whole under a temporary name and then renamed, replacing one of that name.
+  // for an invoice not paid in cash, a template fault; ChybaZapisu for a file that cannot be
+  // written. A file is written whole or not at all (ZapisSouboru), replacing a regular file
+  // of that name; the first file into a folder clears what a killed run left there.
   void ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor);
   void ulozPrijmovyDoklad(int idFaktury, const QString& soubor);
   // The overview of the invoices of the year.
@@ -39,6 +49,7 @@ class DokladyPdf {
   QString slozkaSablon_;
   // A year prints thousands of invoices from one template: read it once.
   std::map<QString, std::unique_ptr<report::Sestava>> sablony_;
+  QSet<QString> uklizene_;  // folders cleared of what a killed run left
 };
 
 }  // namespace pdf

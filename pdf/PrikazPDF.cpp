@@ -58,13 +58,15 @@ QString Navod() {
       "      --cash-receipt    příjmový pokladní doklad (jen faktura placená hotově)\n"
       "  Tarvion --pdf-year ROK --output SLOŽKA     každá faktura roku jako ČÍSLO.pdf a přehled\n"
       "                                             Prehled.pdf; --variant jako výše\n"
-      "      --force           přepsat soubory, které už existují\n"
       "  Tarvion --isdoc ČÍSLO --output SOUBOR.isdoc    jedna faktura jako ISDOC\n"
       "  Tarvion --isdoc-year ROK --output SLOŽKA       všechny faktury roku jako ISDOC\n"
+      "      --force           přepsat soubory, které už existují (u všech příkazů výše);\n"
+      "                        nahrazuje se jen obyčejný soubor, nikdy složka ani zařízení\n"
       "  Tarvion --help                             tento přehled\n"
-      "Pracuje se s nastavením, databází a šablonami ve složce programu.\n"
+      "Pracuje se s nastavením, databází a šablonami ve složce programu. Soubor se uloží\n"
+      "celý, nebo vůbec; při chybě zůstane původní.\n"
       "Návratový kód: 0 hotovo, 1 chyba (nic neuloženo), 2 chybné argumenty,\n"
-      "3 rok uložen jen zčásti.");
+      "3 rok uložen jen zčásti (některé faktury nebo soubory chybí).");
 }
 
 bool JePrikazPDF(int argc, const char* const* argv) {
@@ -82,6 +84,37 @@ bool JeNapoveda(int argc, const char* const* argv) {
     if (a == "--help" || a == "-h") return true;
   }
   return false;
+}
+
+QString ChybaArgumentuOkna(int argc, const char* const* argv) {
+  // Qt's own options of a window application, as QGuiApplication and QApplication read them.
+  static const QSet<QByteArray> sHodnotou{"platform",        "platformpluginpath",
+                                          "platformtheme",   "plugin",
+                                          "qwindowgeometry", "qwindowtitle",
+                                          "qwindowicon",     "style",
+                                          "stylesheet",      "session",
+                                          "display",         "geometry"};
+  static const QSet<QByteArray> bezHodnoty{"reverse", "nograb", "dograb", "sync", "widgetcount"};
+  static const QSet<QByteArray> prikazu{"output", "variant", "cash-receipt", "force"};
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    const QString text = QString::fromLocal8Bit(a);
+    if (!a.startsWith('-') || a == "-" || a == "--")
+      return QStringLiteral("Nečekaný argument „%1“.").arg(text);
+    const QByteArray jmeno = a.mid(a.startsWith("--") ? 2 : 1).split('=').first();
+    if (prikazu.contains(jmeno))
+      return QStringLiteral(
+                 "Přepínač „%1“ platí jen s --pdf, --pdf-year, --isdoc nebo "
+                 "--isdoc-year.")
+          .arg(text.section(u'=', 0, 0));
+    if (bezHodnoty.contains(jmeno)) continue;
+    if (sHodnotou.contains(jmeno)) {
+      if (!a.contains('=')) ++i;  // its value
+      continue;
+    }
+    return QStringLiteral("Neznámý přepínač „%1“.").arg(text.section(u'=', 0, 0));
+  }
+  return {};
 }
 
 int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, std::FILE* vystup,
@@ -134,19 +167,9 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
 
   // Where the files go is checked before anything is read.
   if (parser.isSet(faktura)) {
-    const QFileInfo soubor(vystupniCesta);
-    if (!soubor.absoluteDir().exists()) {
-      Pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(soubor.absolutePath())));
-      return kChyba;
-    }
-    if (soubor.isDir()) {
-      Pis(chyby,
-          QStringLiteral("„%1“ je složka; zadejte jméno souboru PDF.").arg(cesta(vystupniCesta)));
-      return kChyba;
-    }
-    if (soubor.exists() && !smiPrepsat) {
-      Pis(chyby, QStringLiteral("Soubor „%1“ již existuje. Přepíšete ho přepínačem --force.")
-                     .arg(cesta(vystupniCesta)));
+    const QString proc = ChybaCile(vystupniCesta, smiPrepsat, QStringLiteral("PDF"));
+    if (!proc.isEmpty()) {
+      Pis(chyby, proc);
       return kChyba;
     }
   } else if (!QFileInfo(vystupniCesta).isDir()) {
@@ -199,17 +222,12 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       pouzita.insert(jmeno.toCaseFolded());
       jmena.push_back(cilovaSlozka.filePath(jmeno));
     }
-    if (!smiPrepsat) {
-      int existuje = QFileInfo::exists(cilovaSlozka.filePath(kPrehled)) ? 1 : 0;
-      QString prvni = existuje ? cilovaSlozka.filePath(kPrehled) : QString();
-      for (const QString& j : jmena)
-        if (QFileInfo::exists(j) && existuje++ == 0) prvni = j;
-      if (existuje) {
-        Pis(chyby, QStringLiteral("Ve složce „%1“ již existuje %2 ze souborů, které by se uložily "
-                                  "(např. „%3“). Přepíšete je přepínačem --force.")
-                       .arg(cesta(vystupniCesta))
-                       .arg(existuje)
-                       .arg(QFileInfo(prvni).fileName()));
+    {
+      QStringList soubory = QStringList(jmena.begin(), jmena.end());
+      soubory.prepend(cilovaSlozka.filePath(kPrehled));
+      const QString proc = ChybaCilu(vystupniCesta, soubory, smiPrepsat);
+      if (!proc.isEmpty()) {
+        Pis(chyby, proc);
         return kChyba;
       }
     }
@@ -218,10 +236,18 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
     PrubehNaVystup prubeh(vystup, celkem);
     int ulozeno = 0;
     QStringList odmitnute;
-    for (int i = 0; i < celkem; ++i) {
+    QString chybaZapisu;  // the first file that could not be written
+    bool zastaveno = false;
+    for (int i = 0; i < celkem && !zastaveno; ++i) {
       try {
         doklady.ulozDoklad(faktury[size_t(i)].id, kod, jmena[size_t(i)]);
         ++ulozeno;
+      } catch (const ChybaZapisu& c) {
+        // A full disk fails every file after it the same way.
+        if (ulozeno == 0) throw;
+        chybaZapisu = c.text();
+        zastaveno = true;
+        break;
       } catch (const Chyba& c) {
         // A template or a folder at fault fails every invoice: stop before the first is saved.
         if (ulozeno == 0) throw;
@@ -229,15 +255,32 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       }
       prubeh.hotovo(i + 1);
     }
-    doklady.ulozPrehled(cisloRoku, cilovaSlozka.filePath(kPrehled));
+    if (zastaveno) prubeh.zastav();
+    bool sPrehledem = false;
+    if (!zastaveno) {
+      try {
+        doklady.ulozPrehled(cisloRoku, cilovaSlozka.filePath(kPrehled));
+        sPrehledem = true;
+      } catch (const Chyba& c) {
+        // The invoices are saved: say so, and what is missing.
+        chybaZapisu = c.text();
+      }
+    }
     for (const QString& proc : odmitnute) Pis(chyby, proc);
-    Pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4, s přehledem %5.")
+    if (!chybaZapisu.isEmpty()) {
+      Pis(chyby, chybaZapisu);
+      Pis(chyby, zastaveno ? QStringLiteral("Ukládání se zastavilo; další faktury roku ani přehled "
+                                            "%1 nejsou uloženy.")
+                                 .arg(kPrehled)
+                           : QStringLiteral("Přehled %1 není uložen.").arg(kPrehled));
+    }
+    Pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4%5.")
                     .arg(cisloRoku)
                     .arg(cesta(vystupniCesta))
                     .arg(ulozeno)
                     .arg(celkem)
-                    .arg(kPrehled));
-    return odmitnute.isEmpty() ? kHotovo : kCastecne;
+                    .arg(sPrehledem ? QStringLiteral(", s přehledem ") + kPrehled : QString()));
+    return odmitnute.isEmpty() && chybaZapisu.isEmpty() ? kHotovo : kCastecne;
   } catch (const Chyba& chyba) {
     Pis(chyby, chyba.text());
     return kChyba;

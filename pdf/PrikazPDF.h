@@ -21,6 +21,10 @@ bool JePrikazPDF(int argc, const char* const* argv);
 // "--help" or "-h" anywhere: the program prints what it can do from the command line.
 bool JeNapoveda(int argc, const char* const* argv);
 QString Navod();
+// With no command asked for, the arguments must be for the window: none, or Qt's own
+// options (-platform, -style...). Empty when so; else why not, in Czech: a mistyped option
+// must not open the window, which would wait for a display a script does not have.
+QString ChybaArgumentuOkna(int argc, const char* const* argv);
 
 // argumenty as QCoreApplication::arguments() gives them (the program first). Progress and
 // the result go to vystup, every message of failure to chyby.

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -10,6 +10,7 @@
 
 #include "common/Chyba.h"
 #include "common/Pomocne.h"
+#include "common/UlozeniSouboru.h"
 
 namespace {
 
@@ -198,6 +199,8 @@ IniSoubor IniSoubor::nacti(const QString& cesta) {
 }
 
 IniSoubor IniSoubor::nactiKZapisu(const QString& cesta) {
+  // A folder, pipe or device in its place is never replaced (and a pipe would block the read).
+  if (!LzeZapsatNa(cesta)) throw Chyba(chybaZapisu(cesta));
   QFile soubor(cesta);
   if (!soubor.open(QIODevice::ReadOnly)) {
     // Only a file that is not there may be started afresh; anything else would be lost.
@@ -329,13 +332,12 @@ QByteArray IniSoubor::kodovat(const QString& text) const {
 }
 
 void IniSoubor::uloz(const QString& cesta) const {
-  const QByteArray obsah = bajty();
-  QSaveFile soubor(cesta);
-  // Unbuffered, so that a short write shows here: with a buffer, Qt 6.4 loses the error of
-  // a write that stops part way and commits the cut file. Without commit the temporary
-  // file is discarded.
-  if (!soubor.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      soubor.write(obsah) != obsah.size() || soubor.error() != QFileDevice::NoError ||
-      !soubor.commit())
-    throw Chyba(chybaZapisu(cesta));
+  // A temporary left by a save that was killed goes: ours, or the QSaveFile one of older
+  // versions ("Tarvion.ini.Xy3kQ9"); six small letters are more likely a user's ".backup".
+  const QFileInfo info(cesta);
+  UklidNedokoncene(
+      info.absolutePath(),
+      QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
+                         QStringLiteral("\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$")));
+  if (!UlozSoubor(cesta, bajty())) throw Chyba(chybaZapisu(cesta));
 }

@@ -39,8 +39,9 @@ class IniSoubor {
 
   // The bytes the file would have; untouched lines come out exactly as they were read.
   QByteArray bajty() const;
-  // Writes a temporary file beside the target and renames it over; throws
-  // Chyba("Unable to write to " + cesta) and leaves the old file intact on failure.
+  // Saves through ZapisSouboru (whole or not at all) after clearing what a killed save left
+  // beside the file; throws Chyba("Unable to write to " + cesta) and leaves the old file
+  // intact on failure. Only a regular file is replaced.
   void uloz(const QString& cesta) const;
 
  private:

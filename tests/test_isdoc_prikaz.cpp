@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Priprava::Data,
                                   {"--isdoc", "20240001", "--output", "CIL/chybi/f.isdoc"},
                                   isdoc::kChyba,
-                                  "Soubor „"},
+                                  "Složka „"},
                       PripadChyby{"a year without invoices",
                                   Priprava::Data,
                                   {"--isdoc-year", "2023", "--output", "CIL"},

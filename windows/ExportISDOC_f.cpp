@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "common/UlozeniSouboru.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/SouboryISDOC.h"
 #include "isdoc/ZapisISDOC.h"
@@ -51,6 +52,12 @@ void ExportISDOC(QWidget* vlastnik, db::Pripojeni& spojeni, const TNastaveni& na
   const QString soubor = dialog.selectedFiles().value(0);
   if (soubor.isEmpty()) return;
 
+  // A folder, device or pipe under that name is never replaced: no question about it.
+  QString proc;
+  if (!LzeZapsatNa(soubor, &proc)) {
+    Varovani(kTitulek, proc);
+    return;
+  }
   if (QFileInfo::exists(soubor) &&
       DotazAnoNe(kTitulek, QStringLiteral("Soubor „%1“ již existuje. Chcete ho přepsat?")
                                .arg(QDir::toNativeSeparators(soubor))) != Dialogy::Ano)
