@@ -17,6 +17,46 @@ namespace {
 
 enum class Kodovani { Utf8, Cp1250, Latin1 };
 
+// The encoding a declaration at the start of the text names.
+Kodovani kodovaniDeklarace(QByteArrayView text) {
+  if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
+  if (!text.startsWith("<?xml")) return Kodovani::Utf8;
+  const qsizetype konec = text.indexOf("?>");
+  if (konec < 0) return Kodovani::Utf8;
+  const QByteArray deklarace = text.first(konec).toByteArray().toLower();
+  const qsizetype i = deklarace.indexOf("encoding");
+  if (i < 0) return Kodovani::Utf8;
+  const QByteArray zbytek = deklarace.mid(i + 8);
+  if (zbytek.contains("1250")) return Kodovani::Cp1250;
+  if (zbytek.contains("8859-1") || zbytek.contains("latin1") || zbytek.contains("latin-1"))
+    return Kodovani::Latin1;
+  return Kodovani::Utf8;
+}
+
+// Length of the well-formed UTF-8 sequence at p, 0 when there is none.
+int delkaUtf8(const uchar* p, const uchar* konec) {
+  const uchar c = p[0];
+  int n = 0;
+  uchar min = 0x80, max = 0xBF;  // the allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) min = 0xA0;
+    if (c == 0xED) max = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) min = 0x90;
+    if (c == 0xF4) max = 0x8F;
+  } else {
+    return 0;
+  }
+  if (konec - p < n || p[1] < min || p[1] > max) return 0;
+  for (int i = 2; i < n; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return n;
+}
+
 bool jeMezera(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Where a name ends: XML names hold no blanks, quotes or markup characters.
@@ -286,21 +326,7 @@ class Ctecka {
 
  public:
   // The encoding a declaration names for the whole file.
-  void nastavKodovani(const QByteArray& text) {
-    const qsizetype konecDeklarace = text.indexOf("?>");
-    if (!text.startsWith("<?xml") && !text.startsWith("\xEF\xBB\xBF<?xml")) return;
-    if (konecDeklarace < 0) return;
-    const QByteArray deklarace = text.left(konecDeklarace).toLower();
-    const qsizetype i = deklarace.indexOf("encoding");
-    if (i < 0) return;
-    const QByteArray zbytek = deklarace.mid(i + 8);
-    if (zbytek.contains("1250")) {
-      kodovani_ = Kodovani::Cp1250;
-    } else if (zbytek.contains("8859-1") || zbytek.contains("latin1") ||
-               zbytek.contains("latin-1")) {
-      kodovani_ = Kodovani::Latin1;
-    }
-  }
+  void nastavKodovani(const QByteArray& text) { kodovani_ = kodovaniDeklarace(text); }
 
  private:
   const char* zacatek_;
@@ -310,6 +336,71 @@ class Ctecka {
 };
 
 }  // namespace
+
+QString textSablony(const QByteArray& bajty) {
+  if (bajty.size() >= 2 && ((uchar(bajty[0]) == 0xFF && uchar(bajty[1]) == 0xFE) ||
+                            (uchar(bajty[0]) == 0xFE && uchar(bajty[1]) == 0xFF))) {
+    QStringDecoder utf16(QStringDecoder::Utf16);
+    return utf16(bajty);
+  }
+  switch (kodovaniDeklarace(bajty)) {
+    case Kodovani::Cp1250:
+      return zCp1250(bajty);
+    case Kodovani::Latin1:
+      return QString::fromLatin1(bajty);
+    case Kodovani::Utf8:
+      break;
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bajty);
+  if (!utf8.hasError()) return text;
+  // UTF-8 where it is well formed, each other byte a letter of code page 1250.
+  text.clear();
+  text.reserve(bajty.size());
+  const auto* p = reinterpret_cast<const uchar*>(bajty.constData());
+  const uchar* konec = p + bajty.size();
+  while (p < konec) {
+    if (*p < 0x80) {
+      text += QChar(char16_t(*p++));
+    } else if (const int n = delkaUtf8(p, konec)) {
+      text += QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+      p += n;
+    } else {
+      text += zCp1250(QByteArray(1, char(*p++)));
+    }
+  }
+  return text;
+}
+
+QByteArray bajtySablony(const QString& text) {
+  const Kodovani kodovani = kodovaniDeklarace(text.left(200).toUtf8());
+  if (kodovani == Kodovani::Utf8) return text.toUtf8();
+  QByteArray bajty =
+      kodovani == Kodovani::Cp1250 ? doCp1250(text) : QByteArray(text.size(), Qt::Uninitialized);
+  bool vse = true;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (kodovani == Kodovani::Latin1) bajty[i] = u < 0x100 ? char(u) : '?';
+    if (bajty[i] == '?' && u != u'?') vse = false;
+  }
+  if (vse) return bajty;
+  // Characters the code page lacks go as references, one to a character.
+  QByteArray v;
+  v.reserve(bajty.size() + 64);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (bajty[i] != '?' || text[i] == u'?') {
+      v += bajty[i];
+      continue;
+    }
+    char32_t znak = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      znak = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    v += "&#" + QByteArray::number(uint(znak)) + ';';
+  }
+  return v;
+}
 
 Prvek precti(const QByteArray& text) {
   // A template saved as UTF-16 is read as the same text in UTF-8.

@@ -30,4 +30,11 @@ constexpr int kNejvetsiHloubka = 64;
 // deeper than kNejvetsiHloubka.
 Prvek precti(const QByteArray& text);
 
+// A template's text for editing and back, as its XML declaration says: a file that declares
+// windows-1250 (or ISO-8859-1) is read and written whole in it, a character it has no byte for
+// is written as a character reference ("&#8364;"); any other file is UTF-8. Bytes that are
+// not UTF-8 in a file that claims it are the older tools' 1250 letters and are read so.
+QString textSablony(const QByteArray& bajty);
+QByteArray bajtySablony(const QString& text);
+
 }  // namespace report::xml

@@ -943,6 +943,32 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const auto& info) { return std::string(info.param.pripona); });
 
+// The designer's save on a full disk: the template file stays as it was, the reason is said.
+TEST(SpravceSestav, TheDesignersSaveOnAFullDiskKeepsTheTemplate) {
+  QTemporaryDir slozka;
+  const QString soubor = slozka.filePath("A.fr3");
+  const QByteArray puvodni = sablona("A");
+  zapis(soubor, puvodni);
+  report::Sestava sestava;
+  sestava.nactiSoubor(soubor);
+  SkriptovanyOdpovidac odpovidac;
+  TNavrhar navrhar(nullptr, sestava);
+  auto* text = navrhar.findChild<QPlainTextEdit*>("Ed_Sablona");
+  text->setPlainText(text->toPlainText() + QString(4000, u' '));
+  try {
+    OmezenaVelikost limit(1000);
+    navrhar.uloz();
+    ADD_FAILURE() << "saved beyond the limit";
+  } catch (const Chyba& chyba) {
+    EXPECT_TRUE(chyba.text().endsWith(u8("Soubor „") + soubor +
+                                      u8("“ nelze uložit: Soubor je příliš velký.")))
+        << chyba.text().toStdString();
+  }
+  EXPECT_EQ(obsah(soubor), puvodni);
+  EXPECT_EQ(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"A.fr3"}));
+  EXPECT_TRUE(navrhar.maNeulozeneZmeny());
+}
+
 // The cells as a strict CSV reader gets them (Python's csv module).
 std::vector<QStringList> prectiCsv(const QString& soubor) {
   static const char* skript = R"(

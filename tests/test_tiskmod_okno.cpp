@@ -13,9 +13,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "report/Sestava.h"
+#include "settings/IniSoubor.h"
 #include "tests/DocasnaDatabaze.h"
 #include "tests/ProgramVeSlozce.h"
 #include "tests/SkriptovanyOdpovidac.h"
+#include "tiskmod/ExportySestavy.h"
 #include "tiskmod/FRMSestavaADO_f.h"
 #include "tiskmod/Navrhar_f.h"
 #include "tiskmod/StavModulu.h"
@@ -186,6 +189,71 @@ TEST_F(SOknem, EnterPreviewsEscClosesAndTheDesignerLeavesTheWindowOpen) {
   EXPECT_EQ(druhe.result(), QDialog::Rejected);
 }
 
+// The designer shows a template's letters in the encoding the file declares and saves them in
+// it again, so that an edited template still prints them.
+struct KodovaniSablony {
+  const char* nazev;
+  const char* deklarace;
+  QByteArray (*zakoduj)(const QString&);
+};
+void PrintTo(const KodovaniSablony& k, std::ostream* os) { *os << k.nazev; }
+class NavrharKodovani : public ::testing::TestWithParam<KodovaniSablony> {};
+
+TEST_P(NavrharKodovani, AnEditedTemplateKeepsItsLettersAndItsEncoding) {
+  const QString veta = u8("Příliš žluťoučký kůň");
+  QTemporaryDir slozka;
+  const QString soubor = slozka.filePath("cestina.fr3");
+  {
+    QFile f(soubor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"" + QByteArray(GetParam().deklarace) + "\"?>\r\n");
+    f.write(GetParam().zakoduj(
+        "<TfrxReport ReportOptions.Name=\"" + veta +
+        "\"><TfrxReportPage Name=\"P\" PaperWidth=\"210\" PaperHeight=\"297\">"
+        "<TfrxReportTitle Name=\"T\" Height=\"40\" Top=\"0\" Width=\"718\">"
+        "<TfrxMemoView Name=\"M\" Left=\"0\" Top=\"0\" Width=\"700\" Height=\"20\" Text=\"" +
+        veta + "\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>\r\n"));
+  }
+  report::Sestava sestava;
+  sestava.nactiSoubor(soubor);
+  SkriptovanyOdpovidac odpovidac;
+  TNavrhar navrhar(nullptr, sestava);
+  auto* text = navrhar.findChild<QPlainTextEdit*>("Ed_Sablona");
+  EXPECT_TRUE(text->toPlainText().contains("Text=\"" + veta + "\""))
+      << text->toPlainText().toStdString();
+  // A character the code page lacks goes in too.
+  text->setPlainText(text->toPlainText()
+                         .replace("Width=\"700\"", "Width=\"710\"")
+                         .replace("Text=\"" + veta, u8("Text=\"→ ") + veta));
+  navrhar.obnovNahled();
+  EXPECT_EQ(navrhar.findChild<QLabel*>("La_Chyba")->text(), "");
+  ASSERT_TRUE(navrhar.uloz());
+
+  QFile f(soubor);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray ulozeno = f.readAll();
+  EXPECT_TRUE(ulozeno.startsWith("<?xml version=\"1.0\" encoding=\"" +
+                                 QByteArray(GetParam().deklarace) + "\"?>"));
+  report::Sestava znovu;
+  znovu.nactiSoubor(soubor);
+  EXPECT_EQ(znovu.nazev(), veta);
+  EXPECT_EQ(TabulkaTextu(znovu.priprav()), std::vector<QStringList>({{u8("→ ") + veta}}));
+  EXPECT_TRUE(pdfText([&] {
+                const QString pdf = slozka.filePath("c.pdf");
+                znovu.priprav().ulozPdf(pdf, {});
+                return pdf;
+              }())
+                  .contains(u8("→ ") + veta));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navrhar, NavrharKodovani,
+    ::testing::Values(KodovaniSablony{"windows1250", "windows-1250", doCp1250},
+                      KodovaniSablony{"utf8", "utf-8", [](const QString& t) { return t.toUtf8(); }},
+                      // Older tools: 1250 letters under a UTF-8 declaration; saved as UTF-8.
+                      KodovaniSablony{"cp1250PodUtf8", "utf-8", doCp1250}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
 TEST_F(SOknem, PrintingToAPdfPrinterPutsEveryPageOnPaper) {
   report::Sestava sestava;
   sestava.nastavPripojeni(&db.pripojeni);
@@ -248,9 +316,12 @@ TEST(TiskFaktury, ThePrintCommandRunsTheBundledTemplateOverTheOpenInvoice) {
   }
   QTemporaryDir vystup;
   const QString cil = vystup.filePath("faktura.pdf");
+  report::Sestava dodana;
+  dodana.nactiSoubor(QString(TARVION_ZDROJE) + "/resources/Ses/Faktura0.fr3");
+  ASSERT_TRUE(dodana.nazev().startsWith("Faktura")) << dodana.nazev().toStdString();
   p.odpovidac.potom([&](QDialog& d) {
     EXPECT_EQ(d.objectName(), "FRMSestavaADO");
-    EXPECT_EQ(d.findChild<QLabel*>("La_Nadpis")->text(), "Faktura");
+    EXPECT_EQ(d.findChild<QLabel*>("La_Nadpis")->text(), dodana.nazev());
     p.odpovidac.potom([&](QDialog& volba) {
       auto* soubor = qobject_cast<QFileDialog*>(&volba);
       if (!soubor) {

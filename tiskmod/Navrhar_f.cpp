@@ -5,14 +5,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/Chyba.h"
+#include "common/UlozeniSouboru.h"
 #include "report/Sestava.h"
+#include "report/XmlCteni.h"
 #include "tiskmod/StavModulu.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
@@ -32,7 +33,8 @@ TNavrhar::TNavrhar(QWidget* vlastnik, report::Sestava& sestava,
   Ed_Sablona->setObjectName("Ed_Sablona");
   Ed_Sablona->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   Ed_Sablona->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Ed_Sablona->setPlainText(QString::fromUtf8(sestava.text()));
+  // In the template's own encoding, so that a windows-1250 file keeps its letters.
+  Ed_Sablona->setPlainText(report::xml::textSablony(sestava.text()));
 
   La_Nahled = new QLabel;
   La_Nahled->setObjectName("La_Nahled");
@@ -82,7 +84,7 @@ TNavrhar::TNavrhar(QWidget* vlastnik, report::Sestava& sestava,
 void TNavrhar::obnovNahled() {
   odklad_->stop();
   try {
-    sestava_.nactiText(Ed_Sablona->toPlainText().toUtf8());
+    sestava_.nactiText(report::xml::bajtySablony(Ed_Sablona->toPlainText()));
     if (pripravit_) pripravit_(sestava_);
     const report::Dokument dokument = sestava_.priprav();
     La_Nahled->setPixmap(dokument.pocetStran() > 0 ? QPixmap::fromImage(dokument.obrazek(0, 72))
@@ -97,10 +99,10 @@ void TNavrhar::obnovNahled() {
 bool TNavrhar::uloz() {
   const QString& cesta = soubor_;
   if (cesta.isEmpty()) throw Chyba("Předloha nemá soubor, do kterého by se dala uložit.");
-  QSaveFile soubor(cesta);
-  const QByteArray text = Ed_Sablona->toPlainText().toUtf8();
-  if (!soubor.open(QIODevice::WriteOnly) || soubor.write(text) != text.size() || !soubor.commit())
-    throw Chyba("Předlohu „" + cesta + "“ se nepodařilo uložit.");
+  // Whole or not at all, in the encoding the template declares.
+  QString duvod;
+  if (!UlozSoubor(cesta, report::xml::bajtySablony(Ed_Sablona->toPlainText()), &duvod))
+    throw Chyba("Předlohu se nepodařilo uložit. " + duvod);
   zmeneno_ = false;
   return true;
 }
