@@ -15,7 +15,7 @@ std::optional<VariantaDokladu> NajdiVariantuDokladu(int kod, bool platce, int ty
     case 3:
       return VariantaDokladu{"DAŇOVÝ DOKLAD", "Číslo dokladu", faktura};
     case 4:
-      return VariantaDokladu{"DOBROPIS", "Číslo dokladu", faktura};
+      return VariantaDokladu{"DOBROPIS", "Číslo dokladu", faktura, true};
     case 6:
       return VariantaDokladu{"DODACÍ LIST", "Číslo dodacího listu", "DodaciList.fr3"};
     case 10:
@@ -30,10 +30,12 @@ QString PozadavekDokladu(const TNastaveni& nastaveni, db::Pripojeni& pripojeni,
   const int id = int(h.cele("Id"));
   QString pozadavek = PozadavekSestavy(nastaveni, h.text("Cislo"), v.oznaceniCisla, v.nadpis, id);
   PridejPar(pozadavek, "OznaceniCisla", v.oznaceniCisla);
-  PridejPar(
-      pozadavek, "QRCode",
-      PlatebniQR(nastaveni, h.jeNull("Castka") ? QVariant() : QVariant(h.penize("Castka")),
-                 h.jeNull("Uhrada") ? QVariant() : QVariant(h.penize("Uhrada")), h.text("Mena"),
-                 h.text("VariabilniSymbol"), ZpravaProPrijemce(pripojeni, id)));
+  PridejPar(pozadavek, "QRCode",
+            v.kVraceni ? QString()
+                       : PlatebniQR(nastaveni,
+                                    h.jeNull("Castka") ? QVariant() : QVariant(h.penize("Castka")),
+                                    h.jeNull("Uhrada") ? QVariant() : QVariant(h.penize("Uhrada")),
+                                    h.text("Mena"), h.text("VariabilniSymbol"),
+                                    ZpravaProPrijemce(pripojeni, id)));
   return pozadavek;
 }

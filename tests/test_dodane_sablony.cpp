@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 
 #include "common/Hodiny.h"
@@ -75,8 +77,9 @@ struct Firma : DocasnaDatabaze {
     n.Stat = u8("Česká republika");
     n.IC = "27074358";
     n.DIC = platce ? "CZ27074358" : "";
-    n.Registrace = u8("Zapsáno v obchodním rejstříku vedeném Krajským soudem v Brně, oddíl C, "
-                      "vložka 51234");
+    n.Registrace =
+        u8("Zapsáno v obchodním rejstříku vedeném Krajským soudem v Brně, oddíl C, "
+           "vložka 51234");
     n.Banka = "Fio banka, a.s.";
     n.CisloUctu = "19-2000145399";
     n.SmerovyKod = "0800";
@@ -151,8 +154,8 @@ struct Firma : DocasnaDatabaze {
       if (i % 4 == 0) t += u8(", sušené na 12 % vlhkosti, čtyřstranně opracované, délka 4 m");
       texty.push_back(t.toUtf8());
       const int sazby[] = {21, 12, 0};
-      v.push_back({"REZIVO", texty.back().constData(), "m3", double(i % 3 + 1), 100.0 * i,
-                   sazby[i % 3]});
+      v.push_back(
+          {"REZIVO", texty.back().constData(), "m3", double(i % 3 + 1), 100.0 * i, sazby[i % 3]});
     }
     return v;
   }
@@ -162,7 +165,16 @@ struct Pdf {
   QTemporaryDir docasna;
   QString cesta;
   QStringList stranky;
+  std::vector<std::vector<report::Prvek>> prvky;  // what each page holds, as laid out
   QString text() const { return stranky.join(u'\f'); }
+  // The printed texts of the memos on every page.
+  QStringList texty() const {
+    QStringList t;
+    for (const auto& strana : prvky)
+      for (const report::Prvek& p : strana)
+        if (p.text) t << p.text->obsah;
+    return t;
+  }
 };
 
 // The report of a template of "Ses" with the request, as a PDF read back page by page.
@@ -185,12 +197,12 @@ std::unique_ptr<Pdf> vytiskni(db::Pripojeni& pripojeni, const QString& sablona,
       if (p.text && p.text->orez)
         ADD_FAILURE() << sablona.toStdString() << " " << pripad.toStdString() << ", strana "
                       << i + 1 << ": oříznutý text „" << p.text->obsah.toStdString() << "“";
+  for (int i = 0; i < d.pocetStran(); ++i) pdf->prvky.push_back(d.strana(i).prvky);
   d.ulozPdf(pdf->cesta, {});
   QString text = spust("pdftotext", {"-layout", pdf->cesta, "-"});
   text.replace(QChar(0x00A0), u' ');
   pdf->stranky = text.split(u'\f');
-  if (!pdf->stranky.isEmpty() && pdf->stranky.back().trimmed().isEmpty())
-    pdf->stranky.removeLast();
+  if (!pdf->stranky.isEmpty() && pdf->stranky.back().trimmed().isEmpty()) pdf->stranky.removeLast();
   return pdf;
 }
 
@@ -250,24 +262,38 @@ class Faktury : public ::testing::TestWithParam<const char*> {
 
 TEST_P(Faktury, PlatceDPHMaRekapitulaciPoSazbachCelkemUhraduAQR) {
   Firma firma(true);
-  const int id = firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)},
-                               10000.0);
+  const int id = firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)}, 10000.0);
   const QString pozadavek = pozadavekFaktury(firma, id, 1);
   const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavek, "platce");
   ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
   const QString t = pdf->text();
-  obsahuje(t, {u8("FAKTURA - DAŇOVÝ DOKLAD"), u8("Číslo faktury: FA20240001"),
-               u8("Truhlářství Novák s.r.o."), "IČO: 27074358", "DIČ: CZ27074358",
-               u8("Zapsáno v obchodním rejstříku"), u8("Stavebniny Horák s.r.o."),
-               u8("Havlíčkova 1520/34"), "586 01 Jihlava", "IČO: 25596641", "DIČ: CZ25596641",
-               u8("převodem"), "19-2000145399/0800", "CZ65 0800 0000 1920 0014 5399",
-               "20240001", "5.3.2024", "19.3.2024", u8("Stůl jídelní dubový"),
-               u8("odvozu obalového"), u8("Záruka na nábytek 24 měsíců"),
-               u8("Zboží zůstává až do úplného zaplacení"), "QR Platba", "Strana 1 z 1"});
+  obsahuje(t, {u8("FAKTURA - DAŇOVÝ DOKLAD"),
+               u8("Číslo faktury: FA20240001"),
+               u8("Truhlářství Novák s.r.o."),
+               "IČO: 27074358",
+               "DIČ: CZ27074358",
+               u8("Zapsáno v obchodním rejstříku"),
+               u8("Stavebniny Horák s.r.o."),
+               u8("Havlíčkova 1520/34"),
+               "586 01 Jihlava",
+               "IČO: 25596641",
+               "DIČ: CZ25596641",
+               u8("převodem"),
+               "19-2000145399/0800",
+               "CZ65 0800 0000 1920 0014 5399",
+               "20240001",
+               "5.3.2024",
+               "19.3.2024",
+               u8("Stůl jídelní dubový"),
+               u8("odvozu obalového"),
+               u8("Záruka na nábytek 24 měsíců"),
+               u8("Zboží zůstává až do úplného zaplacení"),
+               "QR Platba",
+               "Strana 1 z 1"});
   EXPECT_FALSE(t.contains(u8("Neplátce")));
   // The items in their columns: quantity, unit, unit price, base, rate, VAT, total.
-  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %",
-                        "5 250,00", "30 250,00"}))
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %", "5 250,00",
+                        "30 250,00"}))
       << t.toStdString();
   EXPECT_TRUE(radek(t, {u8("Poštovné"), "180,00", "180,00", "0 %", "0,00", "180,00"}))
       << t.toStdString();
@@ -355,8 +381,8 @@ TEST_P(Faktury, ProformaNeniDanovyDoklad) {
 // An item of no value (a gift, a message) at a rate no other item has adds no summary row.
 TEST_P(Faktury, PolozkaBezCenyNepridaRadekRekapitulace) {
   Firma firma(true);
-  const int id = firma.faktura("FA20240017", "PP",
-                               {kNakup[0], {"DAREK", "Dárkové balení", "ks", 1, 0, 12}});
+  const int id =
+      firma.faktura("FA20240017", "PP", {kNakup[0], {"DAREK", "Dárkové balení", "ks", 1, 0, 12}});
   const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "darek");
   const QString t = pdf->text();
   EXPECT_TRUE(radek(t, {"21 %", "25 000,00", "5 250,00", "30 250,00"})) << t.toStdString();
@@ -370,14 +396,16 @@ TEST_P(Faktury, TextovyRadekSNulamiJeBezCisel) {
   const int id = firma.faktura("FA20240018", "PP", {kNakup[3]});
   firma.pripojeni.proved(
       "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
-      "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (?, '', ?, '', 0, 0, 0, 0, 0, 0, 1)",
+      "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (?, '', ?, '', 0, 0, 0, 0, 0, 0, "
+      "1)",
       {id, u8("Poznámka uložená s nulami")});
   const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "nuly");
   const QString t = pdf->text();
   const QString r = radekS(t, u8("Poznámka uložená s nulami"));
   EXPECT_FALSE(r.contains(QRegularExpression("\\d|%"))) << r.toStdString();
   EXPECT_EQ(t.count(QRegularExpression("(?<!\\d)0 ?%")), 2)
-      << "the exempt item and its summary row\n" << t.toStdString();
+      << "the exempt item and its summary row\n"
+      << t.toStdString();
 }
 
 TEST_P(Faktury, BezUctuNeniQRAMenaJeKodem) {
@@ -406,15 +434,17 @@ TEST_P(Faktury, DobropisSeSvymNazvemACislemDokladu) {
 TEST_P(Faktury, NejdelsiUdajeSeVytisknouCele) {
   Firma firma(true);
   firma.n.NazevSubjektu = u8("Truhlářství a stolařství Novák a synové s.r.o.");
-  const QString popis = u8("Skříň šatní třídveřová z masivního dubu, povrch olejovosk, "
-                           "kování mosazné, 220 × 180 × 60 cm, konec.");
+  const QString popis =
+      u8("Skříň šatní třídveřová z masivního dubu, povrch olejovosk, "
+         "kování mosazné, 220 × 180 × 60 cm, konec.");
   ASSERT_EQ(popis.size(), 100);
   const QByteArray popis8 = popis.toUtf8();
   const int id = firma.faktura("FA20240016", "PP",
                                {{"ABCDEFGH10", popis8.constData(), "ks", 100, 99999.99, 21}});
   OtevrenaFaktura f(firma.pripojeni, firma.n);
   ASSERT_TRUE(f.nacti(id));
-  const QString komentar = QString(u8("Poznámka k dodávce a k platbě, ")).repeated(8) + u8("KONEC1");
+  const QString komentar =
+      QString(u8("Poznámka k dodávce a k platbě, ")).repeated(8) + u8("KONEC1");
   f.nastav("Nazev1", u8("Stavebniny a dřevařství Horák a syn, a.s"));
   f.nastav("UliceCislo", u8("Náměstí Svobody 1520/34 a 35/b"));
   f.nastav("Komentar1", komentar.left(255 - 6) + u8("KONEC1"));
@@ -424,21 +454,205 @@ TEST_P(Faktury, NejdelsiUdajeSeVytisknouCele) {
   const QString t = pdf->text();
   obsahuje(t, {u8("Truhlářství a stolařství Novák a synové s.r.o."),
                u8("Stavebniny a dřevařství Horák a syn, a.s"), u8("Náměstí Svobody 1520/34 a 35/b"),
-               "ABCDEFGH10", u8("Skříň šatní"), "konec", "KONEC1", "KONEC2",
-               "99 999,99", "9 999 999,00", "2 099 999,79", "12 099 998,79"});
+               "ABCDEFGH10", u8("Skříň šatní"), "konec", "KONEC1", "KONEC2", "99 999,99",
+               "9 999 999,00", "2 099 999,79", "12 099 998,79"});
+}
+
+// A credit note, and an invoice whose total is negative, return money: no code inviting a
+// payment, and the sum to return without a sign.
+TEST_P(Faktury, DobropisAZapornyCelekKVraceniBezQR) {
+  Firma firma(true);
+  const int kladna = firma.faktura("FA20240021", "PP", {kNakup[0]});
+  const int zaporna =
+      firma.faktura("FA20240022", "PP", {{"STUL160", "Vrácený stůl", "ks", -2, 12500, 21}});
+  const struct {
+    int id, kod;
+    const char* pripad;
+  } pripady[] = {
+      {kladna, 4, "dobropis-kvraceni"}, {zaporna, 1, "zaporna"}, {zaporna, 4, "dobropis-zaporny"}};
+  for (const auto& p : pripady) {
+    const QString pozadavek = pozadavekFaktury(firma, p.id, p.kod);
+    const QStringList tokeny = RozdelPozadavek(pozadavek);
+    EXPECT_EQ(tokeny[tokeny.indexOf("QRCode") + 1], "") << p.pripad;
+    const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavek, p.pripad);
+    const QString t = pdf->text();
+    EXPECT_TRUE(radek(t, {u8("K vrácení:"), u8("30 250,00 Kč")})) << p.pripad << "\n"
+                                                                  << t.toStdString();
+    EXPECT_FALSE(radekS(t, u8("K vrácení")).contains("-30"))
+        << radekS(t, u8("K vrácení")).toStdString();
+    for (const char* nema : {"QR Platba", "k úhradě", "Zbývá uhradit"})
+      EXPECT_FALSE(t.contains(u8(nema))) << p.pripad << ": " << nema << "\n" << t.toStdString();
+    EXPECT_EQ(qrNaStrane(*pdf, 1), "") << p.pripad;
+  }
+}
+
+// What is already returned and what is left, of a credit note partly settled.
+TEST_P(Faktury, CastecneVracenyDobropis) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240023", "PP",
+                               {{"STUL160", "Vrácený stůl", "ks", -2, 12500, 21}}, -10000.0);
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 4), "vraceno");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {u8("Vráceno:"), u8("10 000,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Zbývá vrátit:"), u8("20 250,00 Kč")})) << t.toStdString();
+}
+
+// The payment code keeps four modules of blank on every side: nothing printed comes closer,
+// so a banking application finds the symbol's edge.
+TEST_P(Faktury, QRMaKolemSebeTichouZonu) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240024", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "qr");
+  ASSERT_EQ(pdf->prvky.size(), 1u);
+  const auto& prvky = pdf->prvky[0];
+  const auto qr = std::find_if(prvky.begin(), prvky.end(), [](const report::Prvek& p) {
+    return p.druh == report::Prvek::Druh::Qr;
+  });
+  ASSERT_NE(qr, prvky.end());
+  const double modul = qr->r.width() / qr->qr->rozmer;
+  const QRectF zona = qr->r.adjusted(-4 * modul, -4 * modul, 4 * modul, 4 * modul);
+  const double tolerance = 1e-3;  // mm
+  const QRectF uvnitr = zona.adjusted(tolerance, tolerance, -tolerance, -tolerance);
+  for (const report::Prvek& p : prvky) {
+    if (&p == &*qr) continue;
+    const bool viditelny = p.text ? !p.text->behy.empty() : (p.vypln || p.barvaCary || p.qr);
+    if (!viditelny) continue;
+    EXPECT_FALSE(p.r.normalized().intersects(uvnitr))
+        << "„" << (p.text ? p.text->obsah.toStdString() : std::string("tvar")) << "“ v tiché zóně";
+  }
+  EXPECT_EQ(qrNaStrane(*pdf, 1), RozdelPozadavek(pozadavekFaktury(firma, id, 1)).last());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ses, Faktury,
                          ::testing::Values("Faktura0", "Faktura1", "Faktura2", "Faktura3"),
                          [](const auto& info) { return std::string(info.param); });
 
+// ---------------------------------------------------------------------------------------
+// What every document with a customer prints alike
+
+struct SablonaDokladu {
+  const char* sablona;
+  int kod;
+};
+
+class Doklady : public ::testing::TestWithParam<SablonaDokladu> {};
+// The same and the cash receipt voucher (kod 0), which names the customer too.
+class DokladySOdberatelem : public ::testing::TestWithParam<SablonaDokladu> {};
+
+// The order number at the longest the database holds prints whole, within the page.
+TEST_P(Doklady, CisloObjednavkyCele) {
+  const QString objednavka = u8("SOD 2026/44 – rekonstrukce 3NP");
+  ASSERT_EQ(objednavka.size(), 30);
+  Firma firma(true);
+  const int id = firma.faktura("FA20240031", "PP", {std::begin(kNakup), std::end(kNakup)});
+  firma.pripojeni.proved("UPDATE Faktura SET Objednavka = ? WHERE Id = ?", {objednavka, id});
+  const auto pdf = vytiskni(firma.pripojeni, GetParam().sablona,
+                            pozadavekFaktury(firma, id, GetParam().kod), "objednavka");
+  EXPECT_TRUE(pdf->texty().join(u'\n').split(u'\n').contains(objednavka))
+      << pdf->texty().join(" | ").toStdString();
+  // Its words as a PDF reader finds them, left to right on one line, between the margins.
+  const QString bbox = spust("pdftotext", {"-bbox", pdf->cesta, "-"});
+  QXmlStreamReader xml(bbox);
+  double sirkaStrany = 0;
+  struct Slovo {
+    QString text;
+    double xMin, xMax, yMin;
+  };
+  std::vector<Slovo> slova;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    const auto a = xml.attributes();
+    if (xml.name() == u"page") sirkaStrany = a.value("width").toDouble();
+    if (xml.name() == u"word")
+      slova.push_back({xml.readElementText(), a.value("xMin").toDouble(),
+                       a.value("xMax").toDouble(), a.value("yMin").toDouble()});
+  }
+  const QStringList hledana = objednavka.split(u' ');
+  const double okraj = 10 / 25.4 * 72;  // the templates' 10 mm margins, in points
+  bool nalezeno = false;
+  for (size_t i = 0; i + hledana.size() <= slova.size() && !nalezeno; ++i) {
+    bool shoda = true;
+    for (qsizetype j = 0; j < hledana.size() && shoda; ++j) {
+      const Slovo& w = slova[i + size_t(j)];
+      shoda = w.text == hledana[j] && std::abs(w.yMin - slova[i].yMin) < 1 &&
+              (j == 0 || w.xMin > slova[i + size_t(j) - 1].xMax);
+    }
+    if (!shoda) continue;
+    nalezeno = true;
+    EXPECT_GE(slova[i].xMin, okraj - 0.5);
+    EXPECT_LE(slova[i + size_t(hledana.size()) - 1].xMax, sirkaStrany - okraj + 0.5);
+  }
+  EXPECT_TRUE(nalezeno) << bbox.toStdString();
+}
+
+// A customer without an IČO: the DIČ starts its line, with no gap where the IČO would be.
+TEST_P(DokladySOdberatelem, DICBezICONeniOdsazene) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240032", "H", {kNakup[0]});
+  firma.pripojeni.proved("UPDATE Faktura SET IC = '' WHERE Id = ?", {id});
+  OtevrenaFaktura f(firma.pripojeni, firma.n);
+  ASSERT_TRUE(f.nacti(id));
+  const QString pozadavek = GetParam().kod == 0 ? PozadavekPrijmovehoDokladu(firma.n, f.hlavicka())
+                                                : pozadavekFaktury(firma, id, GetParam().kod);
+  // The voucher names the supplier's DIČ under the variable DIC; the customer's is below.
+  firma.n.IC.clear();
+  const QString bezICDodavatele = GetParam().kod == 0
+                                      ? PozadavekPrijmovehoDokladu(firma.n, f.hlavicka())
+                                      : pozadavekFaktury(firma, id, GetParam().kod);
+  for (const QString& p : {pozadavek, bezICDodavatele}) {
+    const auto pdf = vytiskni(firma.pripojeni, GetParam().sablona, p, "bezico");
+    bool odberatel = false;
+    for (const QString& text : pdf->texty())
+      for (const QString& r : text.split(u'\n'))
+        if (r.contains("DIČ: ")) {
+          if (r.contains("CZ25596641")) odberatel = true;
+          EXPECT_TRUE(r.startsWith("DIČ: ") || r.startsWith("IČO: "))
+              << "„" << r.toStdString() << "“";
+        }
+    EXPECT_TRUE(odberatel) << pdf->texty().join(" | ").toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ses, Doklady,
+    ::testing::Values(SablonaDokladu{"Faktura0.fr3", 1}, SablonaDokladu{"Faktura1.fr3", 1},
+                      SablonaDokladu{"Faktura2.fr3", 1}, SablonaDokladu{"Faktura3.fr3", 1},
+                      SablonaDokladu{"DodaciList.fr3", 6}, SablonaDokladu{"CenovaNabidka.fr3", 10}),
+    [](const auto& info) { return QString(info.param.sablona).remove(".fr3").toStdString(); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Ses, DokladySOdberatelem,
+    ::testing::Values(SablonaDokladu{"Faktura0.fr3", 1}, SablonaDokladu{"Faktura1.fr3", 1},
+                      SablonaDokladu{"Faktura2.fr3", 1}, SablonaDokladu{"Faktura3.fr3", 1},
+                      SablonaDokladu{"DodaciList.fr3", 6}, SablonaDokladu{"CenovaNabidka.fr3", 10},
+                      SablonaDokladu{"PrijmovyDoklad.fr3", 0}),
+    [](const auto& info) { return QString(info.param.sablona).remove(".fr3").toStdString(); });
+
+// The template manager lists templates by their report names: each says what it prints.
+TEST(DodaneSablony, KazdaMaSvujNazevSestavy) {
+  const std::pair<const char*, const char*> nazvy[] = {
+      {"Faktura0.fr3", "Faktura – Standardní"}, {"Faktura1.fr3", "Faktura – Úsporná"},
+      {"Faktura2.fr3", "Faktura – Elegantní"},  {"Faktura3.fr3", "Faktura – Uživatelská"},
+      {"DodaciList.fr3", "Dodací list"},        {"CenovaNabidka.fr3", "Cenová nabídka"},
+      {"Prehled01.fr3", "Přehled faktur"},      {"PrijmovyDoklad.fr3", "Příjmový pokladní doklad"}};
+  const QStringList soubory =
+      QDir(QString(TARVION_ZDROJE) + "/resources/Ses").entryList({"*.fr3"}, QDir::Files);
+  EXPECT_EQ(soubory.size(), qsizetype(std::size(nazvy))) << soubory.join(", ").toStdString();
+  for (const auto& [soubor, nazev] : nazvy) {
+    report::Sestava s;
+    s.nactiSoubor(QString(TARVION_ZDROJE) + "/resources/Ses/" + soubor);
+    EXPECT_EQ(s.nazev(), u8(nazev)) << soubor;
+  }
+}
+
 // A new invoice before its first item: every document still prints, with nothing to pay.
 TEST(DodaneSablony, FakturaBezPolozekSeVytiskne) {
   Firma firma(true);
   const int id = firma.faktura("FA20240014", "PP", {});
-  const std::pair<const char*, int> sablony[] = {
-      {"Faktura0.fr3", 1}, {"Faktura1.fr3", 1},   {"Faktura2.fr3", 1},
-      {"Faktura3.fr3", 1}, {"DodaciList.fr3", 6}, {"CenovaNabidka.fr3", 10}};
+  const std::pair<const char*, int> sablony[] = {{"Faktura0.fr3", 1},   {"Faktura1.fr3", 1},
+                                                 {"Faktura2.fr3", 1},   {"Faktura3.fr3", 1},
+                                                 {"DodaciList.fr3", 6}, {"CenovaNabidka.fr3", 10}};
   for (const auto& [sablona, kod] : sablony) {
     const auto pdf =
         vytiskni(firma.pripojeni, sablona, pozadavekFaktury(firma, id, kod), "prazdna");
@@ -454,13 +668,13 @@ TEST(DodaneSablony, FakturaBezPolozekSeVytiskne) {
 TEST(DodaciList, PolozkyAPocetBezCenSMistemProPodpisy) {
   Firma firma(true);
   const int id = firma.faktura("FA20240006", "PP", {std::begin(kNakup), std::end(kNakup)});
-  const auto pdf = vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6),
-                            "platce");
+  const auto pdf =
+      vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6), "platce");
   ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
   const QString t = pdf->text();
-  obsahuje(t, {u8("DODACÍ LIST"), u8("Číslo dodacího listu: FA20240006"),
-               u8("Stavebniny Horák s.r.o."), "OBJ-2024-117", u8("Předal"), u8("Převzal"),
-               u8("Záruka na nábytek"), "Strana 1 z 1"});
+  obsahuje(
+      t, {u8("DODACÍ LIST"), u8("Číslo dodacího listu: FA20240006"), u8("Stavebniny Horák s.r.o."),
+          "OBJ-2024-117", u8("Předal"), u8("Převzal"), u8("Záruka na nábytek"), "Strana 1 z 1"});
   EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks"})) << t.toStdString();
   EXPECT_TRUE(radek(t, {u8("Montáž"), "3", "h"})) << t.toStdString();
   for (const char* nema : {"12 500", "25 000", "DPH", "Kč", "QR Platba"})
@@ -470,24 +684,25 @@ TEST(DodaciList, PolozkyAPocetBezCenSMistemProPodpisy) {
 TEST(DodaciList, DlouhyDodaciListKonciPodpisy) {
   Firma firma(true);
   const int id = firma.faktura("FA20240007", "PP", firma.mnohoPolozek(45));
-  const auto pdf = vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6), "45");
+  const auto pdf =
+      vytiskni(firma.pripojeni, "DodaciList.fr3", pozadavekFaktury(firma, id, 6), "45");
   ASSERT_EQ(pdf->stranky.size(), 2) << pdf->text().toStdString();
-  obsahuje(pdf->stranky[1], {u8("Označení dodávky"), u8("Položka 45"), u8("Převzal"),
-                             "Strana 2 z 2"});
+  obsahuje(pdf->stranky[1],
+           {u8("Označení dodávky"), u8("Položka 45"), u8("Převzal"), "Strana 2 z 2"});
   EXPECT_FALSE(pdf->stranky[0].contains(u8("Převzal")));
 }
 
 TEST(CenovaNabidka, CenyBezNalezitostiDanovehoDokladu) {
   Firma firma(true);
   const int id = firma.faktura("FA20240008", "PP", {std::begin(kNakup), std::end(kNakup)});
-  const auto pdf = vytiskni(firma.pripojeni, "CenovaNabidka.fr3", pozadavekFaktury(firma, id, 10),
-                            "platce");
+  const auto pdf =
+      vytiskni(firma.pripojeni, "CenovaNabidka.fr3", pozadavekFaktury(firma, id, 10), "platce");
   ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
   const QString t = pdf->text();
   obsahuje(t, {u8("CENOVÁ NABÍDKA"), u8("Kód nabídky: FA20240008"), u8("Stavebniny Horák s.r.o."),
                u8("Platnost nabídky do"), "19.3.2024", "Strana 1 z 1"});
-  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %",
-                        "5 250,00", "30 250,00"}))
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %", "5 250,00",
+                        "30 250,00"}))
       << t.toStdString();
   EXPECT_TRUE(radek(t, {"Celkem bez DPH", u8("26 879,00 Kč")})) << t.toStdString();
   EXPECT_TRUE(radek(t, {"Celkem s DPH", u8("32 454,38 Kč")})) << t.toStdString();
@@ -499,8 +714,8 @@ TEST(CenovaNabidka, CenyBezNalezitostiDanovehoDokladu) {
 TEST(CenovaNabidka, NeplatceJenCeny) {
   Firma firma(false);
   const int id = firma.faktura("FA20240009", "PP", {std::begin(kNakup), std::end(kNakup)});
-  const auto pdf = vytiskni(firma.pripojeni, "CenovaNabidka.fr3", pozadavekFaktury(firma, id, 10),
-                            "neplatce");
+  const auto pdf =
+      vytiskni(firma.pripojeni, "CenovaNabidka.fr3", pozadavekFaktury(firma, id, 10), "neplatce");
   const QString t = pdf->text();
   EXPECT_TRUE(radek(t, {u8("Celkem"), u8("26 879,00 Kč")})) << t.toStdString();
   for (const char* nema : {"bez DPH", "s DPH", "Sazba"})
@@ -512,22 +727,22 @@ TEST(Prehled, FakturyUcetnihoRokuSeSoucty) {
   firma.faktura("FA20230007", "PP", {kNakup[3]});
   firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)}, 32454.0);
   firma.faktura("FA20240002", "H", {kNakup[0], kNakup[2]});
-  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3",
-                            PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1),
-                            "2024");
+  const auto pdf =
+      vytiskni(firma.pripojeni, "Prehled01.fr3",
+               PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1), "2024");
   ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
   const QString t = pdf->text();
   obsahuje(t, {u8("Přehled faktur"), "2024", u8("Truhlářství Novák s.r.o."), "Strana 1 z 1"});
   EXPECT_FALSE(t.contains("FA20230007")) << t.toStdString();
   // Each invoice with its customer, base, VAT, total and what was paid.
-  EXPECT_TRUE(radek(t, {"FA20240001", u8("Stavebniny Horák"), "5.3.2024", "26 879,00",
-                        "5 575,38", "32 454,00", "32 454,00"}))
+  EXPECT_TRUE(radek(t, {"FA20240001", u8("Stavebniny Horák"), "5.3.2024", "26 879,00", "5 575,38",
+                        "32 454,00", "32 454,00"}))
       << t.toStdString();
-  EXPECT_TRUE(radek(t, {"FA20240002", u8("Stavebniny Horák"), "25 349,00", "5 291,88",
-                        "30 641,00"}))
+  EXPECT_TRUE(
+      radek(t, {"FA20240002", u8("Stavebniny Horák"), "25 349,00", "5 291,88", "30 641,00"}))
       << t.toStdString();
-  EXPECT_TRUE(radek(t, {"CZK", "2", "52 228,00", "10 867,26", "63 095,00", "32 454,00",
-                        "30 641,00"}))
+  EXPECT_TRUE(
+      radek(t, {u8("Kč"), "2", "52 228,00", "10 867,26", "63 095,00", "32 454,00", "30 641,00"}))
       << t.toStdString();
 }
 
@@ -535,28 +750,72 @@ TEST(Prehled, DelsiRokPokracujeSHlavickouTabulky) {
   Firma firma(true);
   for (int i = 1; i <= 70; ++i)
     firma.faktura(QString("FA2024%1").arg(i, 4, 10, QChar(u'0')), "PP", {kNakup[2]});
-  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3",
-                            PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1),
-                            "70");
+  const auto pdf =
+      vytiskni(firma.pripojeni, "Prehled01.fr3",
+               PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1), "70");
   ASSERT_EQ(pdf->stranky.size(), 2) << pdf->text().toStdString();
   const QString& druha = pdf->stranky[1];
   obsahuje(druha, {u8("Odběratel"), "FA20240070", "Strana 2 z 2", u8("Součty podle měny")});
   EXPECT_LT(druha.indexOf(u8("Odběratel")), druha.indexOf("FA20240070"));
   // 70 × 390,88 rounded to whole crowns: 391 each.
-  EXPECT_TRUE(radek(druha, {"CZK", "70", "24 430,00", "2 931,60", "27 370,00"}))
+  EXPECT_TRUE(radek(druha, {u8("Kč"), "70", "24 430,00", "2 931,60", "27 370,00"}))
       << druha.toStdString();
 }
 
 TEST(Prehled, NeplatceBezDane) {
   Firma firma(false);
   firma.faktura("FA20240001", "PP", {std::begin(kNakup), std::end(kNakup)});
-  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3",
-                            PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1),
-                            "neplatce");
+  const auto pdf = vytiskni(
+      firma.pripojeni, "Prehled01.fr3",
+      PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1), "neplatce");
   const QString t = pdf->text();
-  EXPECT_TRUE(radek(t, {"FA20240001", u8("Stavebniny Horák"), "26 879,00", "CZK", "26 879,00"}))
+  EXPECT_TRUE(radek(t, {"FA20240001", u8("Stavebniny Horák"), "26 879,00", u8("Kč"), "26 879,00"}))
       << t.toStdString();
   EXPECT_FALSE(t.contains("DPH")) << t.toStdString();
+}
+
+QString pozadavekPrehledu(const Firma& firma) {
+  return PozadavekSestavy(firma.n, QString(), "Prehled01", u8("Přehled faktur"), -1);
+}
+
+// The currency as the invoices name it: "Kč" for CZK when the setting says so, else the code.
+TEST(Prehled, MenaPodleNastaveniJakoNaFakturach) {
+  for (const bool naKc : {true, false}) {
+    Firma firma(true);
+    firma.n.CZK_na_Kc = naKc;
+    firma.faktura("FA20240001", "PP", {kNakup[2]});
+    const auto pdf =
+        vytiskni(firma.pripojeni, "Prehled01.fr3", pozadavekPrehledu(firma), naKc ? "kc" : "czk");
+    const QString t = pdf->text();
+    const QString mena = naKc ? u8("Kč") : "CZK";
+    EXPECT_TRUE(radek(t, {"FA20240001", "391,00", mena})) << t.toStdString();
+    EXPECT_TRUE(radek(t, {"Celkem " + mena, "1"})) << t.toStdString();
+    EXPECT_EQ(t.contains("CZK"), !naKc) << t.toStdString();
+  }
+}
+
+// A long customer's name ends after its last whole word that fits, marked "…", and leaves
+// the date beside it alone; a date stored with a time prints as the date.
+TEST(Prehled, DlouhyOdberatelKonciCelymSlovemADatumJeBezCasu) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240001", "PP", {kNakup[2]});
+  const QString nazev = u8("Stavebniny a dřevařství Horák a syn, a.s");
+  ASSERT_EQ(nazev.size(), 40);
+  firma.pripojeni.proved(
+      "UPDATE Faktura SET Nazev1 = ?, DatumVystaveni = '2024-03-05 14:35:00' WHERE Id = ?",
+      {nazev, id});
+  const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3", pozadavekPrehledu(firma), "dlouhy");
+  QString zkraceny;
+  for (const QString& text : pdf->texty())
+    if (text.startsWith("Stavebniny")) zkraceny = text;
+  ASSERT_TRUE(zkraceny.endsWith(u8("…"))) << zkraceny.toStdString();
+  const QString zacatek = zkraceny.chopped(1);
+  EXPECT_TRUE(nazev.startsWith(zacatek)) << zkraceny.toStdString();
+  EXPECT_EQ(nazev.at(zacatek.size()), u' ') << "cut inside a word: " << zkraceny.toStdString();
+  EXPECT_GE(zacatek.size(), 15) << zkraceny.toStdString();
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {"FA20240001", zkraceny, "5.3.2024", "19.3.2024"})) << t.toStdString();
+  EXPECT_FALSE(t.contains("14:35")) << t.toStdString();
 }
 
 TEST(PrijmovyDoklad, CastkaCislemISlovyUcelAPodpisy) {
