@@ -67,8 +67,11 @@ class Doklady : public ::testing::Test {
     for (const QString& slozka :
          {p.cesta("Ses"), QCoreApplication::applicationDirPath() + "/Ses"}) {
       QDir().mkpath(slozka);
-      for (const QString& s : zdroj.entryList({"*.fr3"}))
-        QFile::copy(zdroj.filePath(s), slozka + "/" + s);  // kept when already there
+      // Replaced each run: a template left from an earlier build would hide a change.
+      for (const QString& s : zdroj.entryList({"*.fr3"})) {
+        QFile::remove(slozka + "/" + s);
+        QFile::copy(zdroj.filePath(s), slozka + "/" + s);
+      }
     }
     p.spust();
   }
@@ -218,6 +221,30 @@ TEST_F(Doklady, ANonPayerPrintsAPlainInvoiceAndACashInvoiceItsReceipt) {
   for (const char* ocekavane :
        {"PŘÍJMOVÝPOKLADNÍDOKLAD", "20170002", "dvatisícedevětsetdevadesátpět", "Žluťoučkýkůňa.s."})
     EXPECT_TRUE(doklad.contains(u8(ocekavane))) << ocekavane << "\n" << doklad.toStdString();
+}
+
+// A credit note returns money: printed from the menu it carries no payment code and says
+// what is to be returned, without a sign; so does an invoice whose total is negative.
+TEST_F(Doklady, ACreditNoteAndANegativeTotalAskForNoPaymentAndSayWhatIsReturned) {
+  spust(true);
+  const int id = faktura("20170004", "PP");
+  p.okno->ZobrazFakturu(id, true);
+  const double castka = p.hodnota("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble();
+  ASSERT_GT(castka, 0);
+  const QString dobropis = vytiskni(variantaTisku(4), "dobropis.pdf");
+  EXPECT_TRUE(dobropis.contains(u8("Kvrácení:") + penize(castka) + u8("Kč")))
+      << dobropis.toStdString();
+  for (const char* nema : {"QRPlatba", "kúhradě"})
+    EXPECT_FALSE(dobropis.contains(u8(nema))) << nema << "\n" << dobropis.toStdString();
+  EXPECT_EQ(qrZPdf(vystup.filePath("dobropis.pdf"), vystup.path()), "");
+
+  p.sql("UPDATE Faktura SET Castka = -3025 WHERE Id = ?", {id});
+  p.okno->ZobrazFakturu(id, true);
+  const QString zaporna = vytiskni(p.okno->Akce_TiskFaktury, "zaporna.pdf");
+  EXPECT_TRUE(zaporna.contains(u8("Kvrácení:3025,00Kč"))) << zaporna.toStdString();
+  EXPECT_FALSE(zaporna.contains("-3025,00")) << zaporna.toStdString();
+  EXPECT_FALSE(zaporna.contains("QRPlatba")) << zaporna.toStdString();
+  EXPECT_EQ(qrZPdf(vystup.filePath("zaporna.pdf"), vystup.path()), "");
 }
 
 TEST_F(Doklady, AReceiptIsRefusedForATransferAndForANegativeTotal) {
