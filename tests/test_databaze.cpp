@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <chrono>
+#include <thread>
 
 #include "common/Pomocne.h"
 #include "db/DataSet.h"
@@ -308,4 +310,36 @@ TEST(Databaze, LeftoversOfAnInterruptedCreationAreClearedAndNothingElse) {
     EXPECT_FALSE(QFileInfo::exists(slozka.filePath(jmeno))) << jmeno.toStdString();
   for (const QString& jmeno : cizi)
     EXPECT_TRUE(QFileInfo::exists(slozka.filePath(jmeno))) << jmeno.toStdString();
+}
+
+// Another program writing the database holds it locked. Opening waits for it a while and,
+// when the lock stays, says the file is busy: it is not a foreign or damaged file.
+TEST(Databaze, ALockedDatabaseIsBusyNotForeignAndOpensOnceReleased) {
+  DocasnaDatabaze d;
+  d.pripojeni.proved("BEGIN EXCLUSIVE");
+  vlozFakturu(d.pripojeni, "FA20170001");
+  db::Pripojeni druhe;
+  EXPECT_FALSE(db::PripojitDatabazi(druhe, d.cesta));
+  EXPECT_TRUE(druhe.bylaZaneprazdnena());
+  EXPECT_EQ(druhe.duvodNeotevreni(), "Databázi právě používá jiný program.");
+
+  // The lock goes while the second program waits: it connects and sees the write.
+  std::thread jinyProgram([&d] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    d.pripojeni.proved("COMMIT");
+  });
+  const bool pripojeno = db::PripojitDatabazi(druhe, d.cesta);
+  jinyProgram.join();
+  ASSERT_TRUE(pripojeno) << druhe.duvodNeotevreni().toStdString();
+  EXPECT_FALSE(druhe.bylaZaneprazdnena());
+  EXPECT_EQ(druhe.duvodNeotevreni(), "");
+  EXPECT_EQ(jednaHodnota(druhe, "SELECT COUNT(*) FROM Faktura").toInt(), 1);
+
+  // A file that is not ours is said as such, not as busy.
+  const QString cizi = d.slozka.filePath("cizi.mdb");
+  zapis(cizi, "Tohle není databáze.\n");
+  db::Pripojeni treti;
+  EXPECT_FALSE(db::PripojitDatabazi(treti, cizi));
+  EXPECT_FALSE(treti.bylaZaneprazdnena());
+  EXPECT_EQ(treti.duvodNeotevreni(), "Soubor není databází programu Tarvion.");
 }
