@@ -16,23 +16,36 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <csignal>
 
 #include "common/Hodiny.h"
+#include "db/DataSet.h"
+#include "documents/PozadavekSestavy.h"
+#include "documents/PrijmovyDoklad.h"
+#include "documents/VariantyDokladu.h"
 #include "report/Sestava.h"
+#include "settings/Nastaveni.h"
 #include "tests/DocasnaDatabaze.h"
 #include "tests/ProgramVeSlozce.h"
 #include "tests/SkriptovanyOdpovidac.h"
 #include "tiskmod/ExportySestavy.h"
 #include "tiskmod/FRMSestavaUNI_f.h"
 #include "tiskmod/Navrhar_f.h"
+#include "tiskmod/Pozadavek.h"
 #include "tiskmod/StavModulu.h"
 #include "tiskmod/Tiskmod.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -246,9 +259,12 @@ TEST_F(SeSpravcem, ListsTheFolderUnderOneGroupAndLoadsTheFirst) {
   EXPECT_EQ(okno.ZakladniJmeno, "Faktura1");
   EXPECT_EQ(okno.sestava().jmenaPromennych(), QStringList({"NazevSubjektu"}));
 
-  // Two templates of one name: either entry loads the first of them.
+  // Two templates of one name: each entry loads its own file.
   vyber(okno, 3);
-  EXPECT_EQ(popisek(okno, "La_Soubor"), "Faktura1.fr3");
+  EXPECT_EQ(popisek(okno, "La_Soubor"), "Kopie.fr3");
+  EXPECT_EQ(popisek(okno, "La_Autor"), "Kopie");
+  EXPECT_EQ(okno.ZakladniJmeno, "Kopie");
+  EXPECT_EQ(okno.MetadataPdf.titulek, "Faktura");
   EXPECT_EQ(okno.NajdiSoubor("Faktura"), "Faktura1.fr3");
   EXPECT_EQ(okno.NajdiSoubor("faktura"), "");
 
@@ -673,6 +689,161 @@ TEST_F(SeSpravcem, TheModuleEntryAndTheMainProgramsMenuRunTheManager) {
     return int(QDialog::Rejected);
   });
   p.okno->Akce_SpravceSestav->trigger();
+}
+
+// The captions in whatever font the system gives: each shows its whole text, and the values
+// start after the widest of them.
+TEST_F(SeSpravcem, TheCaptionsAreNotClipped) {
+  zapis(cesta("A.fr3"), sablona(u8("Přehled s dlouhým názvem"), u8("Jiří Šťastný")));
+  TFRMSestavaUNI okno(nullptr, stav());
+  const std::pair<const char*, const char*> dvojice[] = {{"Popiska_Nazev", "La_Nazev"},
+                                                         {"Popiska_Autor", "La_Autor"},
+                                                         {"La_Popiska_Soubor", "La_Soubor"}};
+  for (const auto& [popiska, hodnota] : dvojice) {
+    const QLabel* p = okno.findChild<QLabel*>(popiska);
+    const QLabel* h = okno.findChild<QLabel*>(hodnota);
+    EXPECT_GE(p->width(), p->sizeHint().width()) << popiska;
+    EXPECT_GE(p->height(), p->sizeHint().height()) << popiska;
+    EXPECT_LT(p->geometry().right(), h->x()) << popiska;
+    EXPECT_LE(h->geometry().right(), okno.width()) << hodnota;
+  }
+}
+
+// What the main program hands the manager: for each bundled template the request its print
+// command builds, from the documents' own functions, over an invoice of the year.
+QString PozadavkySpravce(const TNastaveni& n, db::Pripojeni& pripojeni, int idFaktury) {
+  db::DataSet h(pripojeni);
+  h.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {idFaktury});
+  h.otevri();
+  QString pozadavek = PozadavekSestavy(n, {}, u8("Správce sestav"), u8("Správce sestav"), -1);
+  QSet<QString> hotove;
+  for (int typ = 0; typ < 4; ++typ) {
+    for (int kod : {1, 2, 3, 4, 6, 10}) {
+      const auto v = NajdiVariantuDokladu(kod, n.Platce, typ);
+      if (!v || hotove.contains(v->soubor)) continue;
+      hotove.insert(v->soubor);
+      PridejPozadavekSablony(pozadavek, v->soubor, PozadavekDokladu(n, pripojeni, *v, h));
+    }
+  }
+  PridejPozadavekSablony(pozadavek, "PrijmovyDoklad.fr3", PozadavekPrijmovehoDokladu(n, h));
+  PridejPozadavekSablony(pozadavek, "Prehled01.fr3",
+                         PozadavekSestavy(n, {}, "Prehled01", u8("Přehled faktur"), -1));
+  return pozadavek;
+}
+
+QStringList dodaneSablony() {
+  return QDir(QString(TARVION_ZDROJE) + "/resources/Ses")
+      .entryList({"*.fr3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+class DodanaSablona : public SeSpravcem, public ::testing::WithParamInterface<QString> {};
+
+// Every bundled template opens as its own file from the list and previews, exports and prints
+// with the values its print command gives; no value is missing ("Neznámý název" would show as
+// a message the script does not expect).
+TEST_P(DodanaSablona, PreviewsExportsAndPrintsFromTheManager) {
+  for (const QString& s : dodaneSablony())
+    QFile::copy(QString(TARVION_ZDROJE) + "/resources/Ses/" + s, cesta(s));
+  TNastaveni n;
+  n.NazevSubjektu = u8("Pekárna U Čápa");
+  n.IC = "25596641";
+  n.Platce = true;
+  n.AktualniRok = 2017;
+  n.CisloUctu = "19-2000145399";
+  n.SmerovyKod = "0800";
+  db.pripojeni.proved(
+      "INSERT INTO Faktura (Cislo, Nazev1, Mesto, FormaUhrady, Mena, DatumVystaveni, "
+      "DatumSplatnosti, Castka, VariabilniSymbol) VALUES ('20170001', 'Žluťoučký kůň s.r.o.', "
+      "'Brno', 'H', 'CZK', '2017-03-15', '2017-03-29', 1452, '20170001')");
+  db.pripojeni.proved(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
+      "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (1, 'Chléb', 'ks', 10, 100, "
+      "1000, 21, 210, 1210, 0), (1, 'Rohlíky', 'ks', 100, 2, 200, 21, 42, 242, 0)");
+  TFRMSestavaUNI okno(nullptr, stav(PozadavkySpravce(n, db.pripojeni, 1)));
+  okno.show();
+  int i = 0;
+  while (size_t(i) < okno.Sestavy.size() && okno.Sestavy[size_t(i)].Soubor != GetParam()) ++i;
+  ASSERT_LT(size_t(i), okno.Sestavy.size());
+  vyber(okno, i);
+  EXPECT_EQ(popisek(okno, "La_Soubor"), GetParam());
+  report::Sestava vlastni;
+  vlastni.nactiSoubor(cesta(GetParam()));
+  EXPECT_EQ(popisek(okno, "La_Nazev"), vlastni.nazev());
+  EXPECT_EQ(okno.MetadataPdf.titulek, vlastni.nazev());
+
+  odpovidac.potom([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "Nahled");
+    EXPECT_TRUE(d.findChild<QLabel*>("La_Strana")->text().startsWith("Strana 1 z "));
+    return int(QDialog::Accepted);
+  });
+  tlacitko(okno, "Tl_Nahled")->click();
+
+  const QString pdf = vystup.filePath("s.pdf");
+  ulozJako("UlozitPDF", QFileInfo(GetParam()).completeBaseName() + ".pdf", pdf);
+  tlacitko(okno, "Tl_ExportPDF")->click();
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("20170001")) << text.toStdString();
+  if (GetParam() == "Prehled01.fr3") {
+    EXPECT_TRUE(text.contains(u8("Přehled faktur 2017"))) << text.toStdString();
+  }
+
+  const QString tisk = vystup.filePath("tisk.pdf");
+  odpovidac.potom([&](QDialog& d) {
+    auto* volba = qobject_cast<QPrintDialog*>(&d);
+    EXPECT_NE(volba, nullptr);
+    if (!volba) return int(QDialog::Rejected);
+    EXPECT_EQ(volba->printer()->docName(), okno.MetadataPdf.titulek);
+    volba->printer()->setOutputFormat(QPrinter::PdfFormat);
+    volba->printer()->setOutputFileName(tisk);
+    return int(QDialog::Accepted);
+  });
+  tlacitko(okno, "Tl_Tisk")->click();
+  EXPECT_TRUE(pdfText(tisk).contains("20170001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeSpravcem, DodanaSablona, ::testing::ValuesIn(dodaneSablony()),
+                         [](const auto& info) {
+                           return QFileInfo(info.param).completeBaseName().toStdString();
+                         });
+
+// A template file of gigabytes is listed by its name without reading it whole.
+TEST_F(SeSpravcem, AHugeTemplateFileIsListedByItsHead) {
+  zapis(cesta("A.fr3"), sablona("A"));
+  {
+    QFile f(cesta("Velka.fr3"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(sablona(u8("Obří")));
+    ASSERT_TRUE(f.resize(qint64(3) * 1024 * 1024 * 1024));  // sparse: no room taken on disk
+  }
+  TFRMSestavaUNI okno(nullptr, stav());
+  EXPECT_EQ(polozky(okno), QStringList({"A", u8("Obří")}));
+  // Choosing it says that it is too big to be a template.
+  odpovidac.stiskni(QMessageBox::Ok);
+  vyber(okno, 1);
+  EXPECT_TRUE(odpovidac.posledni().text.contains(u8("není šablona sestavy")))
+      << odpovidac.posledni().text.toStdString();
+}
+
+// A request with requests of particular templates: each template gets its own, any other the
+// common one; the report window takes its file's too.
+TEST(SpravceSestav, ATemplateGetsItsOwnRequestOrTheCommonOne) {
+  QString pozadavek = "SestavaNadpis|Spravce";
+  PridejPozadavekSablony(pozadavek, "Faktura0.fr3", "SestavaNadpis|FAKTURA|OznaceniCisla|C");
+  PridejPozadavekSablony(pozadavek, "Prehled01.fr3", u8("SestavaNadpis|Přehled faktur"));
+  const std::pair<const char*, const char*> pripady[] = {
+      {"Faktura0.fr3", "SestavaNadpis|FAKTURA|OznaceniCisla|C"},
+      {"faktura0.FR3", "SestavaNadpis|FAKTURA|OznaceniCisla|C"},
+      {"Prehled01.fr3", "SestavaNadpis|Přehled faktur"},
+      {"Faktura1.fr3", "SestavaNadpis|Spravce"},
+      {"Faktura0", "SestavaNadpis|Spravce"},
+  };
+  for (const auto& [soubor, ocekavany] : pripady)
+    EXPECT_EQ(PozadavekSablony(pozadavek, soubor), u8(ocekavany)) << soubor;
+  EXPECT_EQ(PozadavekSablony("A|1", "X.fr3"), "A|1");
+  report::Sestava sestava;
+  sestava.nactiText(sablona("A"));
+  NastavPromenne(sestava, pozadavek);
+  EXPECT_EQ(sestava.jmenaPromennych(), QStringList({"SestavaNadpis"}));
 }
 
 // The pure rules under the window.

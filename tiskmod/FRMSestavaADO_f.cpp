@@ -94,7 +94,7 @@ void TFRMSestavaADO::FormCreate(const StavModulu& stav) {
   La_Nadpis->setText(sestava_.nazev());
   ZakladniJmeno = QFileInfo(stav.SouborSestavy).completeBaseName();
   dotaz_ = stav.DotazSestavy;
-  pozadavek_ = stav.PromenneSestavy;
+  pozadavek_ = PozadavekSablony(stav.PromenneSestavy, stav.SouborSestavy);
   NastavDotaz(sestava_, dotaz_);
   NastavPromenne(sestava_, pozadavek_);
   MetadataPdf.titulek = La_Nadpis->text();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 
@@ -160,7 +161,8 @@ QString duvodOdstraneni(int chyba) {
 void NactiInfoFR(TInfoFR& info) {
   QFile f(info.Soubor);
   if (!f.open(QIODevice::ReadOnly)) return;
-  const QByteArray text = f.readAll();
+  // The report's options stand on the root element at the top; a huge file costs no more.
+  const QByteArray text = f.read(kHlavaSablony);
   QByteArray deklarace;
   if (text.startsWith("<?xml") || text.startsWith("\xEF\xBB\xBF<?xml"))
     deklarace = text.left(text.indexOf("?>")).toLower();
@@ -286,20 +288,28 @@ TFRMSestavaUNI::TFRMSestavaUNI(QWidget* vlastnik, const StavModulu& stav) : QDia
                  vyber.color(QPalette::Active, QPalette::HighlightedText));
   SeznamSestav->setPalette(vyber);
 
-  popisek(this, "Popiska_Nazev", "Název sestavy:", {288, 16, 97, 13}, &kHneda);
-  La_Nazev = popisek(this, "La_Nazev", {}, {384, 16, 297, 13});
-  popisek(this, "Popiska_Autor", "Autor sestavy:", {288, 56, 89, 13}, &kModra);
-  La_Autor = popisek(this, "La_Autor", {}, {384, 56, 297, 13});
-  popisek(this, "La_Popiska_Soubor", "Jméno souboru:", {288, 92, 97, 13}, &kModra);
-  La_Soubor = popisek(this, "La_Soubor", {}, {384, 92, 297, 13});
-  popisek(this, "Popiska_Popis", "Popis sestavy:", {288, 136, 97, 13}, &kModra);
+  QLabel* popisky[] = {
+      popisek(this, "Popiska_Nazev", "Název sestavy:", {288, 16, 97, 13}, &kHneda),
+      popisek(this, "Popiska_Autor", "Autor sestavy:", {288, 56, 89, 13}, &kModra),
+      popisek(this, "La_Popiska_Soubor", "Jméno souboru:", {288, 92, 97, 13}, &kModra),
+      popisek(this, "Popiska_Popis", "Popis sestavy:", {288, 136, 97, 13}, &kModra)};
+  // The values start after the widest caption in whatever font the system gives.
+  int zacatekHodnot = 384;
+  for (QLabel* l : popisky) zacatekHodnot = qMax(zacatekHodnot, 288 + l->sizeHint().width() + 6);
+  const int sirkaHodnot = 681 - zacatekHodnot;
+  La_Nazev = popisek(this, "La_Nazev", {}, {zacatekHodnot, 16, sirkaHodnot, 13});
+  La_Autor = popisek(this, "La_Autor", {}, {zacatekHodnot, 56, sirkaHodnot, 13});
+  La_Soubor = popisek(this, "La_Soubor", {}, {zacatekHodnot, 92, sirkaHodnot, 13});
   La_Popis = popisek(this, "La_Popis", {}, {288, 160, 385, 145});
   La_Popis->setWordWrap(true);
-  // Labels of 13 pixels cut Czech capitals with accents: they grow to the font's line.
+  // Labels of 13 pixels cut Czech capitals with accents: they grow to the font's line, and a
+  // caption to its whole text.
   for (QLabel* l : findChildren<QLabel*>()) {
     if (l == La_Popis) continue;
     QRect r = l->geometry();
     r.setHeight(qMax(r.height(), l->fontMetrics().height()));
+    if (std::find(std::begin(popisky), std::end(popisky), l) != std::end(popisky))
+      r.setWidth(qMax(r.width(), l->sizeHint().width()));
     l->setGeometry(r);
   }
   const std::pair<const char*, int> linky[] = {{"Linka1", 36}, {"Linka6", 76}, {"Linka7", 116}};
@@ -423,6 +433,8 @@ void TFRMSestavaUNI::NaplnSeznamSestav() {
     polozky.reserve(qsizetype(Sestavy.size()));
     for (size_t i = 0; i < Sestavy.size(); ++i) {
       auto* polozka = new QTreeWidgetItem({Sestavy[i].Nazev});
+      // Templates may share a report name: an entry opens its own file.
+      polozka->setData(0, Qt::UserRole, Sestavy[i].Soubor);
       // Which file an entry is, and how fresh, without a column of its own.
       polozka->setToolTip(0, "Soubor: " + Sestavy[i].Soubor + "\nZměněn: " +
                                  soubory[qsizetype(i)].lastModified().toString("d.M.yyyy H:mm"));
@@ -444,7 +456,8 @@ QString TFRMSestavaUNI::NajdiSoubor(const QString& nazev) const {
 void TFRMSestavaUNI::SeznamSestavChange() {
   QTreeWidgetItem* vybrana = SeznamSestav->currentItem();
   // The group is never a template, even when a template bears its name.
-  const QString soubor = vybrana && vybrana->parent() ? NajdiSoubor(vybrana->text(0)) : QString();
+  const QString soubor =
+      vybrana && vybrana->parent() ? vybrana->data(0, Qt::UserRole).toString() : QString();
   const QString cesta = slozkaSestav() + soubor;
   if (soubor.isEmpty() || !QFileInfo(cesta).isFile()) {
     vyprazdniPopisky();
@@ -452,12 +465,16 @@ void TFRMSestavaUNI::SeznamSestavChange() {
     return;
   }
   sestava_.nactiSoubor(cesta);
-  NastavPromenne(sestava_, PromenneSestavy);
+  // The values a print command gives this template, when the caller sent them.
+  pozadavek_ = PozadavekSablony(PromenneSestavy, soubor);
+  NastavPromenne(sestava_, pozadavek_);
   La_Nazev->setText(sestava_.nazev());
   La_Autor->setText(sestava_.autor());
   La_Soubor->setText(QFileInfo(sestava_.soubor()).fileName());
   La_Popis->setText(sestava_.popis());
   ZakladniJmeno = QFileInfo(La_Soubor->text()).completeBaseName();
+  // A print job and a PDF carry the template's own title.
+  MetadataPdf.titulek = sestava_.nazev().isEmpty() ? ZakladniJmeno : sestava_.nazev();
   nastavAkce(true);
 }
 
@@ -497,8 +514,7 @@ void TFRMSestavaUNI::Tl_TiskClick() {
 }
 
 void TFRMSestavaUNI::Tl_EditaceClick() {
-  TNavrhar navrhar(this, sestava_,
-                   [this](report::Sestava& s) { NastavPromenne(s, PromenneSestavy); });
+  TNavrhar navrhar(this, sestava_, [this](report::Sestava& s) { NastavPromenne(s, pozadavek_); });
   Dialogy::spustModalne(navrhar);
 }
 

@@ -36,6 +36,7 @@ class TFRMSestavaUNI : public QDialog {
   report::Sestava& sestava() { return sestava_; }
 
   void NaplnSeznamSestav();
+  // The first template of a report name; the list itself opens each entry's own file.
   QString NajdiSoubor(const QString& nazev) const;
 
  private:
@@ -53,7 +54,8 @@ class TFRMSestavaUNI : public QDialog {
 
   report::Sestava sestava_;
   QString SlozkaSestav;
-  QString PromenneSestavy;
+  QString PromenneSestavy;  // the caller's request, perhaps with requests of its templates
+  QString pozadavek_;       // the request of the loaded template
   bool ZavritPoAkci = false;
   bool povolitUpravy_ = true;
   QTreeWidget* SeznamSestav = nullptr;
@@ -70,9 +72,11 @@ class TFRMSestavaUNI : public QDialog {
   QPushButton* Tl_Storno = nullptr;
 };
 
-// Reads the report's name, description and author by a quick search of the file's text (the
-// first `ReportOptions.Name="` and so on, up to the next double quote), not by reading the
-// XML; character references and the five named entities are decoded.
+// Reads the report's name, description and author by a quick search of the file's head, its
+// first kHlavaSablony bytes (the first `ReportOptions.Name="` and so on, up to the next double
+// quote), not by reading the XML; character references and the five named entities are
+// decoded.
+constexpr qint64 kHlavaSablony = 64 * 1024;
 void NactiInfoFR(TInfoFR& info);
 // * / : ; < = > ? [ ] | „ and the double quote become "_"; everything else stays.
 QString UpravNazevSouboru(const QString& nazev);

@@ -2,6 +2,21 @@
 
 #include "report/Sestava.h"
 
+void PridejPozadavekSablony(QString& pozadavek, const QString& souborSablony,
+                            const QString& pozadavekSablony) {
+  pozadavek += kOddelovacSablony + souborSablony + kOddelovacPozadavku + pozadavekSablony;
+}
+
+QString PozadavekSablony(const QString& pozadavek, const QString& souborSablony) {
+  const QStringList casti = pozadavek.split(kOddelovacSablony);
+  for (qsizetype i = 1; i < casti.size(); ++i) {
+    const qsizetype k = casti[i].indexOf(kOddelovacPozadavku);
+    if (k >= 0 && QStringView(casti[i]).left(k).compare(souborSablony, Qt::CaseInsensitive) == 0)
+      return casti[i].mid(k + 1);
+  }
+  return casti.first();
+}
+
 QStringList RozdelPozadavek(const QString& pozadavek) {
   QStringList tokeny;
   QString token;
@@ -17,7 +32,9 @@ QStringList RozdelPozadavek(const QString& pozadavek) {
   return tokeny;
 }
 
-void NastavPromenne(report::Sestava& sestava, const QString& pozadavek) {
+void NastavPromenne(report::Sestava& sestava, const QString& celyPozadavek) {
+  // Requests of particular templates are for the manager to pick; here the common one counts.
+  const QString pozadavek = celyPozadavek.section(kOddelovacSablony, 0, 0);
   if (pozadavek.isEmpty()) return;
   const QStringList tokeny = RozdelPozadavek(pozadavek);
   sestava.vyprazdniPromenne();
