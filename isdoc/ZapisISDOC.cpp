@@ -95,6 +95,22 @@ std::pair<QString, QString> zeme(const QString& stat) {
   return {QString(), s};
 }
 
+// The account number ("[prefix-]number") and bank code a Czech IBAN holds; empty when the
+// IBAN is not a Czech one.
+std::pair<QString, QString> ucetZIBAN(const QString& iban) {
+  const QString t = cisty(iban).remove(QLatin1Char(' ')).toUpper();
+  static const QRegularExpression cesky(QStringLiteral("^CZ\\d{22}$"));
+  if (!cesky.match(t).hasMatch()) return {};
+  auto bezNul = [](QString c) {
+    while (c.startsWith(QLatin1Char('0'))) c.remove(0, 1);
+    return c;
+  };
+  const QString predcisli = bezNul(t.mid(8, 6));
+  const QString cislo = bezNul(t.mid(14, 10));
+  if (cislo.isEmpty()) return {};
+  return {predcisli.isEmpty() ? cislo : predcisli + QLatin1Char('-') + cislo, t.mid(4, 4)};
+}
+
 struct Strana {
   QString kod;  // the supplier's own code of the customer
   QString ic;
@@ -146,6 +162,7 @@ class Zapisovac {
     zacni("Party");
     zacni("PartyIdentification");
     neprazdny("UserID", s.kod);
+    // The schema requires the IČO's element even of a party that has none.
     text("ID", s.ic);
     konec();
     zacni("PartyName");
@@ -329,7 +346,8 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   w.writeDefaultNamespace(QStringLiteral("http://isdoc.cz/namespace/2013"));
   w.writeAttribute(QStringLiteral("version"), QStringLiteral("6.0.2"));
 
-  z.prvek("DocumentType", QStringLiteral("1"));
+  // A negative total returns money: the document is a credit note, its amounts as stored.
+  z.prvek("DocumentType", f.castka < 0 ? QStringLiteral("2") : QStringLiteral("1"));
   z.text("ID", f.cislo);
   z.prvek("UUID", UUIDFaktury(n.IC, f.cislo).toString(QUuid::WithoutBraces));
   const QString verze = CtiVerziProgramu();
@@ -438,12 +456,15 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
     z.zacni("Payment");
     z.penize("PaidAmount", v.kUhrade);
     z.prvek("PaymentMeansCode", prevod ? QStringLiteral("42") : QStringLiteral("10"));
-    const bool ucet = !cisty(n.CisloUctu).isEmpty() || !cisty(n.IBAN).isEmpty();
-    if (prevod && ucet && f.datumSplatnosti.isValid()) {
+    // The account as typed, else the one a Czech IBAN holds; without a number there are no
+    // account details at all rather than an empty one.
+    QString cisloUctu = n.CisloUctu, kodBanky = n.SmerovyKod;
+    if (cisty(cisloUctu).isEmpty()) std::tie(cisloUctu, kodBanky) = ucetZIBAN(n.IBAN);
+    if (prevod && !cisty(cisloUctu).isEmpty() && f.datumSplatnosti.isValid()) {
       z.zacni("Details");
       z.prvek("PaymentDueDate", datum(f.datumSplatnosti));
-      z.text("ID", n.CisloUctu);
-      z.text("BankCode", n.SmerovyKod);
+      z.text("ID", cisloUctu);
+      z.text("BankCode", kodBanky);
       z.text("Name", n.Banka);
       z.prvek("IBAN", cisty(n.IBAN).remove(QLatin1Char(' ')).toUpper());
       z.prvek("BIC", cisty(n.BIC).remove(QLatin1Char(' ')).toUpper());

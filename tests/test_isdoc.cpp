@@ -463,6 +463,60 @@ TEST_F(ISDOCTest, ABankTransferWithoutAnAccountOrDueDateNamesNoAccount) {
   EXPECT_FALSE(d.ma("PaymentMeans/Payment/Details/VariableSymbol"));
 }
 
+// An invoice whose total is negative returns money: ISDOC calls it a credit note. Its amounts
+// stay as stored, so the document still adds up and the schema takes it.
+struct PripadDokladu {
+  double pocet;  // of one item at 100 Kč, 21 %
+  const char* typ;
+  const char* celkem;
+};
+
+class ISDOCTypDokladuTest : public ISDOCTest,
+                            public ::testing::WithParamInterface<PripadDokladu> {};
+
+TEST_P(ISDOCTypDokladuTest, ANegativeTotalIsACreditNote) {
+  const PripadDokladu& p = GetParam();
+  const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240030", {{"A", p.pocet, 100, 21}});
+  const Uzel d = platny(id);
+  EXPECT_EQ(d["DocumentType"], p.typ);
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxInclusiveAmount"], p.celkem);
+  ocekavejCastkyFaktury(d, id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabulka, ISDOCTypDokladuTest,
+                         ::testing::Values(PripadDokladu{2, "1", "242.00"},
+                                           PripadDokladu{0, "1", "0.00"},
+                                           PripadDokladu{-2, "2", "-242.00"}));
+
+// No identifier is written empty where the schema lets it be left out: the account details
+// take the account from a Czech IBAN, or are left out when there is no account number.
+TEST_F(ISDOCTest, NoEmptyIdentifiersOnlyTheAccountAnIBANHolds) {
+  nastaveni.CisloUctu.clear();
+  nastaveni.SmerovyKod.clear();
+  // A customer with an IČO: a party without one keeps its ID element, which the schema
+  // requires, empty.
+  const int id =
+      ZalozFakturu(db.pripojeni, nastaveni, "20240031", {{"A", 1, 100, 21}}, {{"IC", "12345678"}});
+  Uzel d = platny(id);
+  EXPECT_EQ(d["PaymentMeans/Payment/Details/ID"], "19-2000145399");
+  EXPECT_EQ(d["PaymentMeans/Payment/Details/BankCode"], "0800");
+  EXPECT_EQ(d["PaymentMeans/Payment/Details/IBAN"], "CZ6508000000192000145399");
+
+  nastaveni.IBAN = "SK31 1200 0000 1987 4263 7541";
+  d = platny(id);
+  EXPECT_FALSE(d.ma("PaymentMeans/Payment/Details"));
+  // Every ID element of the document says something.
+  std::vector<const Uzel*> cesta{&d};
+  while (!cesta.empty()) {
+    const Uzel* u = cesta.back();
+    cesta.pop_back();
+    if (u->jmeno == "ID") {
+      EXPECT_FALSE(u->text.isEmpty()) << "an empty ID";
+    }
+    for (const Uzel& dite : u->deti) cesta.push_back(&dite);
+  }
+}
+
 TEST_F(ISDOCTest, AnInvoiceWithoutItemsIsOneEmptyLineAndZeroTotals) {
   const int id = ZalozFakturu(db.pripojeni, nastaveni, "20240014", {});
   const Uzel d = platny(id);
