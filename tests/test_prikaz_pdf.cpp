@@ -2,11 +2,15 @@
 // with the bundled templates, no window and no display.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <ostream>
 
+#include "common/UlozeniSouboru.h"
 #include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
 #include "pdf/PrikazPDF.h"
@@ -24,6 +28,34 @@ QString pdfText(const QString& soubor) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QByteArray obsah(const QString& cesta) {
+  QFile f(cesta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void zapis(const QString& cesta, const QByteArray& data) {
+  QFile f(cesta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << cesta.toStdString();
+  f.write(data);
+}
+
+// Everything in a folder, hidden files and pipes too.
+QStringList vse(const QString& slozka) {
+  return QDir(slozka).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool jeTyp(const QString& cesta, mode_t typ) {
+  struct stat s {};
+  return ::stat(QFile::encodeName(cesta).constData(), &s) == 0 && (s.st_mode & S_IFMT) == typ;
+}
+
+QStringList argumentyS(const std::vector<const char*>& argumenty, const QString& cil) {
+  QStringList a;
+  for (const char* x : argumenty) a << QString::fromUtf8(x).replace("CIL", cil);
+  return a;
+}
+
 class ProgramVeSlozce : public ProgramBezOkna {
  public:
   ProgramVeSlozce() : ProgramBezOkna(QStringLiteral(TARVION_PROGRAM)) {
@@ -37,6 +69,14 @@ class ProgramVeSlozce : public ProgramBezOkna {
     for (const QFileInfo& s :
          QDir(QStringLiteral(TARVION_ZDROJE "/resources/Ses")).entryInfoList({"*.fr3"}))
       QFile::copy(s.absoluteFilePath(), cesta("Ses/" + s.fileName()));
+  }
+
+  // Invoices 20240001… paid by transfer, n of them.
+  void rok2024(int n) {
+    std::vector<std::pair<QString, QString>> f;
+    for (int i = 1; i <= n; ++i)
+      f.emplace_back(QString("2024%1").arg(i, 4, 10, QChar('0')), QStringLiteral("PP"));
+    data(f);
   }
 
   // The settings file and a database with the invoices given as (number, payment form).
@@ -218,5 +258,179 @@ TEST_F(PrikazPDFTest, HelpListsTheOptionsAndARunningWindowKeepsTheFolder) {
   EXPECT_EQ(b.kod, pdf::kChyba);
   EXPECT_TRUE(b.chyby.contains(u8("již běží program Tarvion"))) << b.chyby.toStdString();
 }
+
+// Only a regular file is ever replaced: a device or a pipe under the name is refused, with
+// --force too, and stays as it was; nothing waits on the pipe.
+struct PripadNeobycejnehoCile {
+  const char* nazev;
+  std::vector<const char*> argumenty;  // "CIL": the output folder
+  const char* cil;                     // what is refused; "CIL" as above
+};
+
+void PrintTo(const PripadNeobycejnehoCile& p, std::ostream* os) { *os << p.nazev; }
+
+class PrikazPDFNeobycejnyCilTest : public PrikazPDFTest,
+                                   public ::testing::WithParamInterface<PripadNeobycejnehoCile> {};
+
+TEST_P(PrikazPDFNeobycejnyCilTest, IsRefusedAndStaysAsItWas) {
+  const PripadNeobycejnehoCile& p = GetParam();
+  program.rok2024(2);
+  for (const char* roura : {"roura.pdf", "20240002.pdf"})
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cil.filePath(roura)).constData(), 0600), 0);
+  const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
+  EXPECT_EQ(b.kod, pdf::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.chyby, u8("„") + QString::fromUtf8(p.cil).replace("CIL", cil.path()) +
+                         u8("“ není obyčejný soubor (je to zařízení, roura nebo soket), nelze ho "
+                            "nahradit.\n"));
+  EXPECT_EQ(b.vystup, "");
+  EXPECT_TRUE(jeTyp("/dev/full", S_IFCHR));
+  EXPECT_TRUE(jeTyp(cil.filePath("roura.pdf"), S_IFIFO));
+  EXPECT_TRUE(jeTyp(cil.filePath("20240002.pdf"), S_IFIFO));
+  EXPECT_EQ(vse(cil.path()), (QStringList{"20240002.pdf", "roura.pdf"})) << "nothing written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, PrikazPDFNeobycejnyCilTest,
+    ::testing::Values(
+        PripadNeobycejnehoCile{
+            "/dev/full", {"--pdf", "20240001", "--output", "/dev/full"}, "/dev/full"},
+        PripadNeobycejnehoCile{"/dev/full with force",
+                               {"--pdf", "20240001", "--output", "/dev/full", "--force"},
+                               "/dev/full"},
+        PripadNeobycejnehoCile{"a pipe with force",
+                               {"--pdf", "20240001", "--output", "CIL/roura.pdf", "--force"},
+                               "CIL/roura.pdf"},
+        PripadNeobycejnehoCile{"a pipe among the year's files",
+                               {"--pdf-year", "2024", "--output", "CIL", "--force"},
+                               "CIL/20240002.pdf"}));
+
+// A disk that takes no more (here: a limit on the size of any file the program writes)
+// fails in Czech, names the file asked for, and keeps the one that was there.
+struct PripadPlnehoDisku {
+  const char* nazev;
+  std::vector<const char*> argumenty;  // "CIL": the output folder
+  const char* soubor;                  // there before, and the first one written
+};
+
+void PrintTo(const PripadPlnehoDisku& p, std::ostream* os) { *os << p.nazev; }
+
+class PrikazPDFPlnyDiskTest : public PrikazPDFTest,
+                              public ::testing::WithParamInterface<PripadPlnehoDisku> {};
+
+TEST_P(PrikazPDFPlnyDiskTest, FailsInCzechAndKeepsTheOldFile) {
+  const PripadPlnehoDisku& p = GetParam();
+  program.rok2024(2);
+  const QString stary = cil.filePath(p.soubor);
+  zapis(stary, "staré PDF");
+  program.omezVelikostSouboru(1000);  // a PDF with its fonts is far bigger
+  const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
+  EXPECT_EQ(b.kod, pdf::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.chyby, u8("Soubor „") + stary + u8("“ nelze uložit: Soubor je příliš velký.\n"));
+  EXPECT_FALSE(b.vystup.contains(u8("uložen"))) << b.vystup.toStdString();
+  EXPECT_EQ(obsah(stary), "staré PDF");
+  EXPECT_EQ(vse(cil.path()), QStringList{p.soubor}) << "no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, PrikazPDFPlnyDiskTest,
+    ::testing::Values(PripadPlnehoDisku{"one invoice",
+                                        {"--pdf", "20240001", "--output", "CIL/f.pdf", "--force"},
+                                        "f.pdf"},
+                      PripadPlnehoDisku{"a year",
+                                        {"--pdf-year", "2024", "--output", "CIL", "--force"},
+                                        "20240001.pdf"}));
+
+// A disk that fills up part way through a year: the status says "partly", the output how
+// many were saved, standard error the file that could not be written and that the rest and
+// the overview are missing. What is there is whole.
+TEST_F(PrikazPDFTest, AYearStoppedByAFullDiskSaysHowFarItGot) {
+  program.rok2024(12);
+  const Beh prvni = program.spust({"--pdf", "20240001", "--output", cil.filePath("a.pdf")});
+  ASSERT_EQ(prvni.kod, pdf::kHotovo) << ::testing::PrintToString(prvni);
+  const qint64 velikost = QFileInfo(cil.filePath("a.pdf")).size();
+  // Room for about four invoices, in whole pages of the file system.
+  MalyDisk disk((4 * velikost + velikost / 2) / 1024 + 8);
+  if (!disk.pripojeno()) GTEST_SKIP() << "no tmpfs can be mounted here";
+
+  const Beh b = program.spust({"--pdf-year", "2024", "--output", disk.cesta()});
+  EXPECT_EQ(b.kod, pdf::kCastecne) << ::testing::PrintToString(b);
+  const QStringList soubory = vse(disk.cesta());
+  ASSERT_GT(soubory.size(), 0);
+  ASSERT_LT(soubory.size(), 12);
+  const QString dalsi =
+      disk.cesta(QString("2024%1.pdf").arg(soubory.size() + 1, 4, 10, QChar('0')));
+  EXPECT_EQ(b.chyby, u8("Soubor „") + dalsi +
+                         u8("“ nelze uložit: Na disku není místo.\n"
+                            "Ukládání se zastavilo; další faktury roku ani přehled Prehled.pdf "
+                            "nejsou uloženy.\n"));
+  EXPECT_TRUE(b.vystup.endsWith(
+      u8("Faktury roku 2024 uloženy do „%1“: %2 z 12.\n").arg(disk.cesta()).arg(soubory.size())))
+      << b.vystup.toStdString();
+  for (const QString& s : soubory) {
+    EXPECT_FALSE(s.startsWith('.')) << "temporary left: " << s.toStdString();
+    EXPECT_TRUE(obsah(disk.cesta(s)).trimmed().endsWith("%%EOF")) << s.toStdString();
+  }
+}
+
+// What a killed run left in the folder goes the next time PDF files are saved there: our
+// temporaries and those of the former writer, never a user's file or a save that runs.
+class PrikazPDFUklidTest : public PrikazPDFTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PrikazPDFUklidTest, LeftoversOfAKilledRunGoOnTheNextRun) {
+  program.rok2024(1);
+  const QStringList zbytky{".tarvion-AbC123.pdf", ".20240001.pdf.tarvion-q1W2e3"};
+  const QStringList cizi{".tarvion-AbC12.pdf", "poznamka.pdf.backup", ".jiny.tarvion-x"};
+  for (const QString& s : zbytky + cizi) zapis(cil.filePath(s), "zbytek");
+  ZapisSouboru bezici(cil.filePath("druhy.pdf"));  // another program's save, still running
+  ASSERT_TRUE(bezici.otevri());
+
+  const Beh b = program.spust(QString::fromUtf8(GetParam()).replace("CIL", cil.path()).split(' '));
+  ASSERT_EQ(b.kod, pdf::kHotovo) << ::testing::PrintToString(b);
+  for (const QString& s : zbytky)
+    EXPECT_FALSE(QFileInfo::exists(cil.filePath(s))) << s.toStdString();
+  for (const QString& s : cizi) EXPECT_TRUE(QFileInfo::exists(cil.filePath(s))) << s.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(bezici.docasnaCesta()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabulka, PrikazPDFUklidTest,
+                         ::testing::Values("--pdf 20240001 --output CIL/f.pdf",
+                                           "--pdf-year 2024 --output CIL"));
+
+// A mistyped command prints how the program is used and ends with status 2; it never opens
+// the window, which would wait for a display that is not there.
+struct PripadPreklepu {
+  std::vector<const char*> argumenty;
+  const char* zprava;  // the first line of standard error
+};
+
+void PrintTo(const PripadPreklepu& p, std::ostream* os) {
+  for (const char* a : p.argumenty) *os << a << ' ';
+}
+
+class PreklepTest : public PrikazPDFTest, public ::testing::WithParamInterface<PripadPreklepu> {};
+
+TEST_P(PreklepTest, PrintsTheUsageAndEndsWithStatus2) {
+  const PripadPreklepu& p = GetParam();
+  program.rok2024(1);
+  const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
+  EXPECT_EQ(b.kod, pdf::kPouziti) << ::testing::PrintToString(b);
+  EXPECT_TRUE(b.chyby.startsWith(QString::fromUtf8(p.zprava) + "\n" + pdf::Navod()))
+      << b.chyby.toStdString();
+  EXPECT_EQ(b.vystup, "");
+  EXPECT_EQ(vse(cil.path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, PreklepTest,
+    ::testing::Values(
+        PripadPreklepu{{"--pdf-yearx", "2017"}, "Neznámý přepínač „--pdf-yearx“."},
+        PripadPreklepu{{"-x"}, "Neznámý přepínač „-x“."},
+        PripadPreklepu{{"--isdocc"}, "Neznámý přepínač „--isdocc“."},
+        PripadPreklepu{{"--pdf-yearx=2017", "--output", "CIL"}, "Neznámý přepínač „--pdf-yearx“."},
+        PripadPreklepu{{"2024"}, "Nečekaný argument „2024“."},
+        PripadPreklepu{{"--output", "CIL", "--force"},
+                       "Přepínač „--output“ platí jen s --pdf, --pdf-year, --isdoc nebo "
+                       "--isdoc-year."}));
 
 }  // namespace
