@@ -120,6 +120,9 @@ TEST_F(SOknem, PdfExportWritesTheDocumentAsksBeforeOverwritingAndCloses) {
     volba->selectFile(cil);
     return int(QDialog::Accepted);
   };
+  // What a killed export left in the folder goes.
+  const QString zbytek = vystup.filePath(".Faktura1.pdf.tarvion-Ab12Cd");
+  QFile(zbytek).open(QIODevice::WriteOnly);
   {
     TFRMSestavaADO okno(nullptr, stav("Faktura1.fr3", pozadavek));
     odpovidac.potom(ulozJako);
@@ -128,6 +131,9 @@ TEST_F(SOknem, PdfExportWritesTheDocumentAsksBeforeOverwritingAndCloses) {
   }
   const QString text = pdfText(cil);
   EXPECT_TRUE(text.contains(u8("FAKTURA FA1 pro Pekárna U Čápa"))) << text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(zbytek));
+  EXPECT_EQ(QDir(vystup.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"Faktura1.pdf"}));
   EXPECT_LT(text.indexOf(u8("Žluťoučký kůň")), text.indexOf("O'Brien"));
 
   // Overwriting is asked; No keeps the old file and the window still closes.

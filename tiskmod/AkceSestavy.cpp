@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "common/Chyba.h"
+#include "common/UlozeniSouboru.h"
 #include "tiskmod/StavModulu.h"
 #include "tiskmod/TiskDokumentu.h"
 #include "ui/Dialogy.h"
@@ -32,6 +33,8 @@ QString ZvolCilovySoubor(QWidget* vlastnik, const QString& nazevDialogu, const Q
   if (Dialogy::spustModalne(volba) != QDialog::Accepted || volba.selectedFiles().isEmpty())
     return {};
   const QString cil = volba.selectedFiles().first();
+  // What a save killed part way left in that folder goes; the user's files never were touched.
+  UklidNedokoncene(QFileInfo(cil).absolutePath());
   if (QFileInfo::exists(cil) &&
       DotazAnoNe(TitulekModulu(), "Soubor „" + QDir::toNativeSeparators(cil) +
                                       "“ již existuje. Chcete jej přepsat?") != Dialogy::Ano)

@@ -17,11 +17,13 @@ struct PresypaciHodiny {
 
 // The save dialog (named nazevDialogu for tests) proposing navrh in the user's documents, then
 // our own question before an existing file is replaced, so that both go through the dialog
-// seam. Empty when the user cancels or keeps the old file.
+// seam. Temporaries of saves killed part way are cleared from the chosen folder. Empty when
+// the user cancels or keeps the old file.
 QString ZvolCilovySoubor(QWidget* vlastnik, const QString& nazevDialogu, const QString& titulek,
                          const QString& navrh, const QString& filtr, const QString& pripona);
 
-// The prepared pages as a PDF where the user chooses; returns whether a file was written.
+// The prepared pages as a PDF where the user chooses, whole or not at all: a failure keeps the
+// file that was there and throws with the reason. Returns whether a file was written.
 bool ExportujPdf(QWidget* vlastnik, const report::Dokument& dokument, const QString& zakladniJmeno,
                  const report::Dokument::MetadataPdf& metadata);
 
