@@ -2,10 +2,14 @@
 // messages, and the file itself, with every dialog answered by a script.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <csignal>
 
 #include "tests/DocasnaDatabaze.h"
 #include "tests/ISDOCVTestu.h"
@@ -24,6 +28,28 @@ void zapis(const QString& cesta, const QByteArray& data) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(data);
 }
+
+// Any file this process writes stops at the limit (EFBIG), as a full disk stops it.
+class OmezenaVelikost {
+ public:
+  explicit OmezenaVelikost(rlim_t bajtu) {
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &puvodni_);
+    rlimit nove = puvodni_;
+    nove.rlim_cur = bajtu;
+    ::setrlimit(RLIMIT_FSIZE, &nove);
+  }
+  ~OmezenaVelikost() {
+    ::setrlimit(RLIMIT_FSIZE, &puvodni_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  OmezenaVelikost(const OmezenaVelikost&) = delete;
+  OmezenaVelikost& operator=(const OmezenaVelikost&) = delete;
+
+ private:
+  rlimit puvodni_{};
+  void (*signal_)(int) = nullptr;
+};
 
 class ExportISDOCTest : public ::testing::Test {
  protected:
@@ -146,6 +172,54 @@ TEST_F(ExportISDOCTest, AnInvoiceRemovedMeanwhileIsSaid) {
   exportuj();
   ASSERT_EQ(odpovidac.zobrazene().size(), 1u);
   EXPECT_EQ(odpovidac.posledni().text, "Faktura nebyla v databázi nalezena.");
+}
+
+// A full disk (here: a file size limit) is said in Czech with the file's name, and the file
+// the user agreed to replace stays as it was.
+TEST_F(ExportISDOCTest, AFullDiskIsSaidInCzechAndTheOldFileStays) {
+  const QString soubor = cil.filePath("f.isdoc");
+  zapis(soubor, "původní");
+  odpovidac.potom(ulozJako(soubor)).stiskni(QMessageBox::Yes).stiskni(QMessageBox::Ok);
+  {
+    OmezenaVelikost limit(200);
+    exportuj();
+  }
+  ASSERT_EQ(odpovidac.zobrazene().size(), 3u);
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Warning);
+  EXPECT_EQ(odpovidac.posledni().text,
+            "Soubor „" + soubor + "“ nelze uložit: Soubor je příliš velký.");
+  EXPECT_EQ(obsah(soubor), QByteArray("původní"));
+  EXPECT_EQ(QDir(cil.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.isdoc"})
+      << "no temporary file left";
+}
+
+// A pipe under the chosen name is not a file to replace: said at once, without the question.
+TEST_F(ExportISDOCTest, APipeIsRefusedWithoutAQuestion) {
+  const QString roura = cil.filePath("roura.isdoc");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(roura).constData(), 0600), 0);
+  odpovidac.potom(ulozJako(roura)).stiskni(QMessageBox::Ok);
+  exportuj();
+  ASSERT_EQ(odpovidac.zobrazene().size(), 2u);
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Warning);
+  EXPECT_EQ(odpovidac.posledni().text,
+            "„" + roura +
+                "“ není obyčejný soubor (je to zařízení, roura nebo soket), nelze ho "
+                "nahradit.");
+  struct stat s {};
+  ASSERT_EQ(::stat(QFile::encodeName(roura).constData(), &s), 0);
+  EXPECT_TRUE(S_ISFIFO(s.st_mode));
+}
+
+// What an export killed mid-write left in the folder goes with the next export there.
+TEST_F(ExportISDOCTest, LeftoversOfAKilledExportGoWithTheNextOne) {
+  for (const char* zbytek : {".f.isdoc.tarvion-AbC123", "f.isdoc.Xy3kQ9"})
+    zapis(cil.filePath(zbytek), "zbytek");
+  zapis(cil.filePath("f.isdoc.backup"), "kopie uživatele");
+  odpovidac.potom(ulozJako(cil.filePath("g.isdoc"))).stiskni(QMessageBox::Ok);
+  exportuj();
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Information);
+  EXPECT_EQ(QDir(cil.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"f.isdoc.backup", "g.isdoc"}));
 }
 
 }  // namespace

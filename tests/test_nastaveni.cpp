@@ -13,9 +13,11 @@
 #include <variant>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "common/Chyba.h"
 #include "common/Hodiny.h"
+#include "common/UlozeniSouboru.h"
 #include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
 
@@ -1086,6 +1088,35 @@ TEST_F(NastaveniTest, NezdarenyZapisNechaStarySoubor) {
   // And once writing works again, the save goes through on the same file.
   UlozitAktualniRok(cesta(), 2020);
   EXPECT_EQ(ctiSoubor(), puvodni + "AktualniRok=2020\r\n");
+}
+
+// A pipe or device in the file's place is never replaced, and a save does not wait on it.
+TEST_F(NastaveniTest, RouraMistoSouboruSeNenahradiANeceka) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(cesta()).constData(), 0600), 0);
+  for (const auto& [nazev, ulozeni] : obeUlozeni()) {
+    SCOPED_TRACE(nazev);
+    EXPECT_EQ(textChyby(ulozeni, cesta()), "Unable to write to " + cesta());
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(cesta()).constData(), &s), 0);
+    EXPECT_TRUE(S_ISFIFO(s.st_mode));
+    EXPECT_EQ(obsahAdresare(), QStringList{"Tarvion.ini"}) << "no temporary file left";
+  }
+}
+
+// What a save killed mid-write left beside the file goes with the next save: ours and the
+// temporaries of the former writer, never a user's copy or a save that still runs.
+TEST_F(NastaveniTest, ZbytkyZabitehoUlozeniZmiziSDalsimUlozenim) {
+  zapisSoubor("[Nastaveni]\r\nPlatce=1\r\n");
+  const QStringList zbytky{".Tarvion.ini.tarvion-AbC123", "Tarvion.ini.Xy3kQ9"};
+  const QStringList cizi{"Tarvion.ini.backup", "Jiny.ini.Xy3kQ9", ".jiny.tarvion-x"};
+  for (const QString& s : zbytky + cizi) zapisSoubor(cesta(s), "zbytek");
+  ZapisSouboru bezici(cesta("Jiny.ini"));  // another program's save, still running
+  ASSERT_TRUE(bezici.otevri());
+  UlozitAktualniRok(cesta(), 2020);
+  for (const QString& s : zbytky) EXPECT_FALSE(QFileInfo::exists(cesta(s))) << s.toStdString();
+  for (const QString& s : cizi) EXPECT_TRUE(QFileInfo::exists(cesta(s))) << s.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(bezici.docasnaCesta()));
+  EXPECT_EQ(ctiSoubor(), "[Nastaveni]\r\nPlatce=1\r\nAktualniRok=2020\r\n");
 }
 
 // ---- The code page -------------------------------------------------------------------
