@@ -736,14 +736,8 @@ QStringList dodaneSablony() {
       .entryList({"*.fr3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-class DodanaSablona : public SeSpravcem, public ::testing::WithParamInterface<QString> {};
-
-// Every bundled template opens as its own file from the list and previews, exports and prints
-// with the values its print command gives; no value is missing ("Neznámý název" would show as
-// a message the script does not expect).
-TEST_P(DodanaSablona, PreviewsExportsAndPrintsFromTheManager) {
-  for (const QString& s : dodaneSablony())
-    QFile::copy(QString(TARVION_ZDROJE) + "/resources/Ses/" + s, cesta(s));
+// A VAT payer with one unpaid invoice of 2017, two items.
+TNastaveni firmaSFakturou(DocasnaDatabaze& db) {
   TNastaveni n;
   n.NazevSubjektu = u8("Pekárna U Čápa");
   n.IC = "25596641";
@@ -759,6 +753,18 @@ TEST_P(DodanaSablona, PreviewsExportsAndPrintsFromTheManager) {
       "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
       "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (1, 'Chléb', 'ks', 10, 100, "
       "1000, 21, 210, 1210, 0), (1, 'Rohlíky', 'ks', 100, 2, 200, 21, 42, 242, 0)");
+  return n;
+}
+
+class DodanaSablona : public SeSpravcem, public ::testing::WithParamInterface<QString> {};
+
+// Every bundled template opens as its own file from the list and previews, exports and prints
+// with the values its print command gives; no value is missing ("Neznámý název" would show as
+// a message the script does not expect).
+TEST_P(DodanaSablona, PreviewsExportsAndPrintsFromTheManager) {
+  for (const QString& s : dodaneSablony())
+    QFile::copy(QString(TARVION_ZDROJE) + "/resources/Ses/" + s, cesta(s));
+  const TNastaveni n = firmaSFakturou(db);
   TFRMSestavaUNI okno(nullptr, stav(PozadavkySpravce(n, db.pripojeni, 1)));
   okno.show();
   int i = 0;
@@ -805,6 +811,25 @@ INSTANTIATE_TEST_SUITE_P(SeSpravcem, DodanaSablona, ::testing::ValuesIn(dodaneSa
                          [](const auto& info) {
                            return QFileInfo(info.param).completeBaseName().toStdString();
                          });
+
+// The bundled overview as a table: an invoice not paid at all leaves "Uhrazeno" empty and its
+// amount stays under "Zbývá".
+TEST_F(SeSpravcem, TheOverviewsColumnsStayInPlaceInTheTable) {
+  QFile::copy(QString(TARVION_ZDROJE) + "/resources/Ses/Prehled01.fr3", cesta("Prehled01.fr3"));
+  const TNastaveni n = firmaSFakturou(db);
+  TFRMSestavaUNI okno(nullptr, stav(PozadavkySpravce(n, db.pripojeni, 1)));
+  const std::vector<QStringList> tabulka = TabulkaTextu(okno.sestava().priprav());
+  const auto hlavicka = std::find_if(tabulka.begin(), tabulka.end(),
+                                     [](const QStringList& r) { return r.contains("Uhrazeno"); });
+  const auto faktura = std::find_if(tabulka.begin(), tabulka.end(),
+                                    [](const QStringList& r) { return r.value(0) == "20170001"; });
+  ASSERT_NE(hlavicka, tabulka.end());
+  ASSERT_NE(faktura, tabulka.end());
+  EXPECT_EQ(faktura->size(), hlavicka->size()) << faktura->join(";").toStdString();
+  EXPECT_EQ(faktura->value(int(hlavicka->indexOf("Uhrazeno"))), "");
+  EXPECT_EQ(faktura->value(int(hlavicka->indexOf(u8("Zbývá")))).replace(QChar(0xA0), u' '),
+            "1 452,00");
+}
 
 // A template file of gigabytes is listed by its name without reading it whole.
 TEST_F(SeSpravcem, AHugeTemplateFileIsListedByItsHead) {
