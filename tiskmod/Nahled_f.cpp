@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/Pomocne.h"
@@ -61,6 +62,9 @@ TNahled::TNahled(QWidget* vlastnik, const report::Dokument& dokument)
   plocha_->setWidgetResizable(false);
   plocha_->setAlignment(Qt::AlignHCenter);
   plocha_->setBackgroundRole(QPalette::Dark);
+  // The area gets its size only when the dialog is laid out and shown: a page fitted to the
+  // width is drawn again whenever the area's size changes, the first time included.
+  plocha_->installEventFilter(this);
 
   auto* svisle = new QVBoxLayout(this);
   svisle->addLayout(lista);
@@ -92,8 +96,7 @@ void TNahled::prekresli() {
   double dpi = 96.0 * zvetseni_ / 100.0;
   if (zvetseni_ <= 0) {
     const double sirkaMm = dokument_.velikostStranyMm(strana_).width();
-    const int sirka = plocha_->viewport()->width() - 20;
-    dpi = qMax(24.0, sirka / (sirkaMm / 25.4));
+    dpi = qMax(24.0, sirkaNaSirku() / (sirkaMm / 25.4));
   }
   stranka_->setPixmap(QPixmap::fromImage(dokument_.obrazek(strana_, dpi)));
   stranka_->adjustSize();
@@ -118,9 +121,16 @@ void TNahled::keyPressEvent(QKeyEvent* udalost) {
   }
 }
 
-void TNahled::resizeEvent(QResizeEvent* udalost) {
-  QDialog::resizeEvent(udalost);
-  if (zvetseni_ <= 0 && stranka_) prekresli();
+int TNahled::sirkaNaSirku() const {
+  // Room for the vertical scroll bar whether it shows or not, so that the bar appearing
+  // under a taller page does not change the width again.
+  const int pruh = plocha_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plocha_);
+  return plocha_->width() - 2 * plocha_->frameWidth() - pruh - 20;
+}
+
+bool TNahled::eventFilter(QObject* objekt, QEvent* udalost) {
+  if (objekt == plocha_ && udalost->type() == QEvent::Resize && zvetseni_ <= 0) prekresli();
+  return QDialog::eventFilter(objekt, udalost);
 }
 
 void TNahled::nabidniExporty(const QString& zakladniJmeno,

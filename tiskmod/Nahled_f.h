@@ -23,10 +23,11 @@ class TNahled : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* udalost) override;
-  void resizeEvent(QResizeEvent* udalost) override;
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
  private:
   void prekresli();
+  int sirkaNaSirku() const;  // the page's width in pixels when it fits the window's width
 
   const report::Dokument& dokument_;
   int strana_ = 0;
