@@ -242,8 +242,9 @@ void UlozXlsx(const std::vector<QStringList>& tabulka, const QString& soubor,
   }
   errno = 0;
   const lxw_error zavreni = workbook_close(sesit);
-  // The library says only which of its steps failed; the system's reason is in errno.
-  const int cisloChyby = errno;
+  // The library says only which of its steps failed; writing the file, the system's reason
+  // is in errno.
+  const int cisloChyby = zavreni != LXW_NO_ERROR ? errno : 0;
   if (chyba == LXW_NO_ERROR) chyba = zavreni;
   if (chyba != LXW_NO_ERROR) throw selhani(cisloChyby);
   if (!zapis.dokonci()) throw Chyba(zapis.duvod());
