@@ -587,6 +587,25 @@ TEST_F(SeSpravcem, ATemplateInAReadOnlyFolderSaysWhyAndStaysListed) {
   EXPECT_EQ(odpovidac.posledni().titulek, TitulekModulu());
 }
 
+// A new template that cannot be written says why, with the file's name; nothing is left.
+TEST_F(SeSpravcem, ANewTemplateInAReadOnlyFolderSaysWhy) {
+  zapis(cesta("A.fr3"), sablona("A"));
+  TFRMSestavaUNI okno(nullptr, stav());
+  ASSERT_TRUE(QFile::setPermissions(cesta(), QFile::ReadOwner | QFile::ExeOwner));
+  {
+    BezObchazeniPrav bezPrav;
+    zadejNazev("Nova");
+    odpovidac.stiskni(QMessageBox::Ok);
+    tlacitko(okno, "Tl_Nova")->click();
+  }
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Critical);
+  EXPECT_EQ(odpovidac.posledni().text, u8("Sestavu nelze založit. Soubor „") + cesta("Nova.fr3") +
+                                           u8("“ nelze uložit: Chybí oprávnění."));
+  QFile::setPermissions(cesta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(souboryVe(cesta()), QStringList({"A.fr3"}));
+  EXPECT_EQ(polozky(okno), QStringList({"A"}));
+}
+
 TEST_F(SeSpravcem, ClosingAfterAnActionAndThePdfExportOfTheWindow) {
   zapis(cesta("A.fr3"), sablona("A"));
   StavModulu zavrit = stav(u8("NazevSubjektu|Čáp"));
