@@ -226,6 +226,7 @@ DataDotazu spustDotaz(db::Pripojeni& pripojeni, const QString& jmenoDotazu, cons
     return zastaven(QStringLiteral("běžel déle než %1 s.").arg(sMezerami(m.milisekund / 1000)));
   };
   HlidaniCasu hlidani(spojeni);
+  qint64 bajtu = 0;
   while (true) {
     const int krok = sqlite3_step(prikaz.get());
     if (krok == SQLITE_DONE) break;
@@ -235,8 +236,14 @@ DataDotazu spustDotaz(db::Pripojeni& pripojeni, const QString& jmenoDotazu, cons
       throw zastaven(QStringLiteral("vrací víc než %1 řádků, sestava jich smí načíst nejvýš %1.")
                          .arg(sMezerami(m.radku)));
     if (hlidani.vyprsel()) throw dlouho();
-    for (int i = 0; i < sloupcu; ++i)
+    for (int i = 0; i < sloupcu; ++i) {
+      // A value and its text, as the engine keeps them.
+      bajtu += qint64(sizeof(QVariant)) + 2 * qint64(sqlite3_column_bytes(prikaz.get(), i));
       d.hodnoty.push_back(hodnota(prikaz.get(), i, typy[size_t(i)]));
+    }
+    if (bajtu > m.bajtu)
+      throw zastaven(QStringLiteral("jeho data by zabrala víc než %1 MB paměti.")
+                         .arg(sMezerami(m.bajtu >> 20)));
     ++d.radku;
   }
   return d;

@@ -33,11 +33,13 @@ struct SqlSParametry {
 };
 SqlSParametry vyjmiParametry(const QString& sql);
 
-// What one query may take, far above any real document: more rows, or a longer run, stop it
-// with a Czech message naming the query, before it exhausts memory or hangs the program.
+// What one query may take, far above any real document: more rows, more memory for its values
+// (many columns of long texts), or a longer run, stop it with a Czech message naming the query,
+// before it exhausts memory or hangs the program.
 struct MezeDotazu {
   qint64 radku = 1000000;
   qint64 milisekund = 30000;
+  qint64 bajtu = qint64(1) << 30;
 };
 // The limits in force; tests lower them to stay quick.
 MezeDotazu mezeDotazu();

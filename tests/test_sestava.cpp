@@ -876,6 +876,7 @@ class DotazPresMeze : public ::testing::TestWithParam<PrilisVelkyDotaz> {
 TEST_P(DotazPresMeze, StopsWithAMessageNamingTheQuery) {
   EXPECT_EQ(puvodni_.radku, 1000000);
   EXPECT_EQ(puvodni_.milisekund, 30000);
+  EXPECT_EQ(puvodni_.bajtu, qint64(1) << 30);
   Faktury db;
   const qint64 id = db.faktura(QStringLiteral("FA1"));
   db.polozky(id, 221);
@@ -905,7 +906,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "vrací víc než 5 000 řádků, sestava jich smí načíst nejvýš 5 000."},
         PrilisVelkyDotaz{"SELECT COUNT(*) AS Kod FROM Polozky a, Polozky b, Polozky c, Polozky d",
                          {1000000, 0},
-                         "běžel déle než 0 s."}));
+                         "běžel déle než 0 s."},
+        PrilisVelkyDotaz{"SELECT a.OznaceniDodavky, b.OznaceniDodavky AS Kod FROM Polozky a, "
+                         "Polozky b",
+                         {1000000, 30000, 1 << 20},
+                         "jeho data by zabrala víc než 1 MB paměti."}));
 
 // ---------------------------------------------------------------------------------------
 // Views, units and the PDF itself
