@@ -796,10 +796,12 @@ TEST(Prehled, MenaPodleNastaveniJakoNaFakturach) {
 
 // A long customer's name ends after its last whole word that fits, marked "…", and leaves
 // the date beside it alone; a date stored with a time prints as the date.
-TEST(Prehled, DlouhyOdberatelKonciCelymSlovemADatumJeBezCasu) {
+class DlouhyOdberatel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DlouhyOdberatel, KonciCelymSlovemVeSloupciADatumJeBezCasu) {
   Firma firma(true);
   const int id = firma.faktura("FA20240001", "PP", {kNakup[2]});
-  const QString nazev = u8("Stavebniny a dřevařství Horák a syn, a.s");
+  const QString nazev = u8(GetParam());
   ASSERT_EQ(nazev.size(), 40);
   firma.pripojeni.proved(
       "UPDATE Faktura SET Nazev1 = ?, DatumVystaveni = '2024-03-05 14:35:00' WHERE Id = ?",
@@ -807,16 +809,22 @@ TEST(Prehled, DlouhyOdberatelKonciCelymSlovemADatumJeBezCasu) {
   const auto pdf = vytiskni(firma.pripojeni, "Prehled01.fr3", pozadavekPrehledu(firma), "dlouhy");
   QString zkraceny;
   for (const QString& text : pdf->texty())
-    if (text.startsWith("Stavebniny")) zkraceny = text;
+    if (text.startsWith(nazev.left(10))) zkraceny = text;
   ASSERT_TRUE(zkraceny.endsWith(u8("…"))) << zkraceny.toStdString();
   const QString zacatek = zkraceny.chopped(1);
   EXPECT_TRUE(nazev.startsWith(zacatek)) << zkraceny.toStdString();
   EXPECT_EQ(nazev.at(zacatek.size()), u' ') << "cut inside a word: " << zkraceny.toStdString();
-  EXPECT_GE(zacatek.size(), 15) << zkraceny.toStdString();
+  EXPECT_GE(zacatek.size(), 10) << zkraceny.toStdString();
   const QString t = pdf->text();
   EXPECT_TRUE(radek(t, {"FA20240001", zkraceny, "5.3.2024", "19.3.2024"})) << t.toStdString();
   EXPECT_FALSE(t.contains("14:35")) << t.toStdString();
 }
+
+// Mixed case, capitals, long words: vytiskni fails any of them clipped.
+INSTANTIATE_TEST_SUITE_P(Prehled, DlouhyOdberatel,
+                         ::testing::Values("Stavebniny a dřevařství Horák a syn, a.s",
+                                           "STAVEBNINY A DŘEVAŘSTVÍ HORÁK A SYN, A.S",
+                                           "Velkoobchod Severomoravské stavebniny 12"));
 
 TEST(PrijmovyDoklad, CastkaCislemISlovyUcelAPodpisy) {
   Firma firma(true);
