@@ -2,6 +2,7 @@
 // the message for the payee.
 #include <gtest/gtest.h>
 
+#include "db/DataSet.h"
 #include "documents/PlatebniQR.h"
 #include "documents/VariantyDokladu.h"
 #include "settings/Nastaveni.h"
@@ -147,6 +148,32 @@ TEST(NajdiVariantuDokladu, NadpisOznaceniASablonaKazdeVarianty) {
     EXPECT_EQ(v->soubor, p.soubor) << p.kod;
   }
   for (int zadny : {0, 5, 7, 8, 9, 11}) EXPECT_FALSE(NajdiVariantuDokladu(zadny, true, 0));
+}
+
+// Every variant carries the pair QRCode; the credit note's is empty, since its money goes back
+// to the customer, whatever the sign of the amount.
+TEST(PozadavekDokladu, DobropisNeziadaOPlatbu) {
+  DocasnaDatabaze db;
+  TNastaveni n = dodavatel("19-2000145399", "0800", "");
+  db.pripojeni.proved(
+      "INSERT INTO Faktura (Cislo, Castka, Mena, VariabilniSymbol) VALUES ('1', 1250, 'CZK', "
+      "'20240001'), ('2', -1250, 'CZK', '20240002')");
+  for (const int id : {1, 2}) {
+    db::DataSet h(db.pripojeni);
+    h.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {id});
+    h.otevri();
+    for (const int kod : {1, 2, 3, 4, 6, 10}) {
+      const QStringList t =
+          PozadavekDokladu(n, db.pripojeni, *NajdiVariantuDokladu(kod, true, 0), h).split(u'|');
+      ASSERT_EQ(t[t.size() - 2], "QRCode") << kod;
+      const bool platba = id == 1 && kod != 4;
+      EXPECT_EQ(t.last().startsWith("SPD*1.0*ACC:CZ6508000000192000145399*AM:1250*"), platba)
+          << "invoice " << id << ", variant " << kod << ": " << t.last().toStdString();
+      if (!platba) {
+        EXPECT_EQ(t.last(), "") << id << " " << kod;
+      }
+    }
+  }
 }
 
 }  // namespace
