@@ -128,6 +128,7 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
     }
     for (const QString& proc : v.odmitnute) Pis(chyby, proc);
     if (!v.chybaZapisu.isEmpty()) {
+      if (prubeh) prubeh->zastav();
       Pis(chyby, v.chybaZapisu);
       if (v.ulozeno == 0) return kChyba;
       Pis(chyby, QStringLiteral("Ukládání se zastavilo; další faktury roku nejsou uloženy."));
