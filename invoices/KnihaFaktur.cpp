@@ -86,6 +86,13 @@ int KnihaFaktur::PocetPolozek(int idFaktury) {
   return jednaHodnota("SELECT COUNT(*) FROM Polozky WHERE Id_Faktura = ?", {idFaktury}).toInt();
 }
 
+int KnihaFaktur::NejnovejsiFaktura(int rok) {
+  const int vRoce = jednaHodnota("SELECT Max(Id) FROM Faktura WHERE " + db::kRokCisla + " = ?",
+                                 {QString::number(rok)})
+                        .toInt();
+  return vRoce > 0 ? vRoce : jednaHodnota("SELECT Max(Id) FROM Faktura").toInt();
+}
+
 double KnihaFaktur::SoucetPolozek(int idFaktury, const QString& sloupec) {
   // Only the three money columns are ever summed; the name is never the user's text.
   if (sloupec != "CenaBezDPH" && sloupec != "DPH" && sloupec != "CenaCelkem") return 0;

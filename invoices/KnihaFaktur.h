@@ -35,6 +35,8 @@ class KnihaFaktur {
   int PocetFakturRoku(int rok);
   // The stored items of an invoice.
   int PocetPolozek(int idFaktury);
+  // The newest invoice of the year, else the newest of all; 0 when there is none.
+  int NejnovejsiFaktura(int rok);
   // The sum of one of the money columns "CenaBezDPH", "DPH", "CenaCelkem" over the items of
   // an invoice, to four decimals; 0 for any other column name.
   double SoucetPolozek(int idFaktury, const QString& sloupec);

@@ -701,10 +701,24 @@ TEST_F(SeSpravcem, TheModuleEntryAndTheMainProgramsMenuRunTheManager) {
   // editing rights are checked there.
   ProgramVeSlozce p;
   p.spust();
+  p.sql(
+      "INSERT INTO Faktura (Cislo, Nazev1, FormaUhrady, Mena, Castka) VALUES "
+      "('20160007', 'Starší', 'H', 'CZK', 1), ('20170003', 'Nejnovější', 'H', 'CZK', 2), "
+      "('20170002', 'Mezitím', 'H', 'CZK', 3), ('20180001', 'Příští rok', 'H', 'CZK', 4)");
   p.odpovidac.potom([](QDialog& d) {
     EXPECT_EQ(d.objectName(), "FRMSestavaUNI");
     EXPECT_TRUE(d.findChild<QPushButton*>("Tl_Nova")->isEnabled());
     EXPECT_TRUE(d.findChild<QPushButton*>("Tl_Nova")->isVisibleTo(&d));
+    // Every bundled template gets what its print command passes, from the year's newest
+    // invoice, so no template meets an unknown name.
+    const QString pozadavek = stavModulu().PromenneSestavy;
+    for (const char* soubor : {"Faktura0.fr3", "Faktura1.fr3", "Faktura2.fr3", "Faktura3.fr3",
+                               "DodaciList.fr3", "CenovaNabidka.fr3", "PrijmovyDoklad.fr3"}) {
+      const QString vlastni = PozadavekSablony(pozadavek, soubor);
+      EXPECT_NE(vlastni, PozadavekSablony(pozadavek, "Neznama.fr3")) << soubor;
+      EXPECT_TRUE(vlastni.contains("20170002")) << soubor;  // the newest by creation, Id 3
+    }
+    EXPECT_TRUE(PozadavekSablony(pozadavek, "Faktura1.fr3").contains("OznaceniCisla|"));
     return int(QDialog::Rejected);
   });
   p.okno->Akce_SpravceSestav->trigger();

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -34,6 +35,7 @@
 #include "documents/PrijmovyDoklad.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
+#include "tiskmod/Pozadavek.h"
 #include "tiskmod/Tiskmod.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/DataSetModel.h"
@@ -794,9 +796,29 @@ void THlavni::Akce_PrehledyExecute() {
   SpustitSestavu("Prehled01.fr3", PozadavekSestavy({}, "Prehled01", "Přehled faktur", -1), {});
 }
 
-// The manager lists every template of "Ses"; editing is allowed as in the print window.
+// The manager lists every template of "Ses"; editing is allowed as in the print window. Each
+// bundled template gets the values its print command would pass, from the newest invoice of
+// the year (or of any year), so that its preview shows a real document.
 void THlavni::Akce_SpravceSestavExecute() {
-  const QString pozadavek = PozadavekSestavy({}, "Správce sestav", "Správce sestav", -1);
+  QString pozadavek = PozadavekSestavy({}, "Správce sestav", "Správce sestav", -1);
+  db::DataSet hlavicka(Spojeni);
+  hlavicka.nastavSql("SELECT * FROM Faktura WHERE Id = ?",
+                     {Faktury.NejnovejsiFaktura(Nastaveni.AktualniRok)});
+  hlavicka.otevri();
+  QSet<QString> hotove;
+  for (int predloha = 0; predloha < 4; ++predloha) {
+    for (int kod : {1, 2, 3, 4, 6, 10}) {
+      const auto varianta = NajdiVariantuDokladu(kod, Nastaveni.Platce, predloha);
+      if (!varianta || hotove.contains(varianta->soubor)) continue;
+      hotove.insert(varianta->soubor);
+      PridejPozadavekSablony(pozadavek, varianta->soubor,
+                             PozadavekDokladu(Nastaveni, Spojeni, *varianta, hlavicka));
+    }
+  }
+  PridejPozadavekSablony(pozadavek, "PrijmovyDoklad.fr3",
+                         PozadavekPrijmovehoDokladu(Nastaveni, hlavicka));
+  PridejPozadavekSablony(pozadavek, "Prehled01.fr3",
+                         PozadavekSestavy({}, "Prehled01", "Přehled faktur", -1));
   SestavaUNI(this, u"", reinterpret_cast<const char16_t*>(pozadavek.utf16()), -1, 0,
              db::doModulu(Spojeni));
 }
