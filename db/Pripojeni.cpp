@@ -74,8 +74,6 @@ bool stejneSloupce(const QStringList& a, const QStringList& b) {
 
 }  // namespace
 
-QString TextZaneprazdnene() { return QStringLiteral("Databázi právě používá jiný program."); }
-
 QString textChyby(sqlite3* spojeni, int kod) {
   const QString zprava = QString::fromUtf8(sqlite3_errmsg(spojeni));
   const int rozsireny = sqlite3_extended_errcode(spojeni);
@@ -102,7 +100,8 @@ QString textChyby(sqlite3* spojeni, int kod) {
   switch (kod) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return TextZaneprazdnene();
+      // The engine's own words ("database is locked") would only add English.
+      return QStringLiteral("Databáze je právě používána jiným programem.");
     case SQLITE_READONLY:
       return "Do databáze nelze zapisovat: " + zprava;
     case SQLITE_FULL:
@@ -241,10 +240,11 @@ bool Pripojeni::otevri(const QString& cesta) {
   try {
     nase = stejneSloupce(sloupceTabulky(spojeni, "Faktura"), sloupceFaktura()) &&
            stejneSloupce(sloupceTabulky(spojeni, "Polozky"), sloupcePolozky());
-  } catch (const ChybaDatabaze& chyba) {
+  } catch (const ChybaDatabaze&) {
     // A lock held beyond the wait says nothing about the file: it is busy, not foreign.
-    zaneprazdnena_ = chyba.text() == TextZaneprazdnene();
-    if (zaneprazdnena_) duvod_ = chyba.text();
+    const int proc = sqlite3_errcode(spojeni);
+    zaneprazdnena_ = proc == SQLITE_BUSY || proc == SQLITE_LOCKED;
+    if (zaneprazdnena_) duvod_ = QStringLiteral("Databázi právě používá jiný program.");
     nase = false;
   }
   if (!nase) {

@@ -79,9 +79,6 @@ class Pripojeni {
   bool zaneprazdnena_ = false;
 };
 
-// What the user is told of a database another program keeps locked.
-QString TextZaneprazdnene();
-
 // One user command that writes several rows: all of it or none. Rolled back when it goes
 // out of scope unconfirmed, also when an error leaves the command.
 class Transakce {

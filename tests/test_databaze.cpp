@@ -316,12 +316,21 @@ TEST(Databaze, LeftoversOfAnInterruptedCreationAreClearedAndNothingElse) {
 // when the lock stays, says the file is busy: it is not a foreign or damaged file.
 TEST(Databaze, ALockedDatabaseIsBusyNotForeignAndOpensOnceReleased) {
   DocasnaDatabaze d;
+  db::Pripojeni drivePripojene;
+  ASSERT_TRUE(db::PripojitDatabazi(drivePripojene, d.cesta));
   d.pripojeni.proved("BEGIN EXCLUSIVE");
   vlozFakturu(d.pripojeni, "FA20170001");
   db::Pripojeni druhe;
   EXPECT_FALSE(db::PripojitDatabazi(druhe, d.cesta));
   EXPECT_TRUE(druhe.bylaZaneprazdnena());
   EXPECT_EQ(druhe.duvodNeotevreni(), "Databázi právě používá jiný program.");
+  // A statement of a program connected before waits as long, then says the same in Czech.
+  try {
+    vlozFakturu(drivePripojene, "FA20170002");
+    ADD_FAILURE() << "written through another program's lock";
+  } catch (const db::ChybaDatabaze& chyba) {
+    EXPECT_EQ(chyba.text(), "Databáze je právě používána jiným programem.");
+  }
 
   // The lock goes while the second program waits: it connects and sees the write.
   std::thread jinyProgram([&d] {
