@@ -86,11 +86,9 @@ void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QS
     UklidNedokoncene(cil.absolutePath(), stare);
     uklizene_.insert(cil.absolutePath());
   }
-  // Only a regular file is replaced, also when the engine is asked to.
-  QString duvod;
-  if (!LzeZapsatNa(cil.absoluteFilePath(), &duvod)) throw ChybaZapisu(duvod);
   try {
-    // The engine saves through ZapisSouboru: whole or not at all, the reason in Czech.
+    // The engine saves through ZapisSouboru: whole or not at all, only over a regular file,
+    // the reason in Czech with the file's name.
     dokument.ulozPdf(cil.absoluteFilePath(),
                      {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
   } catch (const report::ChybaSestavy& chyba) {
