@@ -459,6 +459,8 @@ INSTANTIATE_TEST_SUITE_P(Tabulka, PrikazISDOCUklidTest,
 // ever cut, and the next run leaves no temporary behind.
 TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
   program.data(rok2024(150));
+  // Whatever is not a document under its final name, by any writer's naming.
+  const auto docasny = [](const QString& j) { return j.startsWith('.') || !j.endsWith(".isdoc"); };
   QRandomGenerator nahoda(20241213);
   int zabiti = 0;
   int docasnychPoZabiti = 0;
@@ -471,9 +473,7 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
     QThread::msleep(nahoda.bounded(0, 40));
     for (int i = 0; i < 20000 && p->state() == QProcess::Running; ++i) {
       const QStringList jmena = vse(cil.path());
-      if (std::any_of(jmena.begin(), jmena.end(),
-                      [](const QString& j) { return j.startsWith('.'); }))
-        break;
+      if (std::any_of(jmena.begin(), jmena.end(), docasny)) break;
     }
     if (p->state() == QProcess::Running) {
       p->kill();
@@ -481,7 +481,7 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
     }
     p->waitForFinished();
     for (const QString& s : vse(cil.path())) {
-      if (s.startsWith('.')) {
+      if (docasny(s)) {
         ++docasnychPoZabiti;
         continue;
       }
@@ -495,8 +495,7 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
   ASSERT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
   const QStringList soubory = vse(cil.path());
   EXPECT_EQ(soubory.size(), 150);
-  for (const QString& s : soubory)
-    EXPECT_TRUE(s.endsWith(".isdoc") && !s.startsWith('.')) << s.toStdString();
+  for (const QString& s : soubory) EXPECT_FALSE(docasny(s)) << "left: " << s.toStdString();
 }
 
 // A database another program keeps locked is said to be busy, not foreign or damaged.
