@@ -3,6 +3,8 @@
 // with pdftotext and its payment QR symbol with zbarimg.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -67,10 +69,16 @@ class Doklady : public ::testing::Test {
     for (const QString& slozka :
          {p.cesta("Ses"), QCoreApplication::applicationDirPath() + "/Ses"}) {
       QDir().mkpath(slozka);
-      // Replaced each run: a template left from an earlier build would hide a change.
+      // Replaced each run: a template left from an earlier build would hide a change. By a
+      // rename, since the cases of this test run side by side over the same folder and one
+      // must never find a template missing.
       for (const QString& s : zdroj.entryList({"*.fr3"})) {
-        QFile::remove(slozka + "/" + s);
-        QFile::copy(zdroj.filePath(s), slozka + "/" + s);
+        const QString novy =
+            slozka + "/." + s + "." + QString::number(QCoreApplication::applicationPid());
+        QFile::remove(novy);
+        QFile::copy(zdroj.filePath(s), novy);
+        std::rename(QFile::encodeName(novy).constData(),
+                    QFile::encodeName(slozka + "/" + s).constData());
       }
     }
     p.spust();
