@@ -101,7 +101,7 @@ QString textChyby(sqlite3* spojeni, int kod) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       // The engine's own words ("database is locked") would only add English.
-      return QStringLiteral("Databáze je právě používána jiným programem.");
+      return QStringLiteral("Databázi právě používá jiný program.");
     case SQLITE_READONLY:
       return "Do databáze nelze zapisovat: " + zprava;
     case SQLITE_FULL:

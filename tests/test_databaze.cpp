@@ -329,7 +329,7 @@ TEST(Databaze, ALockedDatabaseIsBusyNotForeignAndOpensOnceReleased) {
     vlozFakturu(drivePripojene, "FA20170002");
     ADD_FAILURE() << "written through another program's lock";
   } catch (const db::ChybaDatabaze& chyba) {
-    EXPECT_EQ(chyba.text(), "Databáze je právě používána jiným programem.");
+    EXPECT_EQ(chyba.text(), "Databázi právě používá jiný program.");
   }
 
   // The lock goes while the second program waits: it connects and sees the write.

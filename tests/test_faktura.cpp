@@ -270,7 +270,7 @@ TEST_F(SProgramem, ASaveWhileAnotherProgramHoldsTheDatabaseWaitsThenSaysSoAndKee
     pis("DBEd_Nazev1", "Čekající");
     p.odpovidac.stiskni(QMessageBox::Ok);
     p.okno->Akce_UlozitFakturu->trigger();
-    EXPECT_TRUE(p.odpovidac.posledni().text.contains("používána jiným programem"))
+    EXPECT_TRUE(p.odpovidac.posledni().text.contains("Databázi právě používá jiný program."))
         << p.odpovidac.posledni().text.toStdString();
     EXPECT_EQ(rezim(), "[Editace]");
     EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), "Čekající");

@@ -144,6 +144,24 @@ TEST(Spusteni, AFileThatIsNotADatabaseEndsTheProgramAndStaysUntouched) {
   EXPECT_EQ(obsah(p.cesta("Tarvion.mdb")), cizi);
 }
 
+// A database another program holds locked is busy, not broken, and the message says so.
+TEST(Spusteni, ADatabaseAnotherProgramHoldsIsSaidToBeBusy) {
+  ProgramVeSlozce p;
+  p.spust();
+  p.okno.reset();
+  db::Pripojeni jiny;
+  ASSERT_TRUE(jiny.otevri(p.cesta("Tarvion.mdb")));
+  jiny.proved("BEGIN EXCLUSIVE");
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.spust();
+  const QString text = p.odpovidac.posledni().text;
+  EXPECT_TRUE(text.startsWith("Selhalo připojení k databázi. Aplikace bude ukončena.\n"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("Databázi právě používá jiný program.")) << text.toStdString();
+  EXPECT_TRUE(p.okno->MaSkoncit());
+  jiny.proved("ROLLBACK");
+}
+
 TEST(Spusteni, WithoutTheTemplateFolderTheWindowOpensWithoutData) {
   ProgramVeSlozce p;
   {

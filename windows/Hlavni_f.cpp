@@ -572,7 +572,11 @@ void THlavni::FormCreate() {
     return;
   }
   if (!db::PripojitDatabazi(Spojeni, databaze)) {
-    Varovani({}, "Selhalo připojení k databázi. Aplikace bude ukončena.");
+    // Busy is no broken database: the user is told to close the other program first.
+    Varovani({}, Spojeni.bylaZaneprazdnena()
+                     ? "Selhalo připojení k databázi. Aplikace bude ukončena.\n" +
+                           Spojeni.duvodNeotevreni()
+                     : QString("Selhalo připojení k databázi. Aplikace bude ukončena."));
     maSkoncit_ = true;
     return;
   }
