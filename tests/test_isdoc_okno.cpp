@@ -14,6 +14,7 @@
 #include "tests/DocasnaDatabaze.h"
 #include "tests/ISDOCVTestu.h"
 #include "tests/SkriptovanyOdpovidac.h"
+#include "tests/SouboryVTestu.h"
 #include "windows/ExportISDOC_f.h"
 
 namespace {
@@ -28,28 +29,6 @@ void zapis(const QString& cesta, const QByteArray& data) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(data);
 }
-
-// Any file this process writes stops at the limit (EFBIG), as a full disk stops it.
-class OmezenaVelikost {
- public:
-  explicit OmezenaVelikost(rlim_t bajtu) {
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &puvodni_);
-    rlimit nove = puvodni_;
-    nove.rlim_cur = bajtu;
-    ::setrlimit(RLIMIT_FSIZE, &nove);
-  }
-  ~OmezenaVelikost() {
-    ::setrlimit(RLIMIT_FSIZE, &puvodni_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  OmezenaVelikost(const OmezenaVelikost&) = delete;
-  OmezenaVelikost& operator=(const OmezenaVelikost&) = delete;
-
- private:
-  rlimit puvodni_{};
-  void (*signal_)(int) = nullptr;
-};
 
 class ExportISDOCTest : public ::testing::Test {
  protected:
@@ -181,7 +160,7 @@ TEST_F(ExportISDOCTest, AFullDiskIsSaidInCzechAndTheOldFileStays) {
   zapis(soubor, "původní");
   odpovidac.potom(ulozJako(soubor)).stiskni(QMessageBox::Yes).stiskni(QMessageBox::Ok);
   {
-    OmezenaVelikost limit(200);
+    OmezenaVelikostSouboru limit(200);
     exportuj();
   }
   ASSERT_EQ(odpovidac.zobrazene().size(), 3u);

@@ -20,6 +20,7 @@
 #include "isdoc/ZapisISDOC.h"
 #include "tests/ISDOCVTestu.h"
 #include "tests/ProgramBezOkna.h"
+#include "tests/SouboryVTestu.h"
 
 namespace {
 
@@ -48,23 +49,6 @@ class ProgramVeSlozce : public ProgramBezOkna {
 
   TNastaveni nastaveni;
 };
-
-QByteArray obsah(const QString& cesta) {
-  QFile f(cesta);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void zapis(const QString& cesta, const QByteArray& data) {
-  QFile f(cesta);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << cesta.toStdString();
-  f.write(data);
-}
-
-// Everything in a folder, hidden files and pipes too.
-QStringList vse(const QString& slozka) {
-  return QDir(slozka).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 bool jeRoura(const QString& cesta) {
   struct stat s {};
@@ -98,7 +82,7 @@ TEST_F(PrikazISDOCTest, OneInvoiceByNumberGoesIntoTheFileWithoutADisplay) {
   EXPECT_EQ(b.vystup, "Faktura 20240002 uložena do „" + soubor + "“.\n");
   EXPECT_EQ(b.chyby, "");
   EXPECT_EQ(ChybySchematu(soubor).toStdString(), "");
-  const Uzel d = PrectiISDOC(obsah(soubor));
+  const Uzel d = PrectiISDOC(obsahSouboru(soubor));
   EXPECT_EQ(d["ID"], "20240002");
   EXPECT_EQ(d["UUID"], isdoc::UUIDFaktury("27074358", "20240002").toString(QUuid::WithoutBraces));
   EXPECT_EQ(d["AccountingSupplierParty/Party/PartyName/Name"], "Truhlářství Dvořák");
@@ -109,7 +93,7 @@ TEST_F(PrikazISDOCTest, OneInvoiceByNumberGoesIntoTheFileWithoutADisplay) {
   const Beh relativne = program.spust({"--isdoc=20240001", "--output=g.isdoc"}, cil.path());
   ASSERT_EQ(relativne.kod, isdoc::kHotovo) << ::testing::PrintToString(relativne);
   EXPECT_EQ(ChybySchematu(cil.filePath("g.isdoc")).toStdString(), "");
-  EXPECT_EQ(PrectiISDOC(obsah(cil.filePath("g.isdoc")))["ID"], "20240001");
+  EXPECT_EQ(PrectiISDOC(obsahSouboru(cil.filePath("g.isdoc")))["ID"], "20240001");
 }
 
 TEST_F(PrikazISDOCTest, AYearGoesIntoTheFolderFileByFileWithItsProgress) {
@@ -281,7 +265,7 @@ TEST_P(PrikazISDOCPrepsaniTest, AnExistingFileIsReplacedOnlyWithForce) {
   const PripadPrepsani& p = GetParam();
   program.data(rok2024(3));
   const QString stary = cil.filePath(p.soubor);
-  zapis(stary, "starý obsah");
+  ASSERT_TRUE(zapisSouboru(stary, "starý obsah"));
   QStringList argumenty;
   for (const char* a : p.argumenty) argumenty << QString::fromUtf8(a).replace("CIL", cil.path());
 
@@ -291,8 +275,8 @@ TEST_P(PrikazISDOCPrepsaniTest, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_TRUE(b.chyby.contains("Přepíšete") && b.chyby.contains("přepínačem --force."))
       << b.chyby.toStdString();
   EXPECT_EQ(b.vystup, "");
-  EXPECT_EQ(vse(cil.path()), QStringList{p.soubor}) << "nothing written";
-  EXPECT_EQ(obsah(stary), "starý obsah");
+  EXPECT_EQ(vseVeSlozce(cil.path()), QStringList{p.soubor}) << "nothing written";
+  EXPECT_EQ(obsahSouboru(stary), "starý obsah");
 
   const Beh silou = program.spust(argumenty + QStringList{"--force"});
   EXPECT_EQ(silou.kod, isdoc::kHotovo) << ::testing::PrintToString(silou);
@@ -334,7 +318,8 @@ TEST_P(PrikazISDOCNeobycejnyCilTest, IsRefusedAndStaysAsItWas) {
   EXPECT_TRUE(jeZarizeni("/dev/full"));
   EXPECT_TRUE(jeRoura(cil.filePath("roura.isdoc")));
   EXPECT_TRUE(jeRoura(cil.filePath("20240002.isdoc")));
-  EXPECT_EQ(vse(cil.path()), (QStringList{"20240002.isdoc", "roura.isdoc"})) << "nothing written";
+  EXPECT_EQ(vseVeSlozce(cil.path()), (QStringList{"20240002.isdoc", "roura.isdoc"}))
+      << "nothing written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,7 +363,7 @@ TEST_P(PrikazISDOCPlnyDiskTest, FailsInCzechAndKeepsTheOldFile) {
   const PripadPlnehoDisku& p = GetParam();
   program.data(rok2024(2));
   const QString stary = cil.filePath(p.soubor);
-  zapis(stary, "starý obsah");
+  ASSERT_TRUE(zapisSouboru(stary, "starý obsah"));
   QStringList argumenty;
   for (const char* a : p.argumenty) argumenty << QString::fromUtf8(a).replace("CIL", cil.path());
   program.omezVelikostSouboru(200);  // an ISDOC document is several kilobytes
@@ -387,8 +372,8 @@ TEST_P(PrikazISDOCPlnyDiskTest, FailsInCzechAndKeepsTheOldFile) {
   EXPECT_TRUE(b.chyby.startsWith("Soubor „" + stary + "“ nelze uložit: Soubor je příliš velký.\n"))
       << b.chyby.toStdString();
   EXPECT_FALSE(b.vystup.contains("uložen")) << b.vystup.toStdString();
-  EXPECT_EQ(obsah(stary), "starý obsah");
-  EXPECT_EQ(vse(cil.path()), QStringList{p.soubor}) << "no temporary file left";
+  EXPECT_EQ(obsahSouboru(stary), "starý obsah");
+  EXPECT_EQ(vseVeSlozce(cil.path()), QStringList{p.soubor}) << "no temporary file left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabulka, PrikazISDOCPlnyDiskTest,
@@ -409,7 +394,7 @@ TEST_F(PrikazISDOCTest, AYearStoppedByAFullDiskSaysHowFarItGot) {
   program.data(rok2024(20));
   const Beh b = program.spust({"--isdoc-year", "2024", "--output", disk.cesta()});
   EXPECT_EQ(b.kod, isdoc::kCastecne) << ::testing::PrintToString(b);
-  const QStringList soubory = vse(disk.cesta());
+  const QStringList soubory = vseVeSlozce(disk.cesta());
   ASSERT_GT(soubory.size(), 0);
   ASSERT_LT(soubory.size(), 20);
   const QString dalsi =
@@ -437,7 +422,7 @@ TEST_P(PrikazISDOCUklidTest, LeftoversOfAKilledExportGoOnTheNextRun) {
   const QStringList zbytky{".20240001.isdoc.tarvion-AbC123", "20240001.isdoc.Xy3kQ9",
                            "f.isdoc.q1W2e3"};
   const QStringList cizi{"poznamky.isdoc.backup", ".jiny.tarvion-x", "f.isdoc.Xy3kQ9.txt"};
-  for (const QString& s : zbytky + cizi) zapis(cil.filePath(s), "zbytek");
+  for (const QString& s : zbytky + cizi) ASSERT_TRUE(zapisSouboru(cil.filePath(s), "zbytek"));
   ZapisSouboru bezici(cil.filePath("druhy.isdoc"));  // another program's save, still running
   ASSERT_TRUE(bezici.otevri());
 
@@ -468,11 +453,12 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
     auto p = program.spustNaPozadi({"--isdoc-year", "2024", "--output", cil.path(), "--force"});
     ASSERT_TRUE(p->waitForStarted());
     // Once the files begin to come, a random while later, at the first temporary seen.
-    for (int i = 0; i < 2000 && vse(cil.path()).isEmpty() && p->state() == QProcess::Running; ++i)
+    for (int i = 0;
+         i < 2000 && vseVeSlozce(cil.path()).isEmpty() && p->state() == QProcess::Running; ++i)
       QThread::msleep(1);
     QThread::msleep(nahoda.bounded(0, 40));
     for (int i = 0; i < 20000 && p->state() == QProcess::Running; ++i) {
-      const QStringList jmena = vse(cil.path());
+      const QStringList jmena = vseVeSlozce(cil.path());
       if (std::any_of(jmena.begin(), jmena.end(), docasny)) break;
     }
     if (p->state() == QProcess::Running) {
@@ -480,12 +466,12 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
       ++zabiti;
     }
     p->waitForFinished();
-    for (const QString& s : vse(cil.path())) {
+    for (const QString& s : vseVeSlozce(cil.path())) {
       if (docasny(s)) {
         ++docasnychPoZabiti;
         continue;
       }
-      EXPECT_TRUE(obsah(cil.filePath(s)).trimmed().endsWith("</Invoice>"))
+      EXPECT_TRUE(obsahSouboru(cil.filePath(s)).trimmed().endsWith("</Invoice>"))
           << "cut file " << s.toStdString() << " in round " << kolo;
     }
   }
@@ -493,7 +479,7 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
   RecordProperty("docasnychPoZabiti", docasnychPoZabiti);
   const Beh b = program.spust({"--isdoc-year", "2024", "--output", cil.path(), "--force"});
   ASSERT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
-  const QStringList soubory = vse(cil.path());
+  const QStringList soubory = vseVeSlozce(cil.path());
   EXPECT_EQ(soubory.size(), 150);
   for (const QString& s : soubory) EXPECT_FALSE(docasny(s)) << "left: " << s.toStdString();
 }

@@ -20,6 +20,7 @@
 #include "common/UlozeniSouboru.h"
 #include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
+#include "tests/SouboryVTestu.h"
 
 // Readable failure messages for Qt texts.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -1043,31 +1044,6 @@ TEST_F(NastaveniTest, CilJakoAdresarHlasiChybuANicNepokazi) {
     EXPECT_EQ(obsahAdresare(), QStringList{"Tarvion.ini"}) << "no temporary file left";
   }
 }
-
-// Caps the size of any file this process writes, so that writing the temporary file fails
-// even for root, who may write where permissions forbid it.
-class OmezenaVelikostSouboru {
- public:
-  explicit OmezenaVelikostSouboru(rlim_t bajtu) {
-    puvodniSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &puvodni_);
-    rlimit omezeni = puvodni_;
-    omezeni.rlim_cur = bajtu;
-    platne_ = setrlimit(RLIMIT_FSIZE, &omezeni) == 0;
-  }
-  ~OmezenaVelikostSouboru() {
-    setrlimit(RLIMIT_FSIZE, &puvodni_);
-    std::signal(SIGXFSZ, puvodniSignal_);
-  }
-  OmezenaVelikostSouboru(const OmezenaVelikostSouboru&) = delete;
-  OmezenaVelikostSouboru& operator=(const OmezenaVelikostSouboru&) = delete;
-  bool platne() const { return platne_; }
-
- private:
-  rlimit puvodni_{};
-  void (*puvodniSignal_)(int) = SIG_DFL;
-  bool platne_ = false;
-};
 
 TEST_F(NastaveniTest, NezdarenyZapisNechaStarySoubor) {
   const QByteArray puvodni = "[Nastaveni]\r\nPlatce=1\r\nprefix=OLD\r\n";

@@ -16,6 +16,7 @@
 #include "pdf/PrikazPDF.h"
 #include "tests/FakturaVTestu.h"
 #include "tests/ProgramBezOkna.h"
+#include "tests/SouboryVTestu.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ QString pdfText(const QString& soubor) {
   p.start("pdftotext", {"-layout", soubor, "-"});
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QByteArray obsah(const QString& cesta) {
-  QFile f(cesta);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void zapis(const QString& cesta, const QByteArray& data) {
-  QFile f(cesta);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << cesta.toStdString();
-  f.write(data);
-}
-
-// Everything in a folder, hidden files and pipes too.
-QStringList vse(const QString& slozka) {
-  return QDir(slozka).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool jeTyp(const QString& cesta, mode_t typ) {
@@ -286,7 +270,8 @@ TEST_P(PrikazPDFNeobycejnyCilTest, IsRefusedAndStaysAsItWas) {
   EXPECT_TRUE(jeTyp("/dev/full", S_IFCHR));
   EXPECT_TRUE(jeTyp(cil.filePath("roura.pdf"), S_IFIFO));
   EXPECT_TRUE(jeTyp(cil.filePath("20240002.pdf"), S_IFIFO));
-  EXPECT_EQ(vse(cil.path()), (QStringList{"20240002.pdf", "roura.pdf"})) << "nothing written";
+  EXPECT_EQ(vseVeSlozce(cil.path()), (QStringList{"20240002.pdf", "roura.pdf"}))
+      << "nothing written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,14 +306,14 @@ TEST_P(PrikazPDFPlnyDiskTest, FailsInCzechAndKeepsTheOldFile) {
   const PripadPlnehoDisku& p = GetParam();
   program.rok2024(2);
   const QString stary = cil.filePath(p.soubor);
-  zapis(stary, "staré PDF");
+  ASSERT_TRUE(zapisSouboru(stary, "staré PDF"));
   program.omezVelikostSouboru(1000);  // a PDF with its fonts is far bigger
   const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
   EXPECT_EQ(b.kod, pdf::kChyba) << ::testing::PrintToString(b);
   EXPECT_EQ(b.chyby, u8("Soubor „") + stary + u8("“ nelze uložit: Soubor je příliš velký.\n"));
   EXPECT_FALSE(b.vystup.contains(u8("uložen"))) << b.vystup.toStdString();
-  EXPECT_EQ(obsah(stary), "staré PDF");
-  EXPECT_EQ(vse(cil.path()), QStringList{p.soubor}) << "no temporary file left";
+  EXPECT_EQ(obsahSouboru(stary), "staré PDF");
+  EXPECT_EQ(vseVeSlozce(cil.path()), QStringList{p.soubor}) << "no temporary file left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,7 +339,7 @@ TEST_F(PrikazPDFTest, AYearStoppedByAFullDiskSaysHowFarItGot) {
 
   const Beh b = program.spust({"--pdf-year", "2024", "--output", disk.cesta()});
   EXPECT_EQ(b.kod, pdf::kCastecne) << ::testing::PrintToString(b);
-  const QStringList soubory = vse(disk.cesta());
+  const QStringList soubory = vseVeSlozce(disk.cesta());
   ASSERT_GT(soubory.size(), 0);
   ASSERT_LT(soubory.size(), 12);
   const QString dalsi =
@@ -368,7 +353,7 @@ TEST_F(PrikazPDFTest, AYearStoppedByAFullDiskSaysHowFarItGot) {
       << b.vystup.toStdString();
   for (const QString& s : soubory) {
     EXPECT_FALSE(s.startsWith('.')) << "temporary left: " << s.toStdString();
-    EXPECT_TRUE(obsah(disk.cesta(s)).trimmed().endsWith("%%EOF")) << s.toStdString();
+    EXPECT_TRUE(obsahSouboru(disk.cesta(s)).trimmed().endsWith("%%EOF")) << s.toStdString();
   }
 }
 
@@ -381,7 +366,7 @@ TEST_P(PrikazPDFUklidTest, LeftoversOfAKilledRunGoOnTheNextRun) {
   program.rok2024(1);
   const QStringList zbytky{".tarvion-AbC123.pdf", ".20240001.pdf.tarvion-q1W2e3"};
   const QStringList cizi{".tarvion-AbC12.pdf", "poznamka.pdf.backup", ".jiny.tarvion-x"};
-  for (const QString& s : zbytky + cizi) zapis(cil.filePath(s), "zbytek");
+  for (const QString& s : zbytky + cizi) ASSERT_TRUE(zapisSouboru(cil.filePath(s), "zbytek"));
   ZapisSouboru bezici(cil.filePath("druhy.pdf"));  // another program's save, still running
   ASSERT_TRUE(bezici.otevri());
 
@@ -418,7 +403,7 @@ TEST_P(PreklepTest, PrintsTheUsageAndEndsWithStatus2) {
   EXPECT_TRUE(b.chyby.startsWith(QString::fromUtf8(p.zprava) + "\n" + pdf::Navod()))
       << b.chyby.toStdString();
   EXPECT_EQ(b.vystup, "");
-  EXPECT_EQ(vse(cil.path()), QStringList());
+  EXPECT_EQ(vseVeSlozce(cil.path()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(

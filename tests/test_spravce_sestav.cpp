@@ -36,6 +36,7 @@
 #include "tests/DocasnaDatabaze.h"
 #include "tests/ProgramVeSlozce.h"
 #include "tests/SkriptovanyOdpovidac.h"
+#include "tests/SouboryVTestu.h"
 #include "tiskmod/ExportySestavy.h"
 #include "tiskmod/FRMSestavaUNI_f.h"
 #include "tiskmod/Navrhar_f.h"
@@ -1092,26 +1093,6 @@ TEST(SpravceSestav, ExportsThatCannotBeWrittenSayWhyAndLeaveNoFile) {
   EXPECT_EQ(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"x.xlsx"}));
 }
 
-// Any file this process writes beyond the limit fails (EFBIG), as on a full disk.
-class OmezenaVelikost {
- public:
-  explicit OmezenaVelikost(rlim_t bajtu) {
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &puvodni_);
-    rlimit nove = puvodni_;
-    nove.rlim_cur = bajtu;
-    ::setrlimit(RLIMIT_FSIZE, &nove);
-  }
-  ~OmezenaVelikost() {
-    ::setrlimit(RLIMIT_FSIZE, &puvodni_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  rlimit puvodni_{};
-  void (*signal_)(int) = nullptr;
-};
-
 mode_t pravaSouboru(const QString& cesta) {
   struct stat s {};
   ::stat(QFile::encodeName(cesta).constData(), &s);
@@ -1139,7 +1120,7 @@ TEST_P(CelyNeboZadny, AFullDiskKeepsTheOldFile) {
   const QString cil = slozka.filePath(u8("Přehled.") + GetParam().pripona);
   zapis(cil, "stary obsah");
   try {
-    OmezenaVelikost limit(1000);
+    OmezenaVelikostSouboru limit(1000);
     GetParam().uloz(tabulka, dokument, cil);
     ADD_FAILURE() << "written beyond the limit";
   } catch (const Chyba& chyba) {
@@ -1185,7 +1166,7 @@ TEST(SpravceSestav, TheDesignersSaveOnAFullDiskKeepsTheTemplate) {
   auto* text = navrhar.findChild<QPlainTextEdit*>("Ed_Sablona");
   text->setPlainText(text->toPlainText() + QString(4000, u' '));
   try {
-    OmezenaVelikost limit(1000);
+    OmezenaVelikostSouboru limit(1000);
     navrhar.uloz();
     ADD_FAILURE() << "saved beyond the limit";
   } catch (const Chyba& chyba) {

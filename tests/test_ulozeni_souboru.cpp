@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "common/UlozeniSouboru.h"
+#include "tests/SouboryVTestu.h"
 
 namespace {
 
@@ -40,26 +41,6 @@ struct UlozeniSouboru : ::testing::Test {
   }
 };
 
-// Any file this process writes beyond the limit fails (EFBIG), even for root.
-class OmezenaVelikost {
- public:
-  explicit OmezenaVelikost(rlim_t bajtu) {
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &puvodni_);
-    rlimit nove = puvodni_;
-    nove.rlim_cur = bajtu;
-    ::setrlimit(RLIMIT_FSIZE, &nove);
-  }
-  ~OmezenaVelikost() {
-    ::setrlimit(RLIMIT_FSIZE, &puvodni_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  rlimit puvodni_{};
-  void (*signal_)(int) = nullptr;
-};
-
 }  // namespace
 
 TEST_F(UlozeniSouboru, NovySouborJeCelyAMaPravaJakoKazdyNovy) {
@@ -85,7 +66,7 @@ TEST_F(UlozeniSouboru, PlnyDiskNechaPuvodniSouborANicDocasneho) {
   zapisPrimo(cesta("doklad.pdf"), "původní PDF");
   QString duvod;
   {
-    OmezenaVelikost limit(100);
+    OmezenaVelikostSouboru limit(100);
     EXPECT_FALSE(UlozSoubor(cesta("doklad.pdf"), QByteArray(4096, 'x'), &duvod));
   }
   EXPECT_EQ(precti(cesta("doklad.pdf")), "původní PDF");
