@@ -67,6 +67,14 @@ QString ChybaCile(const QString& soubor, const bool smiPrepsat, const QString& d
   return {};
 }
 
+QString ChybaVystupu(const QString& vystup, const bool jedenSoubor, const bool smiPrepsat,
+                     const QString& druh) {
+  if (jedenSoubor) return ChybaCile(vystup, smiPrepsat, druh);
+  if (!QFileInfo(vystup).isDir())
+    return QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystup));
+  return {};
+}
+
 QString ChybaCilu(const QString& slozka, const QStringList& soubory, const bool smiPrepsat) {
   if (!QFileInfo(slozka).isDir())
     return QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(slozka));

@@ -30,6 +30,9 @@ QString ChybaCile(const QString& soubor, bool smiPrepsat, const QString& druh);
 // The same for the files of a year in the folder slozka: any in the way refuses them all
 // before one is written.
 QString ChybaCilu(const QString& slozka, const QStringList& soubory, bool smiPrepsat);
+// What stops a command's output before anything is read: for one document (jedenSoubor) its
+// file as ChybaCile says, for a year a folder that is not there. Empty when it may go on.
+QString ChybaVystupu(const QString& cesta, bool jedenSoubor, bool smiPrepsat, const QString& druh);
 
 struct SlozkaBezOkna {
   ZamekSlozky zamek;

@@ -68,14 +68,10 @@ int SpustPrikazISDOC(const QStringList& argumenty, const QString& slozkaProgramu
   const bool smiPrepsat = parser.isSet(prepsat);
 
   // Where the file goes is checked before anything is read.
-  if (parser.isSet(faktura)) {
-    const QString proc = ChybaCile(vystupniCesta, smiPrepsat, QStringLiteral("ISDOC"));
-    if (!proc.isEmpty()) {
-      Pis(chyby, proc);
-      return kChyba;
-    }
-  } else if (!QFileInfo(vystupniCesta).isDir()) {
-    Pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystupniCesta)));
+  if (const QString proc =
+          ChybaVystupu(vystupniCesta, parser.isSet(faktura), smiPrepsat, QStringLiteral("ISDOC"));
+      !proc.isEmpty()) {
+    Pis(chyby, proc);
     return kChyba;
   }
 

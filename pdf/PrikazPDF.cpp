@@ -166,14 +166,10 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
   const QString vystupniCesta = QFileInfo(parser.value(cil)).absoluteFilePath();
 
   // Where the files go is checked before anything is read.
-  if (parser.isSet(faktura)) {
-    const QString proc = ChybaCile(vystupniCesta, smiPrepsat, QStringLiteral("PDF"));
-    if (!proc.isEmpty()) {
-      Pis(chyby, proc);
-      return kChyba;
-    }
-  } else if (!QFileInfo(vystupniCesta).isDir()) {
-    Pis(chyby, QStringLiteral("Složka „%1“ neexistuje.").arg(cesta(vystupniCesta)));
+  if (const QString proc =
+          ChybaVystupu(vystupniCesta, parser.isSet(faktura), smiPrepsat, QStringLiteral("PDF"));
+      !proc.isEmpty()) {
+    Pis(chyby, proc);
     return kChyba;
   }
 
