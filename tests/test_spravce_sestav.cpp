@@ -723,6 +723,21 @@ TEST_F(SeSpravcem, TheModuleEntryAndTheMainProgramsMenuRunTheManager) {
     return int(QDialog::Rejected);
   });
   p.okno->Akce_SpravceSestav->trigger();
+
+  // With no invoice at all the templates still get every value, under a title that says the
+  // document is only a sample.
+  p.sql("DELETE FROM Faktura");
+  p.odpovidac.potom([](QDialog&) {
+    const QString pozadavek = stavModulu().PromenneSestavy;
+    for (const char* soubor : {"Faktura0.fr3", "DodaciList.fr3", "PrijmovyDoklad.fr3"}) {
+      const QString vlastni = PozadavekSablony(pozadavek, soubor);
+      EXPECT_TRUE(vlastni.contains("OznaceniCisla|") || QString(soubor) == "PrijmovyDoklad.fr3")
+          << soubor;
+      EXPECT_TRUE(vlastni.contains(u8("SestavaNadpis|UKÁZKA bez faktury – "))) << soubor;
+    }
+    return int(QDialog::Rejected);
+  });
+  p.okno->Akce_SpravceSestav->trigger();
 }
 
 // The captions in whatever font the system gives: each shows its whole text, and the values
