@@ -1,24 +1,9 @@
 #include "invoices/Penize.h"
 
-#include <cfenv>
-#include <cmath>
-#include <cstdlib>
+#include "common/Castka.h"
 
-double Zaokrouhli(int rad, double hodnota) {
-  // The arithmetic must stay in 80-bit long double: a double quotient rounds 0.375 to 0.38,
-  // while amounts already stored were rounded with the extended one (0.37).
-  long double mocnina = 1.0L;
-  for (int i = 0; i < std::abs(rad); ++i) mocnina *= 10.0L;
-  const double f = static_cast<double>(rad < 0 ? 1.0L / mocnina : mocnina);
-  const long double q = static_cast<long double>(hodnota) / static_cast<long double>(f);
-
-  const int puvodniRezim = std::fegetround();
-  if (puvodniRezim != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  const long double n = std::nearbyintl(q);
-  if (puvodniRezim != FE_TONEAREST) std::fesetround(puvodniRezim);
-
-  return static_cast<double>(n * static_cast<long double>(f));
-}
+// Kept in common/ next to the amount type, so every layer rounds the same way.
+double Zaokrouhli(int rad, double hodnota) { return ZaokrouhliBinarne(rad, hodnota); }
 
 double KoeficientDPH(int sazba) {
   if (sazba == 0) return 0.0;
