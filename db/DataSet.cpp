@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Castka.h"
 #include "common/Pomocne.h"
 #include "db/Pripojeni.h"
 
@@ -48,15 +49,15 @@ QDateTime naDatumCas(const QVariant& v) {
 }  // namespace
 
 double naDesetitisiciny(double hodnota) {
-  // Rounded in floating point: an integer of ten-thousandths would overflow for the amounts
-  // a damaged or foreign database may hold, and come back with the other sign.
-  if (!std::isfinite(hodnota) || std::fabs(hodnota) > kNejvetsiCastka) return hodnota;
-  return static_cast<double>(std::round(static_cast<long double>(hodnota) * 10000.0L) / 10000.0L);
+  // Amounts beyond the range (a damaged or foreign database) come back as they are: a count
+  // of ten-thousandths could not hold them.
+  const auto castka = Castka::zHodnoty(hodnota);
+  if (!castka) return hodnota;
+  // A count has no negative zero; the double keeps the sign it always had (-0.00001 → -0).
+  return castka->desetitisiciny() == 0 ? std::copysign(0.0, hodnota) : castka->hodnota();
 }
 
-bool jePlatnaCastka(double hodnota) {
-  return std::isfinite(hodnota) && std::fabs(hodnota) <= kNejvetsiCastka;
-}
+bool jePlatnaCastka(double hodnota) { return Castka::jePlatna(hodnota); }
 
 QString zpravaORozsahuCastky(const QString& zadano) {
   return QString(

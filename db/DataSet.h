@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/Castka.h"
+
 namespace db {
 
 class Pripojeni;
@@ -112,9 +114,8 @@ class DataSet : public QObject {
 // Money held to four decimals. Amounts beyond the range below are returned as they are.
 double naDesetitisiciny(double hodnota);
 
-// The largest amount, either sign, held exactly to the ten-thousandth: a double keeps every
-// ten-thousandth up to about 9 * 10^11, and a hundred billion is far beyond any invoice.
-inline constexpr double kNejvetsiCastka = 99'999'999'999.9999;
+// The largest amount, either sign, held exactly to the ten-thousandth (see Castka).
+inline constexpr double kNejvetsiCastka = Castka::kNejvetsiHodnota;
 bool jePlatnaCastka(double hodnota);
 // "„text“ je mimo rozsah …": why the amount typed as `zadano` is refused.
 QString zpravaORozsahuCastky(const QString& zadano);
