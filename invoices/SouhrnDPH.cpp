@@ -5,18 +5,30 @@
 #include <functional>
 #include <map>
 
+#include "common/Castka.h"
 #include "db/DataSet.h"
 #include "db/Pripojeni.h"
 
 namespace {
 
-// A sum kept in whole ten-thousandths: exact in the 64-bit mantissa far beyond any invoice,
-// where adding doubles would drift with the order of the items.
+// A sum of whole ten-thousandths, exact whatever the order of the items. An amount beyond
+// the range (a damaged database) is counted apart in long double, as it always was.
 struct Soucet {
-  long double desetitisiciny = 0;
-  void pricti(double castka) { desetitisiciny += std::nearbyintl(castka * 10000.0L); }
+  Castka presne;
+  long double mimoRozsah = 0;
+  bool jenPresne = true;
+  void pricti(double castka) {
+    if (const auto k = Castka::zHodnoty(castka)) {
+      presne += *k;
+    } else {
+      jenPresne = false;
+      mimoRozsah += std::nearbyintl(castka * 10000.0L);
+    }
+  }
   double hodnota() const {
-    return db::naDesetitisiciny(static_cast<double>(desetitisiciny / 10000.0L));
+    if (jenPresne) return presne.hodnota();
+    return db::naDesetitisiciny(
+        static_cast<double>((presne.desetitisiciny() + mimoRozsah) / 10000.0L));
   }
 };
 
