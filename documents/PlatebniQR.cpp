@@ -1,10 +1,8 @@
 #include "documents/PlatebniQR.h"
 
-#include <cmath>
-
+#include "common/Castka.h"
 #include "common/KontrolniCisla.h"
 #include "common/Pomocne.h"
-#include "db/DataSet.h"
 #include "db/Pripojeni.h"
 #include "settings/Nastaveni.h"
 
@@ -48,11 +46,11 @@ QString IBANUctu(const TNastaveni& n) {
 QString PlatebniQR(const TNastaveni& n, const QVariant& castka, const QVariant& uhrada,
                    const QString& mena, const QString& variabilniSymbol, const QString& zprava) {
   if (castka.isNull()) return {};
-  const double celkem = castka.toDouble();
-  const double zaplaceno = uhrada.isNull() ? 0.0 : uhrada.toDouble();
-  if (!db::jePlatnaCastka(celkem) || !db::jePlatnaCastka(zaplaceno)) return {};
-  // In ten-thousandths, so that 100.10 less 0.10 asks for exactly 100.
-  const long long zbyva = std::llround(celkem * 10000.0) - std::llround(zaplaceno * 10000.0);
+  const auto celkem = Castka::zHodnoty(castka.toDouble());
+  const auto zaplaceno = Castka::zHodnoty(uhrada.isNull() ? 0.0 : uhrada.toDouble());
+  if (!celkem || !zaplaceno) return {};
+  // Exact, so that 100.10 less 0.10 asks for exactly 100.
+  const qint64 zbyva = (*celkem - *zaplaceno).desetitisiciny();
   // A payment code cannot ask for nothing or for a negative sum.
   if (zbyva <= 0) return {};
   const QString iban = IBANUctu(n);
