@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/Castka.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 #include "report/Dotazy.h"
@@ -942,7 +943,8 @@ QVariant Sazec::agregace(const QString& funkce, const Vyraz& vyraz, const QStrin
   const Pasmo* puvodniPasmo = aktualniPasmo_;
   ++hloubkaAgregaci_;
   // Money sums exactly in ten-thousandths; other numbers in long double.
-  qint64 cele = 0, desetitisiciny = 0;
+  qint64 cele = 0;
+  Castka penize;
   long double soucet = 0;
   bool vseCele = true, vseDesetitisiciny = true;
   qint64 pocet = 0;
@@ -967,7 +969,7 @@ QVariant Sazec::agregace(const QString& funkce, const Vyraz& vyraz, const QStrin
       soucet += d;
       if (jeCele(h)) {
         cele += h.toLongLong();
-        desetitisiciny += h.toLongLong() * 10000;
+        penize += Castka::zDesetitisicin(h.toLongLong()) * 10000;
       } else {
         vseCele = false;
         const long double x = static_cast<long double>(d) * 10000.0L;
@@ -975,7 +977,7 @@ QVariant Sazec::agregace(const QString& funkce, const Vyraz& vyraz, const QStrin
         if (std::fabs(x - zaokrouhleno) > 1e-6L || std::fabs(zaokrouhleno) > 9e17L)
           vseDesetitisiciny = false;
         else
-          desetitisiciny += qint64(zaokrouhleno);
+          penize += Castka::zDesetitisicin(qint64(zaokrouhleno));
       }
     }
   } catch (...) {
@@ -997,7 +999,7 @@ QVariant Sazec::agregace(const QString& funkce, const Vyraz& vyraz, const QStrin
     v = extrem;
   } else {
     QVariant suma = vseCele             ? QVariant(cele)
-                    : vseDesetitisiciny ? QVariant(double(desetitisiciny) / 10000.0)
+                    : vseDesetitisiciny ? QVariant(double(penize.desetitisiciny()) / 10000.0)
                                         : QVariant(double(soucet));
     if (f == u"SUM") {
       v = suma;
