@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -109,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PripadHodnoty{-100'000'000'000.0, false, 0}, PripadHodnoty{1e300, false, 0},
                       PripadHodnoty{std::numeric_limits<double>::infinity(), false, 0},
                       PripadHodnoty{std::numeric_limits<double>::quiet_NaN(), false, 0}));
+
+TEST(Castka, UlozenaHodnotaJeStejnaJakoDrive) {
+  // The stored double of any amount is the nearest one to its count over 10000, rounded in
+  // long double as amounts were always stored: random doubles across the range, bit for bit.
+  std::mt19937_64 g(42);
+  std::uniform_real_distribution<double> rozsah(-Castka::kNejvetsiHodnota,
+                                                Castka::kNejvetsiHodnota);
+  std::uniform_int_distribution<int> rad(0, 11);
+  for (int i = 0; i < 100'000; ++i) {
+    const double x = rozsah(g) / std::pow(10.0, rad(g));
+    const long double n = std::round(static_cast<long double>(x) * 10000.0L);
+    ASSERT_EQ(Castka::zHodnoty(x)->hodnota(), static_cast<double>(n / 10000.0L)) << x;
+  }
+}
 
 TEST(Castka, MezeRozsahu) {
   const Castka nejvic = c(Castka::kNejvetsiDesetitisiciny);
