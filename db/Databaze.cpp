@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 
+#include "common/Hodiny.h"
+#include "common/UlozeniSouboru.h"
 #include "db/JetSql.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
@@ -27,7 +30,8 @@ QString SablonaDatabaze() {
   nactiZdroje();
   QFile f(":/databaze.sql");
   if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll()) + IndexRokuFaktur() + ";\n";
+  return QString::fromUtf8(f.readAll()) + IndexRokuFaktur() +
+         ";\nPRAGMA user_version = " + QString::number(kVerzeSchematu) + ";\n";
 }
 
 QString IndexRokuFaktur() {
@@ -50,6 +54,15 @@ bool ZalozitDatabazi(const QString& cesta) {
                         SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
       const QByteArray sql = skript.toUtf8();
       hotovo = sqlite3_exec(spojeni, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+      sqlite3_stmt* vlozeni = nullptr;
+      hotovo = hotovo && sqlite3_prepare_v2(spojeni, "INSERT INTO Verze VALUES (?, ?)", -1,
+                                            &vlozeni, nullptr) == SQLITE_OK;
+      if (hotovo) {
+        navazHodnotu(vlozeni, 1, kVerzeSchematu);
+        navazHodnotu(vlozeni, 2, Hodiny::dnes());
+        hotovo = sqlite3_step(vlozeni) == SQLITE_DONE;
+      }
+      sqlite3_finalize(vlozeni);
     }
     hotovo = sqlite3_close(spojeni) == SQLITE_OK && hotovo;
   }
@@ -75,8 +88,88 @@ void UklidPoZalozeni(const QString& cesta) {
     if (nas.match(jmeno).hasMatch()) slozka.remove(jmeno);
 }
 
+namespace {
+
+int userVersion(Pripojeni& pripojeni) {
+  Prikaz p(pripojeni.spojeni(), "PRAGMA user_version", {});
+  return p.dalsi() ? p.hodnota(0).toInt() : 0;
+}
+
+}  // namespace
+
+const std::vector<KrokSchematu>& KrokySchematu() {
+  static const std::vector<KrokSchematu> kroky{
+      // 1 -> 2: the items' index (missing in some early files) and the table of versions.
+      {1,
+       [](Pripojeni& p) {
+         p.proved("CREATE INDEX IF NOT EXISTS Polozky_Id_Faktura ON Polozky (Id_Faktura)");
+         p.proved(
+             "CREATE TABLE IF NOT EXISTS Verze (Verze INTEGER NOT NULL, "
+             "Prevedeno DATETIME NOT NULL)");
+       }},
+  };
+  return kroky;
+}
+
+QString CestaZalohy(const QString& cesta, int verze) {
+  return cesta + ".v" + QString::number(verze) + ".bak";
+}
+
+bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
+                      const std::vector<KrokSchematu>& kroky, QString* duvod) {
+  int cil = 0;
+  for (const KrokSchematu& k : kroky) cil = std::max(cil, k.zVerze + 1);
+  try {
+    // Taken before the copy: no other program writes between the copy and the commit.
+    Transakce transakce(pripojeni);
+    const int verze = VerzeZUserVersion(userVersion(pripojeni));
+    if (verze >= cil) return true;
+
+    // Nothing is written yet, so the file on disk is the old version whole.
+    QFile soubor(cesta);
+    if (!soubor.open(QIODevice::ReadOnly))
+      throw ChybaDatabaze("Soubor databáze nelze přečíst pro zálohu.");
+    const QByteArray puvodni = soubor.readAll();
+    if (soubor.error() != QFileDevice::NoError)
+      throw ChybaDatabaze("Soubor databáze nelze přečíst pro zálohu.");
+    soubor.close();
+    QString duvodZalohy;
+    if (!UlozSoubor(CestaZalohy(cesta, verze), puvodni, &duvodZalohy))
+      throw ChybaDatabaze(duvodZalohy);
+
+    for (int v = verze; v < cil; ++v) {
+      const auto krok = std::find_if(kroky.begin(), kroky.end(),
+                                     [v](const KrokSchematu& k) { return k.zVerze == v; });
+      if (krok == kroky.end())
+        throw ChybaDatabaze(QString("Chybí převod databáze z verze %1.").arg(v));
+      krok->proved(pripojeni);
+    }
+    // A pragma takes no parameters; the number is the program's own.
+    pripojeni.proved("PRAGMA user_version = " + QString::number(cil));
+    pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)", {cil, Hodiny::dnes()});
+    transakce.potvrd();
+    return true;
+  } catch (const Chyba& chyba) {
+    if (duvod) *duvod = chyba.text();
+  } catch (const std::exception& chyba) {
+    if (duvod) *duvod = QString::fromUtf8(chyba.what());
+  }
+  return false;
+}
+
 bool PripojitDatabazi(Pripojeni& pripojeni, const QString& cesta) {
-  return pripojeni.otevri(cesta);
+  if (!pripojeni.otevri(cesta)) return false;
+  // A read-only file stays as it is: every version so far reads the same.
+  if (pripojeni.verze() >= kVerzeSchematu || pripojeni.jenProCteni()) return true;
+  const int verze = pripojeni.verze();
+  QString duvod;
+  if (UpgradujDatabazi(pripojeni, cesta, KrokySchematu(), &duvod)) return true;
+  pripojeni.odmitniVerzi(QString("Databázi verze %1 se nepodařilo převést na verzi %2: %3 "
+                                 "Databáze zůstala beze změny.")
+                             .arg(verze)
+                             .arg(kVerzeSchematu)
+                             .arg(duvod));
+  return false;
 }
 
 }  // namespace db

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "db/JetSql.h"
+#include "db/Schema.h"
 
 namespace db {
 
@@ -212,6 +213,7 @@ bool Pripojeni::otevri(const QString& cesta) {
   zavri();
   duvod_.clear();
   zaneprazdnena_ = false;
+  vadilaVerze_ = false;
   const QFileInfo info(cesta);
   if (!info.isFile()) {
     duvod_ = info.exists() ? QStringLiteral("Na místě databáze není obyčejný soubor.")
@@ -237,9 +239,14 @@ bool Pripojeni::otevri(const QString& cesta) {
                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                              pismenaBezVelikosti, nullptr, nullptr, nullptr);
   bool nase = false;
+  int userVersion = 0;
   try {
+    // Every version so far keeps these columns as they are; a version that changes them
+    // will compare against the columns of the file's own version.
     nase = stejneSloupce(sloupceTabulky(spojeni, "Faktura"), sloupceFaktura()) &&
            stejneSloupce(sloupceTabulky(spojeni, "Polozky"), sloupcePolozky());
+    Prikaz verze(spojeni, "PRAGMA user_version", {});
+    if (verze.dalsi()) userVersion = verze.hodnota(0).toInt();
   } catch (const ChybaDatabaze&) {
     // A lock held beyond the wait says nothing about the file: it is busy, not foreign.
     const int proc = sqlite3_errcode(spojeni);
@@ -252,8 +259,31 @@ bool Pripojeni::otevri(const QString& cesta) {
     sqlite3_close(spojeni);
     return false;
   }
+  if (userVersion > kVerzeSchematu) {
+    duvod_ = QStringLiteral(
+                 "Databázi vytvořila novější verze programu Tarvion (verze %1). Tato verze "
+                 "programu zná databázi nejvýš verze %2; databáze zůstala beze změny. "
+                 "Nainstalujte novější verzi programu.")
+                 .arg(userVersion)
+                 .arg(kVerzeSchematu);
+    vadilaVerze_ = true;
+    sqlite3_close(spojeni);
+    return false;
+  }
   spojeni_ = spojeni;
   return true;
+}
+
+int Pripojeni::verze() const {
+  if (!spojeni_) return 0;
+  Prikaz p(spojeni_, "PRAGMA user_version", {});
+  return VerzeZUserVersion(p.dalsi() ? p.hodnota(0).toInt() : 0);
+}
+
+void Pripojeni::odmitniVerzi(const QString& duvod) {
+  zavri();
+  duvod_ = duvod;
+  vadilaVerze_ = true;
 }
 
 bool Pripojeni::jenProCteni() const {

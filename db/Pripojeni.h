@@ -55,14 +55,22 @@ class Pripojeni {
   Pripojeni& operator=(const Pripojeni&) = delete;
 
   // Opens an existing database file, never creating one. False (and nothing changed on
-  // disk) when the file cannot be opened or is not a Tarvion database; duvodNeotevreni()
-  // then says which. A lock of another program is waited for a few seconds first.
+  // disk) when the file cannot be opened, is not a Tarvion database or was made by a newer
+  // program; duvodNeotevreni() then says which. A lock of another program is waited for a
+  // few seconds first. An older version opens as it is: PripojitDatabazi upgrades it.
   bool otevri(const QString& cesta);
   // Why the last otevri() failed, in Czech; empty after a success.
   const QString& duvodNeotevreni() const { return duvod_; }
   // Another program held the database locked all the time otevri() waited: the file may be
   // fine, it is only busy.
   bool bylaZaneprazdnena() const { return zaneprazdnena_; }
+  // Refused for its schema version (newer than this program's, or its upgrade failed): the
+  // file is ours and unchanged, and the reason is worth showing as it is.
+  bool vadilaVerze() const { return vadilaVerze_; }
+  // The schema version of the open file (db::VerzeZUserVersion); 0 when closed.
+  int verze() const;
+  // Closes the connection, refused for its version with the given reason.
+  void odmitniVerzi(const QString& duvod);
   void zavri();
   bool jeOtevreno() const { return spojeni_ != nullptr; }
   // The file could be opened for reading only (a write-protected file or folder).
@@ -77,6 +85,7 @@ class Pripojeni {
   sqlite3* spojeni_ = nullptr;
   QString duvod_;
   bool zaneprazdnena_ = false;
+  bool vadilaVerze_ = false;
 };
 
 // One user command that writes several rows: all of it or none. Rolled back when it goes

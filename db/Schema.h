@@ -12,4 +12,11 @@ inline const QString kRokCisla = QStringLiteral("LEFT(RIGHT(Cislo, 8), 4)");
 // The index that finds the invoices of a year.
 QString IndexRokuFaktur();
 
+// The schema's version, kept in the file's "PRAGMA user_version". The first program set none
+// (0), which counts as 1. A new column or table raises it by one step in KrokySchematu.
+constexpr int kVerzeSchematu = 2;
+
+// The version a user_version value stands for.
+constexpr int VerzeZUserVersion(int userVersion) { return userVersion < 1 ? 1 : userVersion; }
+
 }  // namespace db

@@ -46,3 +46,9 @@ CREATE TABLE Polozky (
   PouzeText BOOLEAN
 );
 CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);
+
+-- When the schema reached its version (the version itself is PRAGMA user_version).
+CREATE TABLE Verze (
+  Verze INTEGER NOT NULL,
+  Prevedeno DATETIME NOT NULL
+);

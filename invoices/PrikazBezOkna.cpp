@@ -116,6 +116,9 @@ QString OtevriSlozkuBezOkna(SlozkaBezOkna& o, const QString& slozkaProgramu,
     if (o.spojeni.bylaZaneprazdnena())
       return QStringLiteral("Soubor „%1“ nelze otevřít: %2 Zkuste to znovu, až ji uvolní.")
           .arg(cesta(databaze), o.spojeni.duvodNeotevreni());
+    if (o.spojeni.vadilaVerze())
+      return QStringLiteral("Soubor „%1“ nelze otevřít: %2")
+          .arg(cesta(databaze), o.spojeni.duvodNeotevreni());
     return QStringLiteral("Soubor „%1“ nelze otevřít jako databázi programu Tarvion.")
         .arg(cesta(databaze));
   }

@@ -572,8 +572,9 @@ void THlavni::FormCreate() {
     return;
   }
   if (!db::PripojitDatabazi(Spojeni, databaze)) {
-    // Busy is no broken database: the user is told to close the other program first.
-    Varovani({}, Spojeni.bylaZaneprazdnena()
+    // Busy is no broken database: the user is told to close the other program first. A file
+    // of a newer program, or one whose upgrade failed, is ours too: the reason says what to do.
+    Varovani({}, Spojeni.bylaZaneprazdnena() || Spojeni.vadilaVerze()
                      ? "Selhalo připojení k databázi. Aplikace bude ukončena.\n" +
                            Spojeni.duvodNeotevreni()
                      : QString("Selhalo připojení k databázi. Aplikace bude ukončena."));

@@ -1,0 +1,453 @@
+// Schema versions: a database of the first program is upgraded at its opening, whole or not at
+// all, after a copy is kept; one of a newer program is refused and left alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+#include <stdexcept>
+
+#include "common/Hodiny.h"
+#include "db/Databaze.h"
+#include "db/Pripojeni.h"
+#include "db/Schema.h"
+
+namespace {
+
+// The schema as the first program wrote it (no user_version, no table Verze), kept here as it
+// was: the upgrade must work on the files out there, not on today's script.
+const char* const kSchemaVerze1 = R"(
+CREATE TABLE Faktura (
+  Id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Cislo VARCHAR(16) NOT NULL COLLATE NOCASE CHECK (length(Cislo) <= 16),
+  VariabilniSymbol VARCHAR(11) CHECK (length(VariabilniSymbol) <= 11),
+  Objednavka VARCHAR(30) CHECK (length(Objednavka) <= 30),
+  Prijemce VARCHAR(40) CHECK (length(Prijemce) <= 40),
+  Vyskladneni VARCHAR(40) CHECK (length(Vyskladneni) <= 40),
+  FormaUhrady VARCHAR(2) CHECK (length(FormaUhrady) <= 2),
+  DatumPlneni DATETIME,
+  DatumVystaveni DATETIME,
+  DatumSplatnosti DATETIME,
+  DatumUhrady DATETIME,
+  Mena VARCHAR(3) CHECK (length(Mena) <= 3),
+  KodOdberatele VARCHAR(10) CHECK (length(KodOdberatele) <= 10),
+  Nazev1 VARCHAR(40) CHECK (length(Nazev1) <= 40),
+  Nazev2 VARCHAR(40) CHECK (length(Nazev2) <= 40),
+  OdpovednaOsoba VARCHAR(30) CHECK (length(OdpovednaOsoba) <= 30),
+  UliceCislo VARCHAR(30) CHECK (length(UliceCislo) <= 30),
+  PSC VARCHAR(6) CHECK (length(PSC) <= 6),
+  Mesto VARCHAR(30) CHECK (length(Mesto) <= 30),
+  Stat VARCHAR(20) CHECK (length(Stat) <= 20),
+  IC VARCHAR(8) CHECK (length(IC) <= 8),
+  DIC VARCHAR(12) CHECK (length(DIC) <= 12),
+  Komentar1 VARCHAR(255) CHECK (length(Komentar1) <= 255),
+  Komentar2 VARCHAR(255) CHECK (length(Komentar2) <= 255),
+  Castka CURRENCY,
+  Uhrada CURRENCY
+);
+CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (Cislo COLLATE NOCASE);
+CREATE TABLE Polozky (
+  Id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Id_Faktura INTEGER,
+  Kod VARCHAR(10) CHECK (length(Kod) <= 10),
+  OznaceniDodavky VARCHAR(100) NOT NULL CHECK (length(OznaceniDodavky) <= 100),
+  MerJednotka VARCHAR(3) CHECK (length(MerJednotka) <= 3),
+  PocetMJ DOUBLE,
+  CenaMJ CURRENCY,
+  CenaBezDPH CURRENCY,
+  SazbaDPH INTEGER,
+  DPH CURRENCY,
+  CenaCelkem CURRENCY,
+  PouzeText BOOLEAN
+);
+CREATE INDEX Faktura_Rok ON Faktura (substr(substr(Cislo, -8), 1, 4));
+)";
+const char* const kIndexPolozek = "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);";
+
+// Invoices and items as the first program stored them: Czech text, apostrophes, NULLs,
+// dates with and without a time, money with four decimals, a credit note, a gap in the ids.
+const char* const kData = R"(
+INSERT INTO Faktura (Cislo, VariabilniSymbol, Prijemce, FormaUhrady, DatumPlneni,
+  DatumVystaveni, DatumSplatnosti, DatumUhrady, Mena, Nazev1, Mesto, PSC, IC, DIC, Komentar1,
+  Castka, Uhrada)
+VALUES ('FA20170001', '20170001', 'Žluťoučký kůň', 'PP', '2017-01-05', '2017-01-05',
+  '2017-01-19', '2017-01-20 10:15:00', 'CZK', 'O''Brien s.r.o.', 'Čáslav', '286 01',
+  '12345679', 'CZ12345679', 'Díky; -- za nákup', 1235.5, 1235.5);
+INSERT INTO Faktura (Cislo, Castka) VALUES ('FA20170002', 0);
+INSERT INTO Faktura (Cislo, DatumVystaveni, Castka, Uhrada)
+  VALUES ('DB20170003', '2017-02-01', -121.0001, NULL);
+DELETE FROM Faktura WHERE Cislo = 'FA20170002';
+INSERT INTO Faktura (Cislo, Mena, Castka) VALUES ('fa20180001', 'EUR', 99.9999);
+INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ,
+  CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText)
+VALUES (1, 'MSG', 'Zpráva „uvozovky“', 'ks', 2.5, 100.25, 250.625, 21, 52.6313, 303.2563, 0);
+INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PouzeText) VALUES (1, 'Jen text', 1);
+INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaCelkem)
+  VALUES (3, 'Dobropis', -1, -121.0001);
+INSERT INTO Polozky (Id_Faktura, OznaceniDodavky) VALUES (NULL, 'Bez faktury');
+)";
+
+QByteArray obsah(const QString& cesta) {
+  QFile f(cesta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void provedSql(const QString& cesta, const QByteArray& sql) {
+  sqlite3* s = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(cesta).constData(), &s,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  char* chyba = nullptr;
+  const int kod = sqlite3_exec(s, sql.constData(), nullptr, nullptr, &chyba);
+  const std::string text = chyba ? chyba : "";
+  sqlite3_free(chyba);
+  sqlite3_close(s);
+  ASSERT_EQ(kod, SQLITE_OK) << text;
+}
+
+// Every row of every table (sqlite_sequence included), each value with its storage class, and
+// the names of the indexes and tables: what the user had must come out the same.
+QStringList vypis(const QString& cesta, bool jenData = false) {
+  QStringList radky;
+  sqlite3* s = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(cesta).constData(), &s, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(s);
+    return {"<nelze otevřít>"};
+  }
+  const QStringList tabulky = {"Faktura", "Polozky", "sqlite_sequence"};
+  for (const QString& tabulka : tabulky) {
+    sqlite3_stmt* p = nullptr;
+    const QByteArray sql = ("SELECT * FROM " + tabulka + " ORDER BY 1").toUtf8();
+    if (sqlite3_prepare_v2(s, sql.constData(), -1, &p, nullptr) != SQLITE_OK) {
+      radky << tabulka + ": <chybí>";
+      continue;
+    }
+    while (sqlite3_step(p) == SQLITE_ROW) {
+      QStringList hodnoty;
+      for (int i = 0; i < sqlite3_column_count(p); ++i)
+        hodnoty << QString::number(sqlite3_column_type(p, i)) + ":" +
+                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, i)));
+      radky << tabulka + ": " + hodnoty.join("|");
+    }
+    sqlite3_finalize(p);
+  }
+  if (!jenData) {
+    sqlite3_stmt* p = nullptr;
+    sqlite3_prepare_v2(s, "SELECT type, name FROM sqlite_schema ORDER BY name", -1, &p, nullptr);
+    while (sqlite3_step(p) == SQLITE_ROW)
+      radky << QString("schema: %1 %2")
+                   .arg(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(p, 1)));
+    sqlite3_finalize(p);
+  }
+  sqlite3_close(s);
+  return radky;
+}
+
+QString jednaHodnota(const QString& cesta, const char* sql) {
+  sqlite3* s = nullptr;
+  sqlite3_open_v2(QFile::encodeName(cesta).constData(), &s, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* p = nullptr;
+  QString vysledek = "<chyba>";
+  if (sqlite3_prepare_v2(s, sql, -1, &p, nullptr) == SQLITE_OK) {
+    vysledek = sqlite3_step(p) == SQLITE_ROW
+                   ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)))
+                   : QString("<žádný řádek>");
+  }
+  sqlite3_finalize(p);
+  sqlite3_close(s);
+  return vysledek;
+}
+
+int userVersion(const QString& cesta) { return jednaHodnota(cesta, "PRAGMA user_version").toInt(); }
+
+// A database as the first program left it, in a folder of its own.
+struct StaraDatabaze {
+  QTemporaryDir slozka;
+  QString cesta = slozka.filePath("Tarvion.mdb");
+  QString zaloha = slozka.filePath("Tarvion.mdb.v1.bak");
+
+  explicit StaraDatabaze(int userVersion = 0, bool sIndexemPolozek = true) {
+    QByteArray sql = kSchemaVerze1;
+    if (sIndexemPolozek) sql += kIndexPolozek;
+    sql += kData;
+    if (userVersion) sql += "PRAGMA user_version = " + QByteArray::number(userVersion) + ";";
+    provedSql(cesta, sql);
+  }
+};
+
+class DnesniDatum : public ::testing::Test {
+ protected:
+  void SetUp() override { Hodiny::nastav(QDateTime(QDate(2026, 3, 14), QTime(9, 30))); }
+  void TearDown() override { Hodiny::nastav({}); }
+};
+
+struct StaryPripad {
+  const char* nazev;
+  int userVersion;
+  bool sIndexemPolozek;
+};
+
+class UpgradeStareDatabaze : public DnesniDatum,
+                             public ::testing::WithParamInterface<StaryPripad> {};
+
+TEST_P(UpgradeStareDatabaze, KeepsEveryRowAndACopyOfTheOldFileAndMigratesOnlyOnce) {
+  StaraDatabaze s(GetParam().userVersion, GetParam().sIndexemPolozek);
+  const QByteArray puvodni = obsah(s.cesta);
+  const QStringList data = vypis(s.cesta, true);
+  ASSERT_EQ(data.size(), 3 + 4 + 2);
+
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
+    EXPECT_EQ(p.verze(), db::kVerzeSchematu);
+    EXPECT_EQ(p.duvodNeotevreni(), "");
+  }
+
+  EXPECT_EQ(obsah(s.zaloha), puvodni);
+  EXPECT_EQ(vypis(s.cesta, true), data) << "the rows changed";
+  EXPECT_EQ(userVersion(s.cesta), db::kVerzeSchematu);
+  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT Verze || ' ' || Prevedeno FROM Verze"), "2 2026-03-14");
+  EXPECT_EQ(jednaHodnota(s.cesta,
+                         "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND "
+                         "name = 'Polozky_Id_Faktura'"),
+            "1");
+  EXPECT_EQ(jednaHodnota(s.cesta, "PRAGMA integrity_check"), "ok");
+  // No temporary of the copy is left beside it.
+  EXPECT_EQ(QDir(s.slozka.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"Tarvion.mdb", "Tarvion.mdb.v1.bak"}));
+
+  // The next start finds the current version: no second copy, no second upgrade.
+  ASSERT_TRUE(QFile::remove(s.zaloha));
+  const QByteArray upgradovany = obsah(s.cesta);
+  Hodiny::nastav(QDateTime(QDate(2026, 3, 15), QTime(8, 0)));
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(s.zaloha));
+  EXPECT_EQ(obsah(s.cesta), upgradovany);
+  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT COUNT(*) FROM Verze"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(VerzeDatabaze, UpgradeStareDatabaze,
+                         ::testing::Values(StaryPripad{"BezVerze", 0, true},
+                                           StaryPripad{"Verze1", 1, true},
+                                           StaryPripad{"BezIndexuPolozek", 0, false}),
+                         [](const ::testing::TestParamInfo<StaryPripad>& i) {
+                           return std::string(i.param.nazev);
+                         });
+
+TEST_F(DnesniDatum, ANewDatabaseIsMadeAtTheCurrentVersionWithoutACopy) {
+  QTemporaryDir slozka;
+  const QString cesta = slozka.filePath("Tarvion.mdb");
+  ASSERT_TRUE(db::ZalozitDatabazi(cesta));
+  EXPECT_EQ(userVersion(cesta), db::kVerzeSchematu);
+  EXPECT_EQ(jednaHodnota(cesta, "SELECT Verze || ' ' || Prevedeno FROM Verze"), "2 2026-03-14");
+  const QByteArray novy = obsah(cesta);
+  db::Pripojeni p;
+  ASSERT_TRUE(db::PripojitDatabazi(p, cesta));
+  p.zavri();
+  EXPECT_EQ(obsah(cesta), novy);
+  EXPECT_EQ(QDir(slozka.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tarvion.mdb"});
+}
+
+class NovejsiVerze : public ::testing::TestWithParam<int> {};
+
+TEST_P(NovejsiVerze, IsRefusedInCzechAndLeftUntouched) {
+  StaraDatabaze s(GetParam());
+  const QByteArray puvodni = obsah(s.cesta);
+  db::Pripojeni p;
+  EXPECT_FALSE(db::PripojitDatabazi(p, s.cesta));
+  EXPECT_FALSE(p.jeOtevreno());
+  EXPECT_TRUE(p.vadilaVerze());
+  EXPECT_FALSE(p.bylaZaneprazdnena());
+  EXPECT_TRUE(p.duvodNeotevreni().startsWith(
+      QString("Databázi vytvořila novější verze programu Tarvion (verze %1). ").arg(GetParam())))
+      << p.duvodNeotevreni().toStdString();
+  EXPECT_EQ(obsah(s.cesta), puvodni);
+  EXPECT_EQ(QDir(s.slozka.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"Tarvion.mdb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(VerzeDatabaze, NovejsiVerze,
+                         ::testing::Values(db::kVerzeSchematu + 1, 99));
+
+// A step that fails part way, after it has written: the whole upgrade goes back.
+struct PrerusenyPripad {
+  const char* nazev;
+  std::function<void(db::Pripojeni&)> chybnyKrok;
+  int zVerze;  // the step that fails follows the program's steps or replaces the first one
+};
+
+class PrerusenyUpgrade : public DnesniDatum,
+                         public ::testing::WithParamInterface<PrerusenyPripad> {};
+
+TEST_P(PrerusenyUpgrade, LeavesTheOldVersionAndTheCopy) {
+  StaraDatabaze s;
+  const QByteArray puvodni = obsah(s.cesta);
+  const QStringList predtim = vypis(s.cesta);
+  std::vector<db::KrokSchematu> kroky;
+  if (GetParam().zVerze > 1) kroky = db::KrokySchematu();
+  kroky.push_back({GetParam().zVerze, GetParam().chybnyKrok});
+
+  db::Pripojeni p;
+  ASSERT_TRUE(p.otevri(s.cesta));
+  QString duvod;
+  EXPECT_FALSE(db::UpgradujDatabazi(p, s.cesta, kroky, &duvod));
+  EXPECT_FALSE(duvod.isEmpty());
+  // The connection stays usable, at the old version.
+  EXPECT_EQ(p.verze(), 1);
+  EXPECT_NO_THROW(p.proved("BEGIN IMMEDIATE"));
+  p.proved("ROLLBACK");
+  p.zavri();
+
+  EXPECT_EQ(vypis(s.cesta), predtim);
+  EXPECT_EQ(userVersion(s.cesta), 0);
+  EXPECT_EQ(obsah(s.zaloha), puvodni);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerzeDatabaze, PrerusenyUpgrade,
+    ::testing::Values(PrerusenyPripad{"ChybaSql",
+                                      [](db::Pripojeni& p) {
+                                        p.proved("CREATE TABLE Nova (A INTEGER)");
+                                        p.proved("INSERT INTO Nova (B) VALUES (1)");
+                                      },
+                                      1},
+                      PrerusenyPripad{"VyjimkaPoZapisu",
+                                      [](db::Pripojeni& p) {
+                                        p.proved("CREATE INDEX Polozky_Kod ON Polozky (Kod)");
+                                        p.proved("UPDATE Faktura SET Castka = 0");
+                                        throw std::runtime_error("přerušeno");
+                                      },
+                                      2},
+                      PrerusenyPripad{"ChybaZaKrokyProgramu",
+                                      [](db::Pripojeni& p) {
+                                        p.proved(
+                                            "ALTER TABLE Faktura ADD COLUMN Poznamka VARCHAR(50)");
+                                        throw db::ChybaDatabaze("přerušeno");
+                                      },
+                                      2}),
+    [](const ::testing::TestParamInfo<PrerusenyPripad>& i) { return std::string(i.param.nazev); });
+
+TEST(VerzeDatabaze, AFailedUpgradeRefusesTheDatabaseWithItsReasonAndChangesNothing) {
+  StaraDatabaze s;
+  const QByteArray puvodni = obsah(s.cesta);
+  // A folder under the copy's name: the copy cannot be made, so the upgrade does not start.
+  ASSERT_TRUE(QDir(s.slozka.path()).mkdir("Tarvion.mdb.v1.bak"));
+  db::Pripojeni p;
+  EXPECT_FALSE(db::PripojitDatabazi(p, s.cesta));
+  EXPECT_TRUE(p.vadilaVerze());
+  EXPECT_TRUE(p.duvodNeotevreni().startsWith("Databázi verze 1 se nepodařilo převést na verzi 2: "))
+      << p.duvodNeotevreni().toStdString();
+  EXPECT_TRUE(p.duvodNeotevreni().endsWith(" Databáze zůstala beze změny."));
+  EXPECT_EQ(obsah(s.cesta), puvodni);
+}
+
+// A read-only file of the first program is read as it is: nothing is written, not even a copy.
+TEST(VerzeDatabaze, AReadOnlyOldDatabaseOpensForReadingUnchanged) {
+  StaraDatabaze s;
+  const QByteArray puvodni = obsah(s.cesta);
+  ASSERT_TRUE(QFile::setPermissions(s.cesta, QFile::ReadOwner | QFile::ReadGroup));
+  db::Pripojeni p;
+  ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
+  EXPECT_TRUE(p.jenProCteni());
+  EXPECT_EQ(p.verze(), 1);
+  db::Prikaz dotaz(p.spojeni(), "SELECT Nazev1 FROM Faktura WHERE Cislo = ?", {"FA20170001"});
+  ASSERT_TRUE(dotaz.dalsi());
+  EXPECT_EQ(dotaz.hodnota(0).toString(), "O'Brien s.r.o.");
+  p.zavri();
+  QFile::setPermissions(s.cesta, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(obsah(s.cesta), puvodni);
+  EXPECT_FALSE(QFileInfo::exists(s.zaloha));
+}
+
+// The upgrade killed in the middle, with its changes already spilled into the file: the next
+// opening finds the old version whole (the engine's journal undoes the rest) and the copy.
+TEST(VerzeDatabaze, AProcessKilledDuringTheUpgradeLeavesTheOldVersionAndTheCopy) {
+  StaraDatabaze s;
+  const QByteArray puvodni = obsah(s.cesta);
+  const QStringList predtim = vypis(s.cesta);
+  int trubka[2];
+  ASSERT_EQ(pipe(trubka), 0);
+  const pid_t dite = fork();
+  ASSERT_GE(dite, 0);
+  if (dite == 0) {
+    close(trubka[0]);
+    db::Pripojeni p;
+    if (!p.otevri(s.cesta)) _exit(2);
+    std::vector<db::KrokSchematu> kroky = db::KrokySchematu();
+    kroky.push_back({2, [&](db::Pripojeni& q) {
+                       // A small cache makes the engine write pages into the file before commit.
+                       q.proved("PRAGMA cache_size = 5");
+                       q.proved("CREATE TABLE Velka (T TEXT)");
+                       for (int i = 0; i < 400; ++i)
+                         q.proved("INSERT INTO Velka VALUES (?)", {QString(2000, QChar('x'))});
+                       if (write(trubka[1], "x", 1) != 1) _exit(3);
+                       for (;;) pause();
+                     }});
+    db::UpgradujDatabazi(p, s.cesta, kroky, nullptr);
+    _exit(4);
+  }
+  close(trubka[1]);
+  char znak = 0;
+  const bool zapsano = read(trubka[0], &znak, 1) == 1;
+  close(trubka[0]);
+  kill(dite, SIGKILL);
+  int stav = 0;
+  waitpid(dite, &stav, 0);
+  ASSERT_TRUE(zapsano) << "the child ended before its step";
+  ASSERT_TRUE(WIFSIGNALED(stav));
+  EXPECT_TRUE(QFileInfo::exists(s.cesta + "-journal"));
+  EXPECT_NE(obsah(s.cesta), puvodni) << "nothing reached the file before the kill";
+  EXPECT_EQ(obsah(s.zaloha), puvodni);
+
+  // Opened as at start, short of the upgrade: the engine rolls the journal back.
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(p.otevri(s.cesta)) << p.duvodNeotevreni().toStdString();
+    EXPECT_EQ(p.verze(), 1);
+  }
+  EXPECT_FALSE(QFileInfo::exists(s.cesta + "-journal"));
+  EXPECT_EQ(vypis(s.cesta), predtim);
+  EXPECT_EQ(userVersion(s.cesta), 0);
+  EXPECT_EQ(jednaHodnota(s.cesta, "PRAGMA integrity_check"), "ok");
+
+  // The next start upgrades it.
+  db::Pripojeni p;
+  ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
+  EXPECT_EQ(p.verze(), db::kVerzeSchematu);
+  p.zavri();
+  EXPECT_EQ(obsah(s.zaloha), puvodni);
+}
+
+// The upgraded file stays an ordinary SQLite database.
+TEST(VerzeDatabaze, TheStockShellReadsAndWritesAnUpgradedFile) {
+  const QString shell = QStandardPaths::findExecutable("sqlite3");
+  if (shell.isEmpty()) GTEST_SKIP() << "sqlite3 shell not installed";
+  StaraDatabaze s;
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta));
+  }
+  QProcess proces;
+  proces.start(shell, {s.cesta,
+                       "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky) VALUES (1, 'y'); "
+                       "SELECT COUNT(*) FROM Polozky WHERE Id_Faktura = 1; "
+                       "SELECT Verze FROM Verze; PRAGMA user_version; PRAGMA integrity_check;"});
+  ASSERT_TRUE(proces.waitForFinished());
+  EXPECT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(proces.readAllStandardOutput()), "3\n2\n2\nok\n");
+}
+
+}  // namespace
