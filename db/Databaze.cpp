@@ -159,9 +159,15 @@ bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
 
 bool PripojitDatabazi(Pripojeni& pripojeni, const QString& cesta) {
   if (!pripojeni.otevri(cesta)) return false;
+  int verze = 0;
+  try {
+    verze = pripojeni.verze();
+  } catch (const ChybaDatabaze& chyba) {
+    pripojeni.odmitniVerzi(chyba.text());
+    return false;
+  }
   // A read-only file stays as it is: every version so far reads the same.
-  if (pripojeni.verze() >= kVerzeSchematu || pripojeni.jenProCteni()) return true;
-  const int verze = pripojeni.verze();
+  if (verze >= kVerzeSchematu || pripojeni.jenProCteni()) return true;
   QString duvod;
   if (UpgradujDatabazi(pripojeni, cesta, KrokySchematu(), &duvod)) return true;
   pripojeni.odmitniVerzi(QString("Databázi verze %1 se nepodařilo převést na verzi %2: %3 "
