@@ -99,7 +99,7 @@ int userVersion(Pripojeni& pripojeni) {
 
 const std::vector<KrokSchematu>& KrokySchematu() {
   static const std::vector<KrokSchematu> kroky{
-      // 1 -> 2: the items' index (missing in some early files) and the table of versions.
+      // 1 -> 2: the table of versions; the items' index, should a file lack it.
       {1,
        [](Pripojeni& p) {
          p.proved("CREATE INDEX IF NOT EXISTS Polozky_Id_Faktura ON Polozky (Id_Faktura)");
@@ -120,10 +120,19 @@ bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
   int cil = 0;
   for (const KrokSchematu& k : kroky) cil = std::max(cil, k.zVerze + 1);
   try {
+    // A file another tool switched to WAL keeps recent rows beside it: they go into the file
+    // first, so that the copy of the file alone is the whole database.
+    const QString wal = cesta + "-wal";
+    if (QFileInfo(wal).size() > 0) {
+      Prikaz prevod(pripojeni.spojeni(), "PRAGMA wal_checkpoint(TRUNCATE)", {});
+      if (prevod.dalsi() && prevod.hodnota(0).toInt() != 0)
+        throw ChybaDatabaze("Databázi právě používá jiný program.");
+    }
     // Taken before the copy: no other program writes between the copy and the commit.
     Transakce transakce(pripojeni);
     const int verze = VerzeZUserVersion(userVersion(pripojeni));
     if (verze >= cil) return true;
+    if (QFileInfo(wal).size() > 0) throw ChybaDatabaze("Databázi právě používá jiný program.");
 
     // Nothing is written yet, so the file on disk is the old version whole.
     QFile soubor(cesta);

@@ -431,6 +431,35 @@ TEST(VerzeDatabaze, AProcessKilledDuringTheUpgradeLeavesTheOldVersionAndTheCopy)
   EXPECT_EQ(obsah(s.zaloha), puvodni);
 }
 
+// A file switched to WAL by another tool, with rows still in its log while that tool stays
+// connected: the copy is still the whole database.
+TEST(VerzeDatabaze, TheCopyOfAFileInWalModeHoldsTheRowsOfItsLog) {
+  StaraDatabaze s;
+  sqlite3* jiny = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s.cesta).constData(), &jiny, SQLITE_OPEN_READWRITE,
+                            nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(jiny,
+                         "PRAGMA journal_mode = WAL; INSERT INTO Faktura (Cislo, Castka) "
+                         "VALUES ('FA20190001', 7)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_GT(QFileInfo(s.cesta + "-wal").size(), 0);
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
+    EXPECT_EQ(p.verze(), db::kVerzeSchematu);
+  }
+  sqlite3_close(jiny);
+  // The copy alone, without any log beside it.
+  QTemporaryDir jinde;
+  const QString kopie = jinde.filePath("kopie.mdb");
+  ASSERT_TRUE(QFile::copy(s.zaloha, kopie));
+  EXPECT_EQ(jednaHodnota(kopie, "SELECT Castka FROM Faktura WHERE Cislo = 'FA20190001'"), "7");
+  EXPECT_EQ(userVersion(kopie), 0);
+  EXPECT_EQ(userVersion(s.cesta), db::kVerzeSchematu);
+}
+
 // The upgraded file stays an ordinary SQLite database.
 TEST(VerzeDatabaze, TheStockShellReadsAndWritesAnUpgradedFile) {
   const QString shell = QStandardPaths::findExecutable("sqlite3");
