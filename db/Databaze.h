@@ -1,5 +1,6 @@
 #pragma once
-// The database file beside the program: created empty when missing, then connected.
+// The database file beside the program: created empty when missing, upgraded when older, then
+// connected.
 #include <QString>
 #include <functional>
 #include <vector>
