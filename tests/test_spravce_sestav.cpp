@@ -20,7 +20,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,8 +28,7 @@
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "documents/PozadavekSestavy.h"
-#include "documents/PrijmovyDoklad.h"
-#include "documents/VariantyDokladu.h"
+#include "documents/SablonySpravce.h"
 #include "report/Sestava.h"
 #include "settings/Nastaveni.h"
 #include "tests/DocasnaDatabaze.h"
@@ -761,22 +759,9 @@ TEST_F(SeSpravcem, TheCaptionsAreNotClipped) {
 // What the main program hands the manager: for each bundled template the request its print
 // command builds, from the documents' own functions, over an invoice of the year.
 QString PozadavkySpravce(const TNastaveni& n, db::Pripojeni& pripojeni, int idFaktury) {
-  db::DataSet h(pripojeni);
-  h.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {idFaktury});
-  h.otevri();
   QString pozadavek = PozadavekSestavy(n, {}, u8("Správce sestav"), u8("Správce sestav"), -1);
-  QSet<QString> hotove;
-  for (int typ = 0; typ < 4; ++typ) {
-    for (int kod : {1, 2, 3, 4, 6, 10}) {
-      const auto v = NajdiVariantuDokladu(kod, n.Platce, typ);
-      if (!v || hotove.contains(v->soubor)) continue;
-      hotove.insert(v->soubor);
-      PridejPozadavekSablony(pozadavek, v->soubor, PozadavekDokladu(n, pripojeni, *v, h));
-    }
-  }
-  PridejPozadavekSablony(pozadavek, "PrijmovyDoklad.fr3", PozadavekPrijmovehoDokladu(n, h));
-  PridejPozadavekSablony(pozadavek, "Prehled01.fr3",
-                         PozadavekSestavy(n, {}, "Prehled01", u8("Přehled faktur"), -1));
+  for (const SablonaSPozadavkem& s : PozadavkyDodanychSablon(n, pripojeni, idFaktury))
+    PridejPozadavekSablony(pozadavek, s.soubor, s.pozadavek);
   return pozadavek;
 }
 

@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -33,6 +32,7 @@
 #include "db/Databaze.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
+#include "documents/SablonySpravce.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
 #include "tiskmod/Pozadavek.h"
@@ -801,36 +801,13 @@ void THlavni::Akce_PrehledyExecute() {
   SpustitSestavu("Prehled01.fr3", PozadavekSestavy({}, "Prehled01", "Přehled faktur", -1), {});
 }
 
-// The manager lists every template of "Ses"; editing is allowed as in the print window. Each
-// bundled template gets the values its print command would pass, from the newest invoice of
-// the year (or of any year), so that its preview shows a real document; with no invoice at
-// all, an empty one whose title says it is only a sample.
+// The manager lists every template of "Ses"; editing is allowed as in the print window. The
+// bundled templates get their print commands' requests over the year's newest invoice.
 void THlavni::Akce_SpravceSestavExecute() {
   QString pozadavek = PozadavekSestavy({}, "Správce sestav", "Správce sestav", -1);
-  const int idFaktury = Faktury.NejnovejsiFaktura(Nastaveni.AktualniRok);
-  db::DataSet hlavicka(Spojeni);
-  hlavicka.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {idFaktury});
-  hlavicka.otevri();
-  const auto pridej = [idFaktury](QString& pozadavek, const QString& soubor,
-                                  const QString& vlastni) {
-    QStringList tokeny = RozdelPozadavek(vlastni);
-    for (qsizetype i = 0; idFaktury == 0 && i + 1 < tokeny.size(); i += 2)
-      if (tokeny[i] == "SestavaNadpis") tokeny[i + 1] = "UKÁZKA bez faktury – " + tokeny[i + 1];
-    ::PridejPozadavekSablony(pozadavek, soubor, tokeny.join(u'|'));
-  };
-  QSet<QString> hotove;
-  for (int predloha = 0; predloha < 4; ++predloha) {
-    for (int kod : {1, 2, 3, 4, 6, 10}) {
-      const auto varianta = NajdiVariantuDokladu(kod, Nastaveni.Platce, predloha);
-      if (!varianta || hotove.contains(varianta->soubor)) continue;
-      hotove.insert(varianta->soubor);
-      pridej(pozadavek, varianta->soubor,
-             PozadavekDokladu(Nastaveni, Spojeni, *varianta, hlavicka));
-    }
-  }
-  pridej(pozadavek, "PrijmovyDoklad.fr3", PozadavekPrijmovehoDokladu(Nastaveni, hlavicka));
-  PridejPozadavekSablony(pozadavek, "Prehled01.fr3",
-                         PozadavekSestavy({}, "Prehled01", "Přehled faktur", -1));
+  for (const SablonaSPozadavkem& s : PozadavkyDodanychSablon(
+           Nastaveni, Spojeni, Faktury.NejnovejsiFaktura(Nastaveni.AktualniRok)))
+    PridejPozadavekSablony(pozadavek, s.soubor, s.pozadavek);
   SestavaUNI(this, u"", reinterpret_cast<const char16_t*>(pozadavek.utf16()), -1, 0,
              db::doModulu(Spojeni));
 }
