@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -42,15 +41,13 @@ bool ZalozitDatabazi(const QString& cesta) {
   const QString skript = SablonaDatabaze();
   if (skript.isEmpty()) return false;
 
-  QTemporaryFile docasny(cesta + kDocasnaPripona + "XXXXXX");
-  if (!docasny.open()) return false;
-  const QString docasnaCesta = docasny.fileName();
-  docasny.close();
-
+  // Made whole beside the path and only then put in place, as every file the program saves.
+  ZapisSouboru soubor(cesta);
+  if (!soubor.otevri()) return false;
   bool hotovo = false;
   {
     sqlite3* spojeni = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(docasnaCesta).constData(), &spojeni,
+    if (sqlite3_open_v2(QFile::encodeName(soubor.docasnaCesta()).constData(), &spojeni,
                         SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
       const QByteArray sql = skript.toUtf8();
       hotovo = sqlite3_exec(spojeni, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -66,26 +63,22 @@ bool ZalozitDatabazi(const QString& cesta) {
     }
     hotovo = sqlite3_close(spojeni) == SQLITE_OK && hotovo;
   }
-  if (!hotovo) return false;
-  docasny.setAutoRemove(false);
-  if (std::rename(QFile::encodeName(docasnaCesta).constData(),
-                  QFile::encodeName(cesta).constData()) != 0) {
-    QFile::remove(docasnaCesta);
-    return false;
-  }
-  return true;
+  return hotovo && soubor.dokonci();
 }
 
 void UklidPoZalozeni(const QString& cesta) {
   const QFileInfo cil(cesta);
-  const QRegularExpression nas("^" + QRegularExpression::escape(cil.fileName()) +
-                               QRegularExpression::escape(kDocasnaPripona) +
-                               "[A-Za-z0-9]{6}(-journal|-wal|-shm)?$");
   QDir slozka = cil.absoluteDir();
-  const QStringList jmena =
-      slozka.entryList({cil.fileName() + kDocasnaPripona + "*"}, QDir::Files | QDir::Hidden);
-  for (const QString& jmeno : jmena)
-    if (nas.match(jmeno).hasMatch()) slozka.remove(jmeno);
+  UklidNedokoncene(slozka.path());
+  // Older versions made the database under "NAME.zakladani-XXXXXX"; the engine's journal of
+  // either temporary stays behind it.
+  const QString jmeno = QRegularExpression::escape(cil.fileName());
+  const QRegularExpression nas("^(" + jmeno + QRegularExpression::escape(kDocasnaPripona) +
+                               "[A-Za-z0-9]{6}(-journal|-wal|-shm)?|\\." + jmeno +
+                               "\\.tarvion-[A-Za-z0-9]{6}(-journal|-wal|-shm))$");
+  const QStringList jmena = slozka.entryList(QDir::Files | QDir::Hidden);
+  for (const QString& j : jmena)
+    if (nas.match(j).hasMatch()) slozka.remove(j);
 }
 
 namespace {

@@ -296,7 +296,8 @@ TEST(Databaze, LeftoversOfAnInterruptedCreationAreClearedAndNothingElse) {
   QTemporaryDir slozka;
   const QString cesta = slozka.filePath("Tarvion.mdb");
   const QStringList nase = {"Tarvion.mdb.zakladani-a1B2c3", "Tarvion.mdb.zakladani-a1B2c3-journal",
-                            "Tarvion.mdb.zakladani-Zz9900-wal"};
+                            "Tarvion.mdb.zakladani-Zz9900-wal", ".Tarvion.mdb.tarvion-q1W2e3",
+                            ".Tarvion.mdb.tarvion-q1W2e3-journal"};
   const QStringList cizi = {"Tarvion.mdb.backup", "Tarvion.mdb.zakladani-abc",
                             "Tarvion.mdb.zakladani-a1B2c3.txt", "Jiny.mdb.zakladani-a1B2c3",
                             "Tarvion.mdb"};
