@@ -70,18 +70,14 @@ QLabel* tucnyPopisek(const QString& nazev, QWidget* rodic) {
   return l;
 }
 
-// Alt+letter belongs to the menu bar; a button with the same letter would take it away.
-QString BezMnemoniky(QString text) {
-  return text.replace("&&", "\x01").remove(u'&').replace(u'\x01', u'&');
-}
-
 // A button that follows its command: caption (unless given its own), hint and enabled state.
 QPushButton* tlacitkoAkce(QAction* akce, QWidget* rodic, const QString& nazev,
                           const QString& vlastniTitulek = {}) {
   auto* t = new QPushButton(rodic);
   t->setObjectName(nazev);
   auto sladit = [t, akce, vlastniTitulek] {
-    t->setText(vlastniTitulek.isEmpty() ? BezMnemoniky(akce->text()) : vlastniTitulek);
+    // Without the menu's mnemonic, which the button would take from the menu bar.
+    t->setText(vlastniTitulek.isEmpty() ? akce->iconText() : vlastniTitulek);
     t->setToolTip(akce->toolTip());
     t->setStatusTip(akce->statusTip());
     t->setEnabled(akce->isEnabled());
@@ -996,8 +992,7 @@ void THlavni::VybratVzor(int tag) {
   if (!NaplnitMenuRoku(PMenu_Rok, tag, [this](QAction* a) { VyberVzor(a); })) return;
   // Beside the pressed button, where the eye already is.
   QPushButton* tlacitko = tag == 2 ? Tl_VybratOdberatele : Tl_VybratVzorFaktury;
-  PMenu_Rok->popup(tlacitko->mapToGlobal(QPoint(tlacitko->width(), 0)),
-                   PMenu_Rok->actions().value(0));
+  PMenu_Rok->popup(tlacitko->mapToGlobal(QPoint(tlacitko->width(), 0)));
   PMenu_Rok->setActiveAction(PMenu_Rok->actions().value(0));
 }
 
