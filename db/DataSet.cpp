@@ -76,7 +76,7 @@ void DataSet::nastavSql(const QString& sqlJet, const QVariantList& parametry) {
 
 void DataSet::otevri() {
   if (jeOtevreny()) zavri();
-  Prikaz p(pripojeni_.spojeni(), sql_, parametry_);
+  Prikaz p(pripojeni_, sql_, parametry_);
   std::vector<Pole> pole;
   for (int i = 0; i < p.pocetSloupcu(); ++i)
     pole.push_back(popisSloupce(p.jmenoSloupce(i), p.deklarovanyTyp(i)));

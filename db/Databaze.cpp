@@ -84,7 +84,7 @@ void UklidPoZalozeni(const QString& cesta) {
 namespace {
 
 int userVersion(Pripojeni& pripojeni) {
-  Prikaz p(pripojeni.spojeni(), "PRAGMA user_version", {});
+  Prikaz p(pripojeni, "PRAGMA user_version", {});
   return p.dalsi() ? p.hodnota(0).toInt() : 0;
 }
 
@@ -117,7 +117,7 @@ bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
     // first, so that the copy of the file alone is the whole database.
     const QString wal = cesta + "-wal";
     if (QFileInfo(wal).size() > 0) {
-      Prikaz prevod(pripojeni.spojeni(), "PRAGMA wal_checkpoint(TRUNCATE)", {});
+      Prikaz prevod(pripojeni, "PRAGMA wal_checkpoint(TRUNCATE)", {});
       if (prevod.dalsi() && prevod.hodnota(0).toInt() != 0)
         throw ChybaDatabaze("Databázi právě používá jiný program.");
     }

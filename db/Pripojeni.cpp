@@ -170,6 +170,9 @@ Prikaz::Prikaz(sqlite3* spojeni, const QString& sqlJet, const QVariantList& para
   for (int i = 0; i < parametry.size(); ++i) navazHodnotu(prikaz_, i + 1, parametry[i]);
 }
 
+Prikaz::Prikaz(Pripojeni& pripojeni, const QString& sqlJet, const QVariantList& parametry)
+    : Prikaz(pripojeni.spojeni(), sqlJet, parametry) {}
+
 Prikaz::~Prikaz() { sqlite3_finalize(prikaz_); }
 
 bool Prikaz::dalsi() {

@@ -25,9 +25,12 @@ class ChybaDatabaze : public Chyba {
   using Chyba::Chyba;
 };
 
+class Pripojeni;
+
 // A prepared statement, finalized when it goes out of scope.
 class Prikaz {
  public:
+  Prikaz(Pripojeni& pripojeni, const QString& sqlJet, const QVariantList& parametry);
   Prikaz(sqlite3* spojeni, const QString& sqlJet, const QVariantList& parametry);
   ~Prikaz();
   Prikaz(const Prikaz&) = delete;

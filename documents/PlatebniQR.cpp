@@ -70,7 +70,7 @@ QString PlatebniQR(const TNastaveni& n, const QVariant& castka, const QVariant& 
 
 QString ZpravaProPrijemce(db::Pripojeni& pripojeni, int idFaktury) {
   if (idFaktury <= 0) return {};
-  db::Prikaz p(pripojeni.spojeni(),
+  db::Prikaz p(pripojeni,
                "SELECT OznaceniDodavky FROM Polozky WHERE (Id_Faktura = ?) AND (Kod = 'MSG' "
                "COLLATE NOCASE) ORDER BY Id",
                {idFaktury});

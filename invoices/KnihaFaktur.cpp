@@ -11,7 +11,7 @@
 KnihaFaktur::KnihaFaktur(db::Pripojeni& pripojeni) : pripojeni_(pripojeni) {}
 
 QVariant KnihaFaktur::jednaHodnota(const QString& sql, const QVariantList& parametry) {
-  db::Prikaz prikaz(pripojeni_.spojeni(), sql, parametry);
+  db::Prikaz prikaz(pripojeni_, sql, parametry);
   return prikaz.dalsi() ? prikaz.hodnota(0) : QVariant();
 }
 
@@ -66,7 +66,7 @@ QString KnihaFaktur::CisloFaktury(int id) {
 }
 
 QStringList KnihaFaktur::SeznamRoku() {
-  db::Prikaz prikaz(pripojeni_.spojeni(),
+  db::Prikaz prikaz(pripojeni_,
                     "SELECT F.Rok FROM ( SELECT DISTINCT " + db::kRokCisla +
                         " AS Rok FROM Faktura ) AS F  ORDER BY Rok ASC",
                     {});

@@ -8,7 +8,7 @@
 
 std::vector<TZaznam> NactiZaznamy(db::Pripojeni& pripojeni, const QString& rok) {
   // By Id, so that "the first met" is the oldest item, the same on every run and engine.
-  db::Prikaz prikaz(pripojeni.spojeni(),
+  db::Prikaz prikaz(pripojeni,
                     "SELECT Id, Kod, OznaceniDodavky, MerJednotka, CenaMJ, SazbaDPH, PouzeText "
                     "FROM Polozky WHERE Id_Faktura IN (SELECT Id FROM Faktura WHERE " +
                         db::kRokCisla + " = ?) ORDER BY Polozky.Id",

@@ -62,7 +62,7 @@ SouhrnDPH SpocitejSouhrnDPH(const std::vector<CastkyPolozky>& polozky, bool plat
 }
 
 SouhrnDPH SouhrnDPHFaktury(db::Pripojeni& pripojeni, int idFaktury, bool platce) {
-  db::Prikaz prikaz(pripojeni.spojeni(),
+  db::Prikaz prikaz(pripojeni,
                     "SELECT SazbaDPH, CenaBezDPH, DPH, CenaCelkem, PouzeText FROM Polozky "
                     "WHERE Id_Faktura = ? ORDER BY Id",
                     {idFaktury});

@@ -71,11 +71,11 @@ Polozka polozka(const db::Prikaz& p) {
 std::optional<Faktura> NactiFakturu(db::Pripojeni& pripojeni, int idFaktury) {
   // The header's statement stays open while the items are read: both come from one state
   // of the database.
-  db::Prikaz h(pripojeni.spojeni(), "SELECT " + kSloupceFaktury + " FROM Faktura WHERE Id = ?",
+  db::Prikaz h(pripojeni, "SELECT " + kSloupceFaktury + " FROM Faktura WHERE Id = ?",
                {idFaktury});
   if (!h.dalsi()) return std::nullopt;
   Faktura f = hlavicka(h);
-  db::Prikaz p(pripojeni.spojeni(),
+  db::Prikaz p(pripojeni,
                "SELECT " + kSloupcePolozky + " FROM Polozky WHERE Id_Faktura = ? ORDER BY Id",
                {idFaktury});
   while (p.dalsi()) f.polozky.push_back(polozka(p));
@@ -86,7 +86,7 @@ int IdFakturyPodleCisla(db::Pripojeni& pripojeni, const QString& cislo) {
   const bool jenAscii =
       std::all_of(cislo.begin(), cislo.end(), [](QChar c) { return c.unicode() < 0x80; });
   // The column ignores the case of ASCII letters only; Czech ones need the slower scan.
-  db::Prikaz p(pripojeni.spojeni(),
+  db::Prikaz p(pripojeni,
                jenAscii ? QStringLiteral("SELECT Id FROM Faktura WHERE Cislo = ?")
                         : QStringLiteral("SELECT Id FROM Faktura WHERE PismenaBezVelikosti(Cislo) "
                                          "= PismenaBezVelikosti(?)"),
@@ -97,7 +97,7 @@ int IdFakturyPodleCisla(db::Pripojeni& pripojeni, const QString& cislo) {
 CteniRoku::CteniRoku(db::Pripojeni& pripojeni, int rok) {
   const QString r = QString::number(rok);
   hlavicky_ = std::make_unique<db::Prikaz>(
-      pripojeni.spojeni(),
+      pripojeni,
       "SELECT " + kSloupceFaktury + " FROM Faktura WHERE " + db::kRokCisla + " = ? ORDER BY Id",
       QVariantList{r});
   // The first step begins the reading; the statements after it see the same state for as
@@ -106,11 +106,11 @@ CteniRoku::CteniRoku(db::Pripojeni& pripojeni, int rok) {
     hlavicky_.reset();
     return;
   }
-  db::Prikaz pocet(pripojeni.spojeni(),
+  db::Prikaz pocet(pripojeni,
                    "SELECT COUNT(*) FROM Faktura WHERE " + db::kRokCisla + " = ?", {r});
   pocet_ = pocet.dalsi() ? static_cast<int>(pocet.hodnota(0).toLongLong()) : 0;
   polozky_ =
-      std::make_unique<db::Prikaz>(pripojeni.spojeni(),
+      std::make_unique<db::Prikaz>(pripojeni,
                                    "SELECT " + kSloupcePolozky +
                                        " FROM Polozky WHERE Id_Faktura IN (SELECT Id FROM Faktura "
                                        "WHERE " +

@@ -70,7 +70,7 @@ std::vector<std::pair<int, QString>> JmenaRoku(db::Pripojeni& pripojeni, int rok
   std::vector<std::pair<int, QString>> jmena;
   JmenaSouboru nazvy;
   // By Id, as CteniRoku reads them.
-  db::Prikaz p(pripojeni.spojeni(),
+  db::Prikaz p(pripojeni,
                "SELECT Id, Cislo FROM Faktura WHERE " + db::kRokCisla + " = ? ORDER BY Id",
                {QString::number(rok)});
   while (p.dalsi()) {

@@ -39,7 +39,7 @@ struct Faktura {
 
 std::vector<Faktura> fakturyRoku(db::Pripojeni& pripojeni, int rok) {
   std::vector<Faktura> f;
-  db::Prikaz p(pripojeni.spojeni(),
+  db::Prikaz p(pripojeni,
                "SELECT Id, Cislo FROM Faktura WHERE " + db::kRokCisla + " = ? ORDER BY Cislo, Id",
                {QString::number(rok)});
   while (p.dalsi()) f.push_back({int(p.hodnota(0).toLongLong()), p.hodnota(1).toString()});

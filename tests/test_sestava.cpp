@@ -107,7 +107,7 @@ struct Faktury : DocasnaDatabaze {
     return ceny;
   }
   qint64 polozkyCelkem() {
-    db::Prikaz p(pripojeni.spojeni(), QStringLiteral("SELECT COUNT(*) FROM Polozky"), {});
+    db::Prikaz p(pripojeni, QStringLiteral("SELECT COUNT(*) FROM Polozky"), {});
     p.dalsi();
     return p.hodnota(0).toLongLong();
   }

@@ -42,7 +42,7 @@ TEST_P(SlozkaBezOknaVeVerzi, OpensTheDatabaseOfEachVersionAsTheWindowDoes) {
     } else {
       ASSERT_EQ(chyba, "");
       EXPECT_EQ(o.spojeni.verze(), s.verzePo);
-      db::Prikaz dotaz(o.spojeni.spojeni(), "SELECT Nazev1 FROM Faktura", {});
+      db::Prikaz dotaz(o.spojeni, "SELECT Nazev1 FROM Faktura", {});
       ASSERT_TRUE(dotaz.dalsi());
       EXPECT_EQ(dotaz.hodnota(0).toString(), "Alfa");
     }

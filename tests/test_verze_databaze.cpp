@@ -363,7 +363,7 @@ TEST(VerzeDatabaze, AReadOnlyOldDatabaseOpensForReadingUnchanged) {
   ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
   EXPECT_TRUE(p.jenProCteni());
   EXPECT_EQ(p.verze(), 1);
-  db::Prikaz dotaz(p.spojeni(), "SELECT Nazev1 FROM Faktura WHERE Cislo = ?", {"FA20170001"});
+  db::Prikaz dotaz(p, "SELECT Nazev1 FROM Faktura WHERE Cislo = ?", {"FA20170001"});
   ASSERT_TRUE(dotaz.dalsi());
   EXPECT_EQ(dotaz.hodnota(0).toString(), "O'Brien s.r.o.");
   p.zavri();

@@ -72,7 +72,7 @@ void zkontroluj(const QString& cesta, int kolo, Vysledky& v) {
     return;
   }
   {
-    db::Prikaz integrita(p.spojeni(), "PRAGMA integrity_check", {});
+    db::Prikaz integrita(p, "PRAGMA integrity_check", {});
     QStringList radky;
     while (integrita.dalsi()) radky << integrita.hodnota(0).toString();
     if (radky != QStringList{"ok"}) {
@@ -91,7 +91,7 @@ void zkontroluj(const QString& cesta, int kolo, Vysledky& v) {
   QHash<qint64, Faktura> faktury;
   QSet<QString> cisla;
   {
-    db::Prikaz f(p.spojeni(), "SELECT Id, Cislo, FormaUhrady, Castka FROM Faktura", {});
+    db::Prikaz f(p, "SELECT Id, Cislo, FormaUhrady, Castka FROM Faktura", {});
     while (f.dalsi()) {
       Faktura& z = faktury[f.hodnota(0).toLongLong()];
       z.cislo = f.hodnota(1).toString();
@@ -102,7 +102,7 @@ void zkontroluj(const QString& cesta, int kolo, Vysledky& v) {
   }
   int bezFaktury = 0;
   {
-    db::Prikaz pol(p.spojeni(), "SELECT Id_Faktura, CenaCelkem FROM Polozky", {});
+    db::Prikaz pol(p, "SELECT Id_Faktura, CenaCelkem FROM Polozky", {});
     while (pol.dalsi()) {
       const auto it = faktury.find(pol.hodnota(0).toLongLong());
       if (it == faktury.end()) {
