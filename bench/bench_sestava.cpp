@@ -31,7 +31,7 @@ struct DataFaktur {
 
   qint64 zaloz(int radku) {
     db::Transakce t(pripojeni);
-    pripojeni.proved(
+    const qint64 id = pripojeni.vloz(
         QStringLiteral(
             "INSERT INTO Faktura (Cislo, VariabilniSymbol, Nazev1, UliceCislo, PSC, Mesto, IC, "
             "DIC, "
@@ -40,7 +40,6 @@ struct DataFaktur {
             "'Odběratel a.s.', 'Brněnská 5', '602 00', 'Brno', '87654321', 'CZ87654321', "
             "'2024-03-05', '2024-03-05', '2024-03-19', 'CZK')"),
         {radku});
-    const qint64 id = pripojeni.posledniVlozeneId();
     const int sazby[] = {21, 12, 0};
     double celkem = 0;
     for (int i = 0; i < radku; ++i) {

@@ -1,7 +1,6 @@
 // The item picker over a busy year: 100,000 items of 10,000 invoices with about 20,000
 // descriptions, some written in capitals, beside a smaller year it must leave out.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,44 +41,29 @@ struct RokPolozek {
     static const char* const slova[] = {
         "Oprava čerpadla",   "Montáž rozvaděče", "Řezání profilů",  "Šroub M8 pozinkovaný",
         "Doprava materiálu", "Údržba kotle",     "Kabel CYKY 3x2,5"};
-    sqlite3* s = spojeni.spojeni();
     db::Transakce transakce(spojeni);
-    sqlite3_stmt* faktura = nullptr;
-    sqlite3_prepare_v2(s, "INSERT INTO Faktura (Cislo) VALUES (?)", -1, &faktura, nullptr);
-    sqlite3_stmt* polozka = nullptr;
-    sqlite3_prepare_v2(s,
+    db::Prikaz polozka(spojeni,
                        "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, "
                        "PocetMJ, CenaMJ, SazbaDPH, PouzeText) VALUES (?, ?, ?, 'ks', 1, ?, 21, 0)",
-                       -1, &polozka, nullptr);
-    const auto text = [](sqlite3_stmt* p, int i, const QString& t) {
-      const QByteArray b = t.toUtf8();
-      sqlite3_bind_text(p, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
+                       {});
     std::mt19937 nahoda(7);
     std::uniform_int_distribution<int> popis(0, kPopisu - 1);
     std::uniform_int_distribution<int> velkymi(0, 3);
     for (const auto& [rok, faktur] : {std::pair{2019, 2000}, std::pair{2020, 10000}}) {
       for (int i = 1; i <= faktur; ++i) {
-        text(faktura, 1, QString("FA%1%2").arg(rok).arg(i % 10000, 4, 10, QChar('0')));
-        if (sqlite3_step(faktura) != SQLITE_DONE) std::abort();
-        sqlite3_reset(faktura);
-        const qint64 id = sqlite3_last_insert_rowid(s);
+        const qint64 id =
+            spojeni.vloz("INSERT INTO Faktura (Cislo) VALUES (?)",
+                         {QString("FA%1%2").arg(rok).arg(i % 10000, 4, 10, QChar('0'))});
         for (int k = 0; k < 10; ++k) {
           const int d = popis(nahoda);
           QString oznaceni = QString("%1 %2").arg(QString::fromUtf8(slova[d % 7])).arg(d);
           // The same description typed in capitals is the same row.
           if (velkymi(nahoda) == 0) oznaceni = oznaceni.toUpper();
-          sqlite3_bind_int64(polozka, 1, id);
-          text(polozka, 2, QString("K%1").arg(d, 5, 10, QChar('0')));
-          text(polozka, 3, oznaceni);
-          sqlite3_bind_double(polozka, 4, 10 + d / 100.0);
-          if (sqlite3_step(polozka) != SQLITE_DONE) std::abort();
-          sqlite3_reset(polozka);
+          polozka.znovu({id, QString("K%1").arg(d, 5, 10, QChar('0')), oznaceni, 10 + d / 100.0});
+          if (polozka.dalsi()) std::abort();
         }
       }
     }
-    sqlite3_finalize(faktura);
-    sqlite3_finalize(polozka);
     transakce.potvrd();
   }
 };

@@ -306,15 +306,16 @@ void DataSet::uloz() {
                         hodnoty);
     }
   } else {
-    if (sloupce.isEmpty()) {
-      pripojeni_.proved("INSERT INTO " + tabulka_ + " DEFAULT VALUES");
-    } else {
+    QString vlozeni = "INSERT INTO " + tabulka_ + " DEFAULT VALUES";
+    if (!sloupce.isEmpty()) {
       const QString otazniky = QString("?, ").repeated(int(sloupce.size())).chopped(2);
-      pripojeni_.proved(
-          "INSERT INTO " + tabulka_ + " (" + sloupce.join(", ") + ") VALUES (" + otazniky + ")",
-          hodnoty);
+      vlozeni =
+          "INSERT INTO " + tabulka_ + " (" + sloupce.join(", ") + ") VALUES (" + otazniky + ")";
     }
-    if (id >= 0) radek[id] = QVariant(pripojeni_.posledniVlozeneId());
+    if (id >= 0)
+      radek[id] = QVariant(pripojeni_.vloz(vlozeni, hodnoty));
+    else
+      pripojeni_.proved(vlozeni, hodnoty);
   }
   puvodni_.clear();
   zmenene_.clear();

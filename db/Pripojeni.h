@@ -6,10 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "common/Chyba.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "db/Uloziste.h"
 
 // The connection as other modules (the report module) receive it across their C interface:
 // opaque, so they reach the database only through this layer.
@@ -19,35 +16,30 @@ typedef struct TarvionSpojeni TarvionSpojeni;
 
 namespace db {
 
-// An error of the database, with a text for the user.
-class ChybaDatabaze : public Chyba {
- public:
-  using Chyba::Chyba;
-};
-
 class Pripojeni;
 
-// A prepared statement, finalized when it goes out of scope.
+// A statement of the program (the Jet dialect) prepared on the connection, finalized when
+// it goes out of scope.
 class Prikaz {
  public:
   Prikaz(Pripojeni& pripojeni, const QString& sqlJet, const QVariantList& parametry);
-  Prikaz(sqlite3* spojeni, const QString& sqlJet, const QVariantList& parametry);
-  ~Prikaz();
   Prikaz(const Prikaz&) = delete;
   Prikaz& operator=(const Prikaz&) = delete;
 
   // Steps to the next row; false when there is none. Throws ChybaDatabaze.
-  bool dalsi();
-  int pocetSloupcu() const;
-  QString jmenoSloupce(int i) const;
+  bool dalsi() { return kurzor_->dalsi(); }
+  int pocetSloupcu() const { return kurzor_->pocetSloupcu(); }
+  QString jmenoSloupce(int i) const { return kurzor_->jmenoSloupce(i); }
   // The declared type of a table column ("VARCHAR(16)", "CURRENCY"); empty for expressions.
-  QString deklarovanyTyp(int i) const;
+  QString deklarovanyTyp(int i) const { return kurzor_->deklarovanyTyp(i); }
   // NULL, qint64, double or QString.
-  QVariant hodnota(int i) const;
+  QVariant hodnota(int i) const { return kurzor_->hodnota(i); }
+  // Runs again from the start with other parameters (many rows of one kind).
+  void znovu(const QVariantList& parametry) { kurzor_->znovu(parametry); }
+  Kurzor& kurzor() { return *kurzor_; }
 
  private:
-  sqlite3* spojeni_;
-  sqlite3_stmt* prikaz_ = nullptr;
+  std::unique_ptr<Kurzor> kurzor_;
 };
 
 class Pripojeni {
@@ -78,14 +70,18 @@ class Pripojeni {
   bool jeOtevreno() const { return spojeni_ != nullptr; }
   // The file could be opened for reading only (a write-protected file or folder).
   bool jenProCteni() const;
-  sqlite3* spojeni() const { return spojeni_; }
+  // The engine behind the connection. Throws ChybaDatabaze when it is closed.
+  Spojeni& spojeni() const;
+  const Dialekt& dialekt() const { return spojeni().dialekt(); }
 
   // A statement without rows. Throws ChybaDatabaze.
   void proved(const QString& sqlJet, const QVariantList& parametry = {});
-  qint64 posledniVlozeneId() const;
+  // An INSERT of one row into a table with an Id: the Id the insert itself gave the row,
+  // whoever else inserts at the same time. Throws ChybaDatabaze.
+  qint64 vloz(const QString& sqlJet, const QVariantList& parametry = {});
 
  private:
-  sqlite3* spojeni_ = nullptr;
+  std::unique_ptr<Spojeni> spojeni_;
   QString duvod_;
   bool zaneprazdnena_ = false;
   bool vadilaVerze_ = false;
@@ -112,10 +108,5 @@ inline TarvionSpojeni* doModulu(Pripojeni& pripojeni) {
 inline Pripojeni& zModulu(TarvionSpojeni* spojeni) {
   return *reinterpret_cast<Pripojeni*>(spojeni);
 }
-
-// The engine's error turned into a Czech sentence where we know it.
-QString textChyby(sqlite3* spojeni, int kod);
-// A value ready to bind: dates as "yyyy-mm-dd" text, flags as 0/1.
-void navazHodnotu(sqlite3_stmt* prikaz, int index, const QVariant& hodnota);
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Castka.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 #include "db/DataSet.h"
@@ -34,27 +35,27 @@ bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
       std::all_of(cislo.begin(), cislo.end(), [](QChar c) { return c.unicode() < 0x80; });
   // The index ignores the case of ASCII letters only. A number with other letters is rare
   // enough to afford a scan that folds the case of Czech ones as well.
+  const db::Dialekt& d = pripojeni_.dialekt();
   const QString sql = jenAscii ? "SELECT Count(*) AS Celkem FROM Faktura WHERE Cislo = ?"
-                               : "SELECT Count(*) AS Celkem FROM Faktura WHERE "
-                                 "PismenaBezVelikosti(Cislo) = PismenaBezVelikosti(?)";
+                               : "SELECT Count(*) AS Celkem FROM Faktura WHERE " +
+                                     d.bezVelikosti("Cislo") + " = " + d.bezVelikosti("?");
   return jednaHodnota(sql, {cislo}).toInt() > 0;
 }
 
-bool KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
+int KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
                               int dobaSplatnosti, QString* pricina) {
   const QDate dnes = Hodiny::dnes();
   try {
-    pripojeni_.proved(
+    return int(pripojeni_.vloz(
         "INSERT INTO Faktura (Cislo, FormaUhrady, DatumPlneni, DatumVystaveni, DatumSplatnosti, "
         "Mena, Castka) VALUES (?, ?, " +
             DatumSQL(dnes) + ", " + DatumSQL(dnes) + ", " + DatumSQL(dnes.addDays(dobaSplatnosti)) +
-            ", ?, 0);",
-        {cislo, formaUhrady, mena});
+            ", ?, 0)",
+        {cislo, formaUhrady, mena}));
   } catch (const Chyba& chyba) {
     if (pricina) *pricina = chyba.text();
-    return false;
+    return 0;
   }
-  return true;
 }
 
 int KnihaFaktur::PosledniIdFaktury() {
@@ -96,8 +97,11 @@ int KnihaFaktur::NejnovejsiFaktura(int rok) {
 double KnihaFaktur::SoucetPolozek(int idFaktury, const QString& sloupec) {
   // Only the three money columns are ever summed; the name is never the user's text.
   if (sloupec != "CenaBezDPH" && sloupec != "DPH" && sloupec != "CenaCelkem") return 0;
-  return db::naDesetitisiciny(
-      jednaHodnota("SELECT Sum(" + sloupec + ") AS SA FROM Polozky WHERE Id_Faktura = ?",
-                   {idFaktury})
-          .toDouble());
+  // Summed exactly, item by item, rather than in the engine's binary arithmetic.
+  db::Prikaz prikaz(pripojeni_, "SELECT " + sloupec + " FROM Polozky WHERE Id_Faktura = ?",
+                    {idFaktury});
+  Castka soucet;
+  while (prikaz.dalsi())
+    if (const auto c = Castka::zHodnoty(prikaz.hodnota(0).toDouble())) soucet += *c;
+  return soucet.hodnota();
 }

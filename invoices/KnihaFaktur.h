@@ -23,9 +23,9 @@ class KnihaFaktur {
   // A number is taken, letter case aside (Czech letters too).
   bool ExistujeCislo(const QString& cislo);
   // Inserts an invoice with today's dates, the due date dobaSplatnosti days on and a total
-  // of 0. False when the database refuses it (a duplicate, a too-long text, a full disk),
-  // with the engine's Czech message in pricina.
-  bool VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
+  // of 0, and returns its Id. 0 when the database refuses it (a duplicate, a too-long text, a
+  // full disk), with the engine's Czech message in pricina.
+  int VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
                    int dobaSplatnosti, QString* pricina = nullptr);
   int PosledniIdFaktury();
   // Empty when there is no such invoice.

@@ -1,16 +1,14 @@
 #include "report/Dotazy.h"
 
-#include <sqlite3.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "common/Format.h"
 #include "db/DataSet.h"
-#include "db/JetSql.h"
 #include "db/Pripojeni.h"
 #include "report/Sestava.h"
 
@@ -23,25 +21,15 @@ MezeDotazu& meze() {
   return m;
 }
 
-// The engine's instructions between two looks at the clock: often enough to stop within a
-// fraction of a second, rarely enough to cost nothing.
-constexpr int kKrokuMeziKontrolami = 10000;
-
-// Stops the statement (SQLITE_INTERRUPT) once its time is up.
-int hlidejCas(void* hodiny) {
-  const auto* h = static_cast<const QElapsedTimer*>(hodiny);
-  return h->elapsed() >= meze().milisekund ? 1 : 0;
-}
-
-// While a query runs, the connection's progress handler watches its time.
+// While a query runs, the connection stops it once its time is up.
 struct HlidaniCasu {
-  sqlite3* spojeni;
+  db::Spojeni& spojeni;
   QElapsedTimer hodiny;
-  explicit HlidaniCasu(sqlite3* s) : spojeni(s) {
+  explicit HlidaniCasu(db::Spojeni& s) : spojeni(s) {
     hodiny.start();
-    sqlite3_progress_handler(spojeni, kKrokuMeziKontrolami, hlidejCas, &hodiny);
+    spojeni.nastavPreruseni([this] { return vyprsel(); });
   }
-  ~HlidaniCasu() { sqlite3_progress_handler(spojeni, 0, nullptr, nullptr); }
+  ~HlidaniCasu() { spojeni.nastavPreruseni({}); }
   HlidaniCasu(const HlidaniCasu&) = delete;
   HlidaniCasu& operator=(const HlidaniCasu&) = delete;
   bool vyprsel() const { return hodiny.elapsed() >= meze().milisekund; }
@@ -56,57 +44,61 @@ QString sMezerami(qint64 n) {
 
 enum class Typ { Jiny, Penize, Datum, Logicky };
 
-Typ typSloupce(const char* deklarace) {
-  if (!deklarace) return Typ::Jiny;
-  const QByteArray t = QByteArray(deklarace).trimmed().toUpper();
-  if (t == "CURRENCY") return Typ::Penize;
-  if (t == "DATETIME" || t == "DATE") return Typ::Datum;
-  if (t == "BOOLEAN" || t == "BIT") return Typ::Logicky;
+Typ typSloupce(const QString& deklarace) {
+  const QString t = deklarace.trimmed().toUpper();
+  if (t == u"CURRENCY") return Typ::Penize;
+  if (t == u"DATETIME" || t == u"DATE") return Typ::Datum;
+  if (t == u"BOOLEAN" || t == u"BIT") return Typ::Logicky;
   return Typ::Jiny;
 }
 
-int cislice(const char* t, int od, int pocet) {
+int cislice(QStringView t, int od, int pocet) {
   int v = 0;
   for (int i = od; i < od + pocet; ++i) {
-    if (t[i] < '0' || t[i] > '9') return -1;
-    v = v * 10 + (t[i] - '0');
+    if (t[i] < u'0' || t[i] > u'9') return -1;
+    v = v * 10 + (t[i].unicode() - u'0');
   }
   return v;
 }
 
 // "yyyy-mm-dd" as a date, with " hh:mm:ss" as a moment; other text stays text.
-QVariant datum(sqlite3_stmt* p, int i) {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(p, i));
-  const int n = sqlite3_column_bytes(p, i);
-  if (n >= 10 && t[4] == '-' && t[7] == '-') {
+QVariant datum(const QString& t) {
+  const qsizetype n = t.size();
+  if (n >= 10 && t[4] == u'-' && t[7] == u'-') {
     const QDate d(cislice(t, 0, 4), cislice(t, 5, 2), cislice(t, 8, 2));
     if (d.isValid()) {
-      if (n >= 19 && t[10] == ' ') {
+      if (n >= 19 && t[10] == u' ') {
         const QTime cas(cislice(t, 11, 2), cislice(t, 14, 2), cislice(t, 17, 2));
         if (cas.isValid() && cas != QTime(0, 0)) return QDateTime(d, cas);
       }
       return d;
     }
   }
-  return QString::fromUtf8(t, n);
+  return t;
 }
 
-QVariant hodnota(sqlite3_stmt* p, int i, Typ typ) {
-  switch (sqlite3_column_type(p, i)) {
-    case SQLITE_NULL:
-      return QVariant();
-    case SQLITE_INTEGER:
-      if (typ == Typ::Logicky) return sqlite3_column_int64(p, i) != 0;
-      if (typ == Typ::Penize) return double(sqlite3_column_int64(p, i));
-      return qint64(sqlite3_column_int64(p, i));
-    case SQLITE_FLOAT:
-      if (typ == Typ::Penize) return db::naDesetitisiciny(sqlite3_column_double(p, i));
-      return sqlite3_column_double(p, i);
+// The engine's value (NULL, qint64, double, text) as the column's declared type reads it.
+QVariant hodnota(QVariant v, Typ typ) {
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+      if (typ == Typ::Logicky) return v.toLongLong() != 0;
+      if (typ == Typ::Penize) return double(v.toLongLong());
+      return v;
+    case QMetaType::Double:
+      if (typ == Typ::Penize) return db::naDesetitisiciny(v.toDouble());
+      return v;
+    case QMetaType::QString:
+      if (typ == Typ::Datum) return datum(v.toString());
+      return v;
     default:
-      if (typ == Typ::Datum) return datum(p, i);
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, i)),
-                               sqlite3_column_bytes(p, i));
+      return v;
   }
+}
+
+// What a value holds in memory, near enough to stop a query before it exhausts it.
+qint64 bajtuHodnoty(const QVariant& v) {
+  const qint64 text = v.typeId() == QMetaType::QString ? 2 * qint64(v.toString().size()) : 0;
+  return qint64(sizeof(QVariant)) + text;
 }
 
 bool zacinaJmeno(QChar c) { return c.isLetter() || c == u'_'; }
@@ -185,36 +177,33 @@ DataDotazu spustDotaz(db::Pripojeni& pripojeni, const QString& jmenoDotazu, cons
   if (!pripojeni.jeOtevreno()) throw chyba(QStringLiteral("databáze není připojena."));
   const SqlSParametry sp = vyjmiParametry(sql);
   if (sp.sql.trimmed().isEmpty()) throw chyba(QStringLiteral("nemá žádný text SQL."));
-  const QByteArray utf8 = db::prelozJetSql(sp.sql).toUtf8();
-  sqlite3* spojeni = pripojeni.spojeni();
-  sqlite3_stmt* surovy = nullptr;
-  const char* zbytek = nullptr;
-  const int kod = sqlite3_prepare_v2(spojeni, utf8.constData(), int(utf8.size()), &surovy, &zbytek);
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> prikaz(surovy, sqlite3_finalize);
-  if (kod != SQLITE_OK) throw chyba(db::textChyby(spojeni, kod));
-  if (!prikaz) throw chyba(QStringLiteral("nemá žádný text SQL."));
-  bool jenJeden = true;
-  for (const char* z = zbytek; z && *z; ++z)
-    if (*z != ';' && !QChar::isSpace(uchar(*z))) jenJeden = false;
+  std::optional<db::Prikaz> prikaz;
+  try {
+    prikaz.emplace(pripojeni, sp.sql, QVariantList{});
+  } catch (const db::ChybaDatabaze& c) {
+    throw chyba(c.text());
+  }
+  db::Kurzor& kurzor = prikaz->kurzor();
+  if (kurzor.jePrazdny()) throw chyba(QStringLiteral("nemá žádný text SQL."));
   const QString slovo = prvniSlovo(sp.sql);
-  const bool cte = sqlite3_stmt_readonly(prikaz.get()) && sqlite3_column_count(prikaz.get()) > 0 &&
-                   (slovo == u"SELECT" || slovo == u"WITH" || slovo == u"VALUES");
-  if (!jenJeden || !cte)
+  const bool cte = kurzor.jenCte() && (slovo == u"SELECT" || slovo == u"WITH" || slovo == u"VALUES");
+  if (!kurzor.jedinyPrikaz() || !cte)
     throw chyba(QStringLiteral("sestava smí data jen číst jedním příkazem SELECT, "
                                "ale dotaz zní „%1“.")
                     .arg(UryvekVstupu(sql.simplified())));
-  for (int i = 0; i < sp.parametry.size(); ++i)
-    db::navazHodnotu(prikaz.get(), i + 1, hodnotaParametru(sp.parametry[i]));
+  QVariantList parametry;
+  for (const QString& jmeno : sp.parametry) parametry << hodnotaParametru(jmeno);
+  kurzor.znovu(parametry);
 
   DataDotazu d;
-  const int sloupcu = sqlite3_column_count(prikaz.get());
+  const int sloupcu = kurzor.pocetSloupcu();
   std::vector<Typ> typy(static_cast<size_t>(sloupcu));
   for (int i = 0; i < sloupcu; ++i) {
-    d.sloupce << QString::fromUtf8(sqlite3_column_name(prikaz.get(), i));
+    d.sloupce << kurzor.jmenoSloupce(i);
     // The name as the query writes it finds its column without folding the case.
     for (const QString& klic : {d.sloupce.back(), d.sloupce.back().toLower()})
       if (!d.indexy.contains(klic)) d.indexy.insert(klic, i);
-    typy[size_t(i)] = typSloupce(sqlite3_column_decltype(prikaz.get(), i));
+    typy[size_t(i)] = typSloupce(kurzor.deklarovanyTyp(i));
   }
   const MezeDotazu m = meze();
   auto zastaven = [&](const QString& proc) {
@@ -225,21 +214,22 @@ DataDotazu spustDotaz(db::Pripojeni& pripojeni, const QString& jmenoDotazu, cons
   auto dlouho = [&] {
     return zastaven(QStringLiteral("běžel déle než %1 s.").arg(sMezerami(m.milisekund / 1000)));
   };
-  HlidaniCasu hlidani(spojeni);
+  HlidaniCasu hlidani(pripojeni.spojeni());
   qint64 bajtu = 0;
   while (true) {
-    const int krok = sqlite3_step(prikaz.get());
-    if (krok == SQLITE_DONE) break;
-    if (krok == SQLITE_INTERRUPT && hlidani.vyprsel()) throw dlouho();
-    if (krok != SQLITE_ROW) throw chyba(db::textChyby(spojeni, krok));
+    try {
+      if (!kurzor.dalsi()) break;
+    } catch (const db::ChybaDatabaze& c) {
+      if (c.druh() == db::DruhChyby::Prerusena && hlidani.vyprsel()) throw dlouho();
+      throw chyba(c.text());
+    }
     if (d.radku >= m.radku)
       throw zastaven(QStringLiteral("vrací víc než %1 řádků, sestava jich smí načíst nejvýš %1.")
                          .arg(sMezerami(m.radku)));
     if (hlidani.vyprsel()) throw dlouho();
     for (int i = 0; i < sloupcu; ++i) {
-      // A value and its text, as the engine keeps them.
-      bajtu += qint64(sizeof(QVariant)) + 2 * qint64(sqlite3_column_bytes(prikaz.get(), i));
-      d.hodnoty.push_back(hodnota(prikaz.get(), i, typy[size_t(i)]));
+      d.hodnoty.push_back(hodnota(kurzor.hodnota(i), typy[size_t(i)]));
+      bajtu += bajtuHodnoty(d.hodnoty.back());
     }
     if (bajtu > m.bajtu)
       throw zastaven(QStringLiteral("jeho data by zabrala víc než %1 MB paměti.")

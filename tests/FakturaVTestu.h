@@ -56,10 +56,10 @@ inline int ZalozFakturu(db::Pripojeni& spojeni, const TNastaveni& nastaveni, con
                       {"Castka", 0.0}};
   for (auto i = hlavicka.begin(); i != hlavicka.end(); ++i) sloupce[i.key()] = i.value();
   QStringList otazniky(sloupce.size(), QStringLiteral("?"));
-  spojeni.proved("INSERT INTO Faktura (" + sloupce.keys().join(", ") + ") VALUES (" +
-                     otazniky.join(", ") + ")",
-                 sloupce.values());
-  const int id = static_cast<int>(spojeni.posledniVlozeneId());
+  const int id = static_cast<int>(spojeni.vloz("INSERT INTO Faktura (" +
+                                                    sloupce.keys().join(", ") + ") VALUES (" +
+                                                    otazniky.join(", ") + ")",
+                                                sloupce.values()));
   OtevrenaFaktura f(spojeni, nastaveni);
   if (!f.nacti(id)) return 0;
   for (const PolozkaVTestu& p : polozky) {

@@ -31,8 +31,7 @@ void zapis(const QString& cesta, const QByteArray& data) {
 }
 
 qint64 vlozFakturu(db::Pripojeni& p, const QString& cislo) {
-  p.proved("INSERT INTO Faktura (Cislo, Castka) VALUES (?, 0)", {cislo});
-  return p.posledniVlozeneId();
+  return p.vloz("INSERT INTO Faktura (Cislo, Castka) VALUES (?, 0)", {cislo});
 }
 
 QVariant jednaHodnota(db::Pripojeni& p, const QString& sql, const QVariantList& parametry = {}) {
@@ -85,8 +84,7 @@ TEST(Databaze, NewFileHasTheSchemaAndStartsIdsAtOneWithoutReuse) {
   EXPECT_EQ(vlozFakturu(d.pripojeni, "FA20170002"), 2);
   d.pripojeni.proved("DELETE FROM Faktura WHERE Id = 2");
   EXPECT_EQ(vlozFakturu(d.pripojeni, "FA20170003"), 3);
-  d.pripojeni.proved("INSERT INTO Polozky (OznaceniDodavky) VALUES ('x')");
-  EXPECT_EQ(d.pripojeni.posledniVlozeneId(), 1);
+  EXPECT_EQ(d.pripojeni.vloz("INSERT INTO Polozky (OznaceniDodavky) VALUES ('x')"), 1);
 }
 
 TEST(Databaze, EngineRefusesWhatTheSchemaForbidsWithCzechMessages) {

@@ -314,11 +314,10 @@ TEST_F(KrokyPolozky, DanZhoraDoplniMnozstviAPouzijeKoeficientSazby) {
 }
 
 TEST_F(KrokyPolozky, PrevzetiPolozkyNulujeMnozstviAZaklad) {
-  db.pripojeni.proved(
+  const qint64 id = db.pripojeni.vloz(
       "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
       "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) "
       "VALUES (1, 'K-1', 'Šroub O''Neil', 'ks', 5, 12.5, 62.5, 15, 9.38, 71.88, 0)");
-  const qint64 id = db.pripojeni.posledniVlozeneId();
   faktura.polozky().nastav("DPH", 1.0);
   for (bool platce : {false, true}) {
     nastaveni.Platce = platce;

@@ -35,11 +35,10 @@ class OtevritTest : public ::testing::Test {
   std::unique_ptr<TOtevrit> okno;
 
   qint64 vloz(const Faktura& f) {
-    databaze.pripojeni.proved(
+    return databaze.pripojeni.vloz(
         "INSERT INTO Faktura (Cislo, DatumVystaveni, Nazev1, Castka, DatumSplatnosti, Uhrada, "
         "Mena) VALUES (?, ?, ?, ?, ?, ?, ?)",
         {f.cislo, f.vystaveni, f.nazev, f.castka, f.splatnost, f.uhrada, f.mena});
-    return databaze.pripojeni.posledniVlozeneId();
   }
   qint64 vloz(const QString& cislo) { return vloz(Faktura{cislo, {}, {}, {}, {}, {}, {}}); }
 

@@ -12,11 +12,11 @@
 #include <cmath>
 
 #include "DocasnaDatabaze.h"
+#include "common/Cp1250.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "report/Dotazy.h"
 #include "report/Sestava.h"
-#include "settings/IniSoubor.h"
 
 // Failures show texts as text.
 QT_BEGIN_NAMESPACE
@@ -84,9 +84,8 @@ QString penize(double castka) { return FormatPenize(castka).replace(QChar(0x00A0
 // The invoice database: invoices and their items.
 struct Faktury : DocasnaDatabaze {
   qint64 faktura(const QString& cislo) {
-    pripojeni.proved(QStringLiteral("INSERT INTO Faktura (Cislo, Nazev1) VALUES (?, ?)"),
-                     {cislo, QStringLiteral("Odběratel a.s.")});
-    return pripojeni.posledniVlozeneId();
+    return pripojeni.vloz(QStringLiteral("INSERT INTO Faktura (Cislo, Nazev1) VALUES (?, ?)"),
+                          {cislo, QStringLiteral("Odběratel a.s.")});
   }
   void polozka(qint64 faktura, const QString& kod, const QString& text, double celkem) {
     pripojeni.proved(QStringLiteral("INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, "

@@ -22,15 +22,13 @@ class SeznamPolozekTest : public ::testing::Test {
   DocasnaDatabaze db;
 
   qint64 faktura(const QString& cislo) {
-    db.pripojeni.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo});
-    return db.pripojeni.posledniVlozeneId();
+    return db.pripojeni.vloz("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo});
   }
   qint64 polozka(qint64 idFaktury, const Polozka& p) {
-    db.pripojeni.proved(
+    return db.pripojeni.vloz(
         "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, CenaMJ, SazbaDPH, "
         "PouzeText) VALUES (?, ?, ?, ?, ?, ?, ?)",
         {idFaktury, p.kod, p.oznaceni, p.mj, p.cenaMJ, p.sazba, p.pouzeText});
-    return db.pripojeni.posledniVlozeneId();
   }
   qint64 polozka(qint64 idFaktury, const QString& oznaceni) {
     return polozka(idFaktury, Polozka{{}, oznaceni, {}, {}, {}, {}});

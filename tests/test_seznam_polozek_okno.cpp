@@ -36,15 +36,13 @@ class SeznamPolozekOkno : public ::testing::Test {
   std::unique_ptr<TSeznamPolozek> okno;
 
   qint64 faktura(const QString& cislo) {
-    databaze.pripojeni.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo});
-    return databaze.pripojeni.posledniVlozeneId();
+    return databaze.pripojeni.vloz("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo});
   }
   qint64 polozka(qint64 idFaktury, const Polozka& p) {
-    databaze.pripojeni.proved(
+    return databaze.pripojeni.vloz(
         "INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, CenaMJ, SazbaDPH, "
         "PouzeText) VALUES (?, ?, ?, ?, ?, ?, ?)",
         {idFaktury, p.kod, p.oznaceni, p.mj, p.cenaMJ, p.sazba, p.pouzeText});
-    return databaze.pripojeni.posledniVlozeneId();
   }
   qint64 polozka(qint64 idFaktury, const QString& kod, const QString& oznaceni) {
     return polozka(idFaktury, Polozka{kod, oznaceni, "ks", 10, 21, false});

@@ -1,16 +1,16 @@
 // libFuzzer target of the statement translator: any text translates without a fault, the
 // translation is handed to SQLite to prepare against the program's schema, and a text with
 // nothing to translate comes out as it went in.
-#include <sqlite3.h>
-
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "db/Databaze.h"
 #include "db/JetSql.h"
+#include "db/SqliteUloziste.h"
 
 namespace {
 
@@ -20,16 +20,19 @@ namespace {
 }
 
 // In memory, made once: preparing reads only the schema.
-sqlite3* databaze() {
-  static sqlite3* spojeni = [] {
-    sqlite3* s = nullptr;
-    const QByteArray skript = db::SablonaDatabaze().toUtf8();
-    if (skript.isEmpty() || sqlite3_open(":memory:", &s) != SQLITE_OK ||
-        sqlite3_exec(s, skript.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+db::Spojeni& databaze() {
+  static const std::unique_ptr<db::Spojeni> spojeni = [] {
+    const QString skript = db::SablonaDatabaze();
+    if (skript.isEmpty()) selhani("the schema does not load");
+    try {
+      auto s = db::sqlite::Otevri(":memory:", db::sqlite::Rezim::Zalozeni);
+      s->provedSkript(skript);
+      return s;
+    } catch (const db::ChybaDatabaze&) {
       selhani("the schema does not load");
-    return s;
+    }
   }();
-  return spojeni;
+  return *spojeni;
 }
 
 // No TOP, LEFT, RIGHT, date mark or trailing semicolon, and no blanks at the ends.
@@ -46,9 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString preklad = db::prelozJetSql(jet);
   if (nicKPrekladu(jet) && preklad != jet) selhani("a text with nothing to translate changed");
 
-  const QByteArray sql = preklad.toUtf8();
-  sqlite3_stmt* prikaz = nullptr;
-  sqlite3_prepare_v2(databaze(), sql.constData(), int(sql.size()), &prikaz, nullptr);
-  sqlite3_finalize(prikaz);
+  try {
+    databaze().priprav(preklad, {});
+  } catch (const db::ChybaDatabaze&) {
+    // Refused by the engine is fine; only a fault is not.
+  }
   return 0;
 }

@@ -108,9 +108,8 @@ void pracuj(db::Pripojeni& pripojeni, Hlaseni& hlaseni, std::mt19937& g) {
     while (kniha.ExistujeCislo(cisloFaktury(n))) ++n;
     const QString cislo = cisloFaktury(n);
     const QString forma = nahodne(g, 0, 1) ? "PP" : "H";
-    if (!kniha.VlozFakturu(cislo, forma, "CZK", 14))
-      throw Chyba("Fakturu " + cislo + " nelze založit.");
-    const int id = kniha.PosledniIdFaktury();
+    const int id = kniha.VlozFakturu(cislo, forma, "CZK", 14);
+    if (!id) throw Chyba("Fakturu " + cislo + " nelze založit.");
     hlaseni.ulozeno(cislo, "zalozena");
 
     if (!faktura.nacti(id)) throw Chyba("Faktura " + cislo + " se neotevřela.");
