@@ -34,7 +34,10 @@ PolozkaZhora DPHZhora(double brutto, double koeficient, double pocetMJ, int typV
   PolozkaZhora p{};
   p.celkem = Zaokrouhli(-2, brutto);
   p.dph = zaokrouhliDPH(p.celkem * koeficient, typVypoctu);
-  p.zaklad = p.celkem - p.dph;
+  // The difference of two amounts in haléře is exact only counted in them.
+  const auto celkem = Castka::zHodnoty(p.celkem);
+  const auto dph = Castka::zHodnoty(p.dph);
+  p.zaklad = celkem && dph ? (*celkem - *dph).hodnota() : p.celkem - p.dph;
   p.pocetMJ = pocetMJ == 0 ? 1.0 : pocetMJ;
   p.cenaMJ = Zaokrouhli(-2, p.zaklad / p.pocetMJ);
   return p;

@@ -12,6 +12,7 @@
 #include "common/Pomocne.h"
 #include "db/DataSet.h"
 #include "db/JetSql.h"
+#include "db/SqliteUloziste.h"
 #include "tests/DocasnaDatabaze.h"
 
 using db::DataSet;
@@ -90,20 +91,31 @@ TEST(Databaze, NewFileHasTheSchemaAndStartsIdsAtOneWithoutReuse) {
 TEST(Databaze, EngineRefusesWhatTheSchemaForbidsWithCzechMessages) {
   DocasnaDatabaze d;
   vlozFakturu(d.pripojeni, "FA20170001");
+  using db::DruhChyby;
   const struct {
     const char* sql;
     QVariantList parametry;
     const char* zprava;
+    DruhChyby druh;
   } pripady[] = {
-      {"INSERT INTO Faktura (Cislo) VALUES (?)", {"fa20170001"}, "Cislo"},
-      {"INSERT INTO Faktura (Mena) VALUES (?)", {"CZK"}, "Pole Cislo musí být vyplněno."},
+      {"INSERT INTO Faktura (Cislo) VALUES (?)", {"fa20170001"}, "Cislo", DruhChyby::Duplicita},
+      {"INSERT INTO Faktura (Mena) VALUES (?)",
+       {"CZK"},
+       "Pole Cislo musí být vyplněno.",
+       DruhChyby::ChybiHodnota},
       {"INSERT INTO Faktura (Cislo) VALUES (?)",
        {"12345678901234567"},
-       "Text pole Cislo je delší než povolených 16 znaků."},
+       "Text pole Cislo je delší než povolených 16 znaků.",
+       DruhChyby::PrilisDlouhy},
       {"INSERT INTO Faktura (Cislo, PSC) VALUES (?, ?)",
        {"X20170009", "1234567"},
-       "Text pole PSC je delší než povolených 6 znaků."},
-      {"INSERT INTO Polozky (Kod) VALUES (?)", {"A"}, "Pole OznaceniDodavky musí být vyplněno."},
+       "Text pole PSC je delší než povolených 6 znaků.",
+       DruhChyby::PrilisDlouhy},
+      {"INSERT INTO Polozky (Kod) VALUES (?)",
+       {"A"},
+       "Pole OznaceniDodavky musí být vyplněno.",
+       DruhChyby::ChybiHodnota},
+      {"SELECT Neni FROM Faktura", {}, "Chyba databáze: no such column: Neni", DruhChyby::Jina},
   };
   for (const auto& p : pripady) {
     try {
@@ -111,6 +123,7 @@ TEST(Databaze, EngineRefusesWhatTheSchemaForbidsWithCzechMessages) {
       ADD_FAILURE() << "accepted: " << p.sql;
     } catch (const db::ChybaDatabaze& e) {
       EXPECT_TRUE(e.text().contains(QString::fromUtf8(p.zprava))) << e.text().toStdString();
+      EXPECT_EQ(e.druh(), p.druh) << p.sql;
     }
   }
   EXPECT_EQ(jednaHodnota(d.pripojeni, "SELECT Count(*) AS C FROM Faktura").toInt(), 1);
@@ -313,6 +326,29 @@ TEST(Databaze, LeftoversOfAnInterruptedCreationAreClearedAndNothingElse) {
 
 // Another program writing the database holds it locked. Opening waits for it a while and,
 // when the lock stays, says the file is busy: it is not a foreign or damaged file.
+// What a caller may act on comes with the error: a file that is no database, one that may
+// only be read.
+TEST(Databaze, ErrorsOfTheEngineSayTheirKind) {
+  DocasnaDatabaze d;
+  const QString cizi = d.slozka.filePath("cizi.mdb");
+  zapis(cizi, QByteArray(4096, 'x'));
+  try {
+    db::sqlite::Otevri(cizi, db::sqlite::Rezim::Cteni)->priprav("SELECT 1 FROM Faktura", {});
+    ADD_FAILURE() << "a file of x's read as a database";
+  } catch (const db::ChybaDatabaze& chyba) {
+    EXPECT_EQ(chyba.druh(), db::DruhChyby::NeniDatabaze) << chyba.text().toStdString();
+  }
+  const auto jenCteni = db::sqlite::Otevri(d.cesta, db::sqlite::Rezim::Cteni);
+  EXPECT_TRUE(jenCteni->jenProCteni());
+  try {
+    jenCteni->priprav("INSERT INTO Faktura (Cislo) VALUES ('FA20170001')", {})->dalsi();
+    ADD_FAILURE() << "written through a read-only connection";
+  } catch (const db::ChybaDatabaze& chyba) {
+    EXPECT_EQ(chyba.druh(), db::DruhChyby::JenProCteni) << chyba.text().toStdString();
+    EXPECT_TRUE(chyba.text().startsWith("Do databáze nelze zapisovat")) << chyba.text().toStdString();
+  }
+}
+
 TEST(Databaze, ALockedDatabaseIsBusyNotForeignAndOpensOnceReleased) {
   DocasnaDatabaze d;
   db::Pripojeni drivePripojene;
@@ -329,6 +365,7 @@ TEST(Databaze, ALockedDatabaseIsBusyNotForeignAndOpensOnceReleased) {
     ADD_FAILURE() << "written through another program's lock";
   } catch (const db::ChybaDatabaze& chyba) {
     EXPECT_EQ(chyba.text(), "Databázi právě používá jiný program.");
+    EXPECT_EQ(chyba.druh(), db::DruhChyby::Zaneprazdnena);
   }
 
   // The lock goes while the second program waits: it connects and sees the write.

@@ -209,4 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
         PripadZhora{121.004, 0.0, 2, kDPHNaJednotky, {2, 60.50, 121.00, 0, 121.00}},
         PripadZhora{0, 0.1736, 0, kDPHNaJednotky, {1, 0, 0, 0, 0}}));
 
+// The base is the stored amount of the difference itself, not the binary remainder of it.
+TEST(DPHZhora, TheBaseIsTheExactDifferenceOfTotalAndVat) {
+  EXPECT_EQ(DPHZhora(0.30, 0.3333, 1, kDPHNaHalere).zaklad, 0.20);
+  EXPECT_EQ(DPHZhora(1234567.89, 0.1736, 1, kDPHNaHalere).zaklad, 1020246.90);
+}
+
 }  // namespace

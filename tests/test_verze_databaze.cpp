@@ -2,7 +2,6 @@
 // all, after a copy is kept; one of a newer program is refused and left alone.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +12,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "common/Hodiny.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "db/SqliteUloziste.h"
 
 namespace {
 
@@ -101,71 +102,68 @@ QByteArray obsah(const QString& cesta) {
 }
 
 void provedSql(const QString& cesta, const QByteArray& sql) {
-  sqlite3* s = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(cesta).constData(), &s,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-            SQLITE_OK);
-  char* chyba = nullptr;
-  const int kod = sqlite3_exec(s, sql.constData(), nullptr, nullptr, &chyba);
-  const std::string text = chyba ? chyba : "";
-  sqlite3_free(chyba);
-  sqlite3_close(s);
-  ASSERT_EQ(kod, SQLITE_OK) << text;
+  try {
+    db::sqlite::Otevri(cesta, db::sqlite::Rezim::Zalozeni)->provedSkript(QString::fromUtf8(sql));
+  } catch (const db::ChybaDatabaze& chyba) {
+    FAIL() << chyba.text().toStdString();
+  }
+}
+
+// The engine's storage class of a value as its number: 1 integer, 2 real, 3 text, 5 null.
+QString hodnotaSeTridou(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+      return "1:" + v.toString();
+    case QMetaType::Double:
+      return "2:" + QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QString:
+      return "3:" + v.toString();
+    default:
+      return "5:";
+  }
 }
 
 // Every row of every table (sqlite_sequence included), each value with its storage class, and
 // the names of the indexes and tables: what the user had must come out the same.
 QStringList vypis(const QString& cesta, bool jenData = false) {
   QStringList radky;
-  sqlite3* s = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(cesta).constData(), &s, SQLITE_OPEN_READONLY, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(s);
+  std::unique_ptr<db::Spojeni> s;
+  try {
+    s = db::sqlite::Otevri(cesta, db::sqlite::Rezim::Cteni);
+  } catch (const db::ChybaDatabaze&) {
     return {"<nelze otevřít>"};
   }
   const QStringList tabulky = {"Faktura", "Polozky", "sqlite_sequence"};
   for (const QString& tabulka : tabulky) {
-    sqlite3_stmt* p = nullptr;
-    const QByteArray sql = ("SELECT * FROM " + tabulka + " ORDER BY 1").toUtf8();
-    if (sqlite3_prepare_v2(s, sql.constData(), -1, &p, nullptr) != SQLITE_OK) {
+    std::unique_ptr<db::Kurzor> p;
+    try {
+      p = s->priprav("SELECT * FROM " + tabulka + " ORDER BY 1", {});
+    } catch (const db::ChybaDatabaze&) {
       radky << tabulka + ": <chybí>";
       continue;
     }
-    while (sqlite3_step(p) == SQLITE_ROW) {
+    while (p->dalsi()) {
       QStringList hodnoty;
-      for (int i = 0; i < sqlite3_column_count(p); ++i)
-        hodnoty << QString::number(sqlite3_column_type(p, i)) + ":" +
-                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, i)));
+      for (int i = 0; i < p->pocetSloupcu(); ++i) hodnoty << hodnotaSeTridou(p->hodnota(i));
       radky << tabulka + ": " + hodnoty.join("|");
     }
-    sqlite3_finalize(p);
   }
   if (!jenData) {
-    sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(s, "SELECT type, name FROM sqlite_schema ORDER BY name", -1, &p, nullptr);
-    while (sqlite3_step(p) == SQLITE_ROW)
-      radky << QString("schema: %1 %2")
-                   .arg(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)),
-                        reinterpret_cast<const char*>(sqlite3_column_text(p, 1)));
-    sqlite3_finalize(p);
+    auto p = s->priprav("SELECT type, name FROM sqlite_schema ORDER BY name", {});
+    while (p->dalsi())
+      radky << QString("schema: %1 %2").arg(p->hodnota(0).toString(), p->hodnota(1).toString());
   }
-  sqlite3_close(s);
   return radky;
 }
 
 QString jednaHodnota(const QString& cesta, const char* sql) {
-  sqlite3* s = nullptr;
-  sqlite3_open_v2(QFile::encodeName(cesta).constData(), &s, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* p = nullptr;
-  QString vysledek = "<chyba>";
-  if (sqlite3_prepare_v2(s, sql, -1, &p, nullptr) == SQLITE_OK) {
-    vysledek = sqlite3_step(p) == SQLITE_ROW
-                   ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)))
-                   : QString("<žádný řádek>");
+  try {
+    const auto s = db::sqlite::Otevri(cesta, db::sqlite::Rezim::Cteni);
+    const auto p = s->priprav(sql, {});
+    return p->dalsi() ? p->hodnota(0).toString() : QString("<žádný řádek>");
+  } catch (const db::ChybaDatabaze&) {
+    return "<chyba>";
   }
-  sqlite3_finalize(p);
-  sqlite3_close(s);
-  return vysledek;
 }
 
 int userVersion(const QString& cesta) { return jednaHodnota(cesta, "PRAGMA user_version").toInt(); }
@@ -435,22 +433,16 @@ TEST(VerzeDatabaze, AProcessKilledDuringTheUpgradeLeavesTheOldVersionAndTheCopy)
 // connected: the copy is still the whole database.
 TEST(VerzeDatabaze, TheCopyOfAFileInWalModeHoldsTheRowsOfItsLog) {
   StaraDatabaze s;
-  sqlite3* jiny = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(s.cesta).constData(), &jiny, SQLITE_OPEN_READWRITE,
-                            nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(jiny,
-                         "PRAGMA journal_mode = WAL; INSERT INTO Faktura (Cislo, Castka) "
-                         "VALUES ('FA20190001', 7)",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  std::unique_ptr<db::Spojeni> jiny = db::sqlite::Otevri(s.cesta, db::sqlite::Rezim::Zapis);
+  jiny->provedSkript(
+      "PRAGMA journal_mode = WAL; INSERT INTO Faktura (Cislo, Castka) VALUES ('FA20190001', 7)");
   ASSERT_GT(QFileInfo(s.cesta + "-wal").size(), 0);
   {
     db::Pripojeni p;
     ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
     EXPECT_EQ(p.verze(), db::kVerzeSchematu);
   }
-  sqlite3_close(jiny);
+  jiny.reset();
   // The copy alone, without any log beside it.
   QTemporaryDir jinde;
   const QString kopie = jinde.filePath("kopie.mdb");

@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Only the SQLite implementation of the storage may know the engine's library: no other source
+# file includes its header and no other target links it. Run as cmake -DZDROJ=<source dir> -P.
+file(GLOB_RECURSE soubory RELATIVE ${ZDROJ}
+  ${ZDROJ}/*.cpp ${ZDROJ}/*.h ${ZDROJ}/*.txt ${ZDROJ}/*.cmake)
+set(povoleno db/SqliteUloziste.cpp db/CMakeLists.txt CMakeLists.txt tests/JedinySqlite.cmake)
+set(chyby)
+foreach(soubor ${soubory})
+  if(soubor MATCHES "^(build|\\.)" OR soubor IN_LIST povoleno)
+    continue()
+  endif()
+  file(STRINGS ${ZDROJ}/${soubor} radky REGEX "#include[ \t]*[<\"]sqlite3\\.h|SQLite::SQLite3")
+  if(radky)
+    list(APPEND chyby "${soubor}: ${radky}")
+  endif()
+endforeach()
+if(chyby)
+  list(JOIN chyby "\n" text)
+  message(FATAL_ERROR "SQLite used outside db/SqliteUloziste.cpp:\n${text}")
+endif()
