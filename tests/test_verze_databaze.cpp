@@ -245,6 +245,26 @@ INSTANTIATE_TEST_SUITE_P(VerzeDatabaze, UpgradeStareDatabaze,
                            return std::string(i.param.nazev);
                          });
 
+// A file the first program wrote (tests/data/vytvor_databazi_v1.py made it), not one built by
+// this test: every row comes through its upgrade, and the copy is the file as it was.
+TEST_F(DnesniDatum, TheFileOfTheFirstProgramUpgradesWithEveryRow) {
+  QTemporaryDir slozka;
+  const QString cesta = slozka.filePath("Tarvion.mdb");
+  ASSERT_TRUE(QFile::copy(TARVION_DATA_TESTU "/Tarvion-v1.mdb", cesta));
+  QFile::setPermissions(cesta, QFile::ReadOwner | QFile::WriteOwner);
+  const QByteArray puvodni = obsah(cesta);
+  const QStringList data = vypis(cesta, true);
+  ASSERT_EQ(data.size(), 23 + 57 + 2) << data.join("\n").toStdString();
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(db::PripojitDatabazi(p, cesta)) << p.duvodNeotevreni().toStdString();
+    EXPECT_EQ(p.verze(), db::kVerzeSchematu);
+  }
+  EXPECT_EQ(vypis(cesta, true), data);
+  EXPECT_EQ(obsah(slozka.filePath("Tarvion.mdb.v1.bak")), puvodni);
+  EXPECT_EQ(jednaHodnota(cesta, "PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(DnesniDatum, ANewDatabaseIsMadeAtTheCurrentVersionWithoutACopy) {
   QTemporaryDir slozka;
   const QString cesta = slozka.filePath("Tarvion.mdb");
