@@ -3,34 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "db/Schema.h"
+#include "db/SloupceFaktury.h"
 #include "db/SqliteUloziste.h"
 
 namespace db {
 
 namespace {
-
-// The columns as the schema lists them.
-// clang-format off
-const QStringList& sloupceFaktura() {
-  static const QStringList s{"Id", "Cislo", "VariabilniSymbol", "Objednavka", "Prijemce",
-                             "Vyskladneni", "FormaUhrady", "DatumPlneni", "DatumVystaveni",
-                             "DatumSplatnosti", "DatumUhrady", "Mena", "KodOdberatele",
-                             "Nazev1", "Nazev2", "OdpovednaOsoba", "UliceCislo", "PSC",
-                             "Mesto", "Stat", "IC", "DIC", "Komentar1", "Komentar2",
-                             "Castka", "Uhrada"};
-  return s;
-}
-
-const QStringList& sloupcePolozky() {
-  static const QStringList s{"Id", "Id_Faktura", "Kod", "OznaceniDodavky", "MerJednotka",
-                             "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH",
-                             "CenaCelkem", "PouzeText"};
-  return s;
-}
-
-// clang-format on
 
 // A file or folder marked read-only is taken at its word, even by a user (root) whom the
 // system would let write; the engine itself falls back to reading only when it must.
@@ -39,13 +20,6 @@ bool lzeZapisovat(const QFileInfo& soubor) {
   const QFileInfo slozka(soubor.absolutePath());
   return soubor.isWritable() && (soubor.permissions() & zapis) && slozka.isWritable() &&
          (slozka.permissions() & zapis);
-}
-
-bool stejneSloupce(const QStringList& a, const QStringList& b) {
-  if (a.size() != b.size()) return false;
-  for (int i = 0; i < a.size(); ++i)
-    if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
-  return true;
 }
 
 }  // namespace
@@ -79,11 +53,15 @@ bool Pripojeni::otevri(const QString& cesta) {
   int userVersion = 0;
   try {
     spojeni = sqlite::Otevri(cesta, lzeZapisovat(info) ? sqlite::Rezim::Zapis : sqlite::Rezim::Cteni);
-    // Every version so far keeps these columns as they are; a version that changes them
-    // will compare against the columns of the file's own version.
-    nase = stejneSloupce(spojeni->sloupceTabulky("Faktura"), sloupceFaktura()) &&
-           stejneSloupce(spojeni->sloupceTabulky("Polozky"), sloupcePolozky());
     userVersion = spojeni->verzeSchematu();
+    // Ours when it has every column its version had; columns added by a later version (or by
+    // hand) do not make it foreign.
+    const int verze = std::min(VerzeZUserVersion(userVersion), kVerzeSchematu);
+    nase = true;
+    for (const QString& tabulka : {QStringLiteral("Faktura"), QStringLiteral("Polozky")}) {
+      const QStringList sloupce = spojeni->sloupceTabulky(tabulka);
+      nase = nase && !sloupce.isEmpty() && ChybejiciSloupce(tabulka, sloupce, verze).isEmpty();
+    }
   } catch (const ChybaDatabaze& chyba) {
     // A lock held beyond the wait says nothing about the file: it is busy, not foreign.
     zaneprazdnena_ = chyba.druh() == DruhChyby::Zaneprazdnena;

@@ -282,6 +282,35 @@ TEST(Databaze, ConnectingRefusesFilesThatAreNotOurDatabaseAndLeavesThemAlone) {
   EXPECT_FALSE(QFile::exists(slozka.filePath("neni.mdb")));
 }
 
+// The schema may grow: a column the program does not know leaves the file ours; one it needs
+// and the file lacks makes it foreign, before any statement could fail on it.
+TEST(Databaze, ExtraColumnsAreAllowedMissingOnesRefused) {
+  QTemporaryDir slozka;
+  const struct {
+    const char* nazev;
+    const char* zmena;
+    bool nase;
+  } pripady[] = {
+      {"navic.mdb", "ALTER TABLE Faktura ADD COLUMN Poznamka VARCHAR(40)", true},
+      {"polozky-navic.mdb", "ALTER TABLE Polozky ADD COLUMN Sklad INTEGER", true},
+      {"bez-uhrady.mdb", "ALTER TABLE Faktura DROP COLUMN Uhrada", false},
+      {"bez-kodu.mdb", "ALTER TABLE Polozky DROP COLUMN Kod", false},
+  };
+  for (const auto& p : pripady) {
+    const QString cesta = slozka.filePath(p.nazev);
+    ASSERT_TRUE(db::ZalozitDatabazi(cesta));
+    {
+      db::Pripojeni upravy;
+      ASSERT_TRUE(upravy.otevri(cesta));
+      upravy.proved(p.zmena);
+    }
+    db::Pripojeni pripojeni;
+    EXPECT_EQ(db::PripojitDatabazi(pripojeni, cesta), p.nase) << p.nazev;
+    if (!p.nase)
+      EXPECT_EQ(pripojeni.duvodNeotevreni(), "Soubor není databází programu Tarvion.") << p.nazev;
+  }
+}
+
 TEST(Databaze, CreatingFailsCleanlyWhereTheFolderCannotBeWritten) {
   QTemporaryDir slozka;
   EXPECT_FALSE(db::ZalozitDatabazi(slozka.filePath("chybi/Tarvion.mdb")));
