@@ -8,16 +8,16 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "cli/KodUkonceni.h"
+
 namespace isdoc {
 
-enum KodUkonceni {
-  kHotovo = 0,
-  kChyba = 1,     // nothing was exported: no database, invoice or folder, a locked folder,
-                  // a file in the way, a file that cannot be written...
-  kPouziti = 2,   // the arguments say no export the program knows
-  kCastecne = 3,  // a year was exported, but some of its invoices could not be, or a file
-                  // could not be written after others were
-};
+// The statuses are those of every command with no window.
+using cli::kCastecne;
+using cli::kChyba;
+using cli::kHotovo;
+using cli::KodUkonceni;
+using cli::kPouziti;
 
 // The arguments ask for an export, so the program must not open its window.
 bool JePrikazISDOC(int argc, const char* const* argv);

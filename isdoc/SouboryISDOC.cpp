@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
+#include "cli/JmenaSouboru.h"
 #include "common/UlozeniSouboru.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
@@ -24,23 +24,6 @@ void uklid(const QString& slozka) {
       QStringLiteral("^.+\\.isdoc\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$"));
   UklidNedokoncene(slozka, stare);
 }
-
-// The names of the year in reading order: the first of a name keeps it.
-class JmenaSouboru {
- public:
-  QString dalsi(int id, const QString& cislo) {
-    QString jmeno = JmenoSouboru(cislo);
-    if (pouzita_.contains(jmeno.toCaseFolded())) {
-      jmeno.chop(QStringLiteral(".isdoc").size());
-      jmeno += QStringLiteral("-%1.isdoc").arg(id);
-    }
-    pouzita_.insert(jmeno.toCaseFolded());  // letter case aside: some file systems ignore it
-    return jmeno;
-  }
-
- private:
-  QSet<QString> pouzita_;
-};
 
 void ulozBezUklidu(const QString& soubor, const QByteArray& obsah) {
   const QFileInfo info(soubor);
@@ -68,15 +51,14 @@ void UlozFakturu(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFa
 
 std::vector<std::pair<int, QString>> JmenaRoku(db::Pripojeni& pripojeni, int rok) {
   std::vector<std::pair<int, QString>> jmena;
-  JmenaSouboru nazvy;
   // By Id, as CteniRoku reads them.
   db::Prikaz p(pripojeni,
                "SELECT Id, Cislo FROM Faktura WHERE " + db::kRokCisla + " = ? ORDER BY Id",
                {QString::number(rok)});
-  while (p.dalsi()) {
-    const int id = int(p.hodnota(0).toLongLong());
-    jmena.emplace_back(id, nazvy.dalsi(id, p.hodnota(1).toString()));
-  }
+  while (p.dalsi())
+    jmena.emplace_back(int(p.hodnota(0).toLongLong()), JmenoSouboru(p.hodnota(1).toString()));
+  const QStringList rozlisena = cli::RozlisenaJmena(jmena);
+  for (size_t i = 0; i < jmena.size(); ++i) jmena[i].second = rozlisena[qsizetype(i)];
   return jmena;
 }
 
@@ -87,30 +69,29 @@ VysledekRoku UlozRok(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int 
     throw ChybaSouboru(QStringLiteral("Složka „%1“ neexistuje.").arg(nativne(slozka)));
   uklid(slozka);
   const QDir cil(slozka);
-  VysledekRoku vysledek;
+  QHash<int, QString> jmena;
+  for (const auto& [id, jmeno] : JmenaRoku(pripojeni, rok)) jmena.insert(id, jmeno);
   CteniRoku cteni(pripojeni, rok);
-  vysledek.celkem = cteni.pocet();
-  JmenaSouboru nazvy;
+  cli::UkladaniRoku ukladani(cteni.pocet(), prubeh);
   Faktura faktura;
-  int hotovo = 0;
   while (cteni.dalsi(faktura)) {
-    const QString jmeno = nazvy.dalsi(faktura.id, faktura.cislo);
-    try {
-      // A refused invoice throws before its file is begun.
-      ulozBezUklidu(cil.filePath(jmeno), DokumentISDOC(faktura, nastaveni));
-      ++vysledek.ulozeno;
-    } catch (const ChybaSouboru& chyba) {
-      // A full disk or a folder gone would fail every invoice after it the same way.
-      vysledek.chybaZapisu = chyba.text();
-      break;
-    } catch (const ChybaExportu& chyba) {
-      vysledek.odmitnute << chyba.text();
-    }
-    ++hotovo;
-    if (prubeh) prubeh(hotovo, qMax(hotovo, vysledek.celkem));
+    // The names were read first; an invoice added since falls back to its own.
+    const QString jmeno = jmena.value(faktura.id, JmenoSouboru(faktura.cislo));
+    const bool dal = ukladani.dalsi([&]() {
+      try {
+        // A refused invoice throws before its file is begun.
+        ulozBezUklidu(cil.filePath(jmeno), DokumentISDOC(faktura, nastaveni));
+        return cli::Ulozeni::ulozen();
+      } catch (const ChybaSouboru& chyba) {
+        // A full disk or a folder gone would fail every invoice after it the same way.
+        return cli::Ulozeni::zastaven(chyba.text());
+      } catch (const ChybaExportu& chyba) {
+        return cli::Ulozeni::odmitnut(chyba.text());
+      }
+    });
+    if (!dal) break;
   }
-  if (vysledek.chybaZapisu.isEmpty()) vysledek.celkem = hotovo;
-  return vysledek;
+  return ukladani.vysledek();
 }
 
 }  // namespace isdoc

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/UkladaniRoku.h"
 #include "isdoc/ZapisISDOC.h"
 
 struct TNastaveni;
@@ -33,21 +34,18 @@ void UlozSoubor(const QString& soubor, const QByteArray& obsah);
 void UlozFakturu(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
                  const QString& soubor);
 
-// The file name of each invoice of the year, by Id: JmenoSouboru(number), a name that two
-// numbers share (letter case aside) told apart by "-<Id>". What UlozRok writes.
+// The file name of each invoice of the year, by Id: JmenoSouboru(number), made distinct as
+// cli::RozlisenaJmena says (a name shared, letter case aside, stays with the lowest Id, the
+// others get "-<Id>"). What UlozRok writes.
 std::vector<std::pair<int, QString>> JmenaRoku(db::Pripojeni& pripojeni, int rok);
 
-struct VysledekRoku {
-  int celkem = 0;
-  int ulozeno = 0;
-  QStringList odmitnute;  // why each invoice left out could not be exported
-  QString chybaZapisu;    // a file that could not be written; the export stopped there
-};
+// How many were saved, which were refused and why, and why the year stopped, if it did.
+using VysledekRoku = cli::VysledekRoku;
 // Every invoice of the year (by the year in its number) into the existing folder under the
 // names of JmenaRoku. Files of the same names are replaced (the caller decides whether they
 // may be); a missing folder throws ChybaSouboru. An invoice that cannot be exported is left
 // out and said in the result; a file that cannot be written stops the export, said in
-// chybaZapisu. prubeh is told after each invoice.
+// duvodZastaveni. prubeh is told after each invoice.
 VysledekRoku UlozRok(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int rok,
                      const QString& slozka,
                      const std::function<void(int hotovo, int celkem)>& prubeh = {});

@@ -9,8 +9,8 @@
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
 #include "documents/VariantyDokladu.h"
+#include "report/Pozadavek.h"
 #include "report/Sestava.h"
-#include "tiskmod/Pozadavek.h"
 
 namespace pdf {
 

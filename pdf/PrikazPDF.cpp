@@ -1,21 +1,21 @@
 #include "pdf/PrikazPDF.h"
 
-#include <QCommandLineParser>
+#include <QCommandLineOption>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
+#include "cli/Argumenty.h"
+#include "cli/JmenaSouboru.h"
+#include "cli/SlozkaBezOkna.h"
+#include "cli/UkladaniRoku.h"
+#include "cli/Vystup.h"
 #include "common/Chyba.h"
-#include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
-#include "invoices/PrikazBezOkna.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/ZapisISDOC.h"
 #include "pdf/DokladyPdf.h"
-#include "settings/Nastaveni.h"
 
 namespace pdf {
 
@@ -70,12 +70,7 @@ QString Navod() {
 }
 
 bool JePrikazPDF(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const QByteArray a(argv[i]);
-    if (a == "--pdf" || a == "--pdf-year" || a.startsWith("--pdf=") || a.startsWith("--pdf-year="))
-      return true;
-  }
-  return false;
+  return cli::JeVolba(argc, argv, {QStringLiteral("pdf"), QStringLiteral("pdf-year")});
 }
 
 bool JeNapoveda(int argc, const char* const* argv) {
@@ -119,63 +114,43 @@ QString ChybaArgumentuOkna(int argc, const char* const* argv) {
 
 int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, std::FILE* vystup,
                    std::FILE* chyby) {
-  const auto chybaPouziti = [chyby](const QString& text) {
-    Pis(chyby, text);
-    Pis(chyby, Navod());
-  };
-  QCommandLineParser parser;
-  const QCommandLineOption faktura(QStringLiteral("pdf"), {}, QStringLiteral("cislo"));
-  const QCommandLineOption rok(QStringLiteral("pdf-year"), {}, QStringLiteral("rok"));
-  const QCommandLineOption cil(QStringLiteral("output"), {}, QStringLiteral("cesta"));
+  using cli::Pis;
+  cli::ArgumentyPrikazu a(QStringLiteral("pdf"), QStringLiteral("pdf-year"),
+                          QStringLiteral("SOUBOR.pdf"));
   const QCommandLineOption varianta(QStringLiteral("variant"), {}, QStringLiteral("kod"));
   const QCommandLineOption prijmovy(QStringLiteral("cash-receipt"));
-  const QCommandLineOption prepsat(QStringLiteral("force"));
-  parser.addOptions({faktura, rok, cil, varianta, prijmovy, prepsat});
-  const QString chyba =
-      ChybaArgumentu(parser, argumenty, faktura, rok, cil, {&faktura, &rok, &cil, &varianta},
-                     QStringLiteral("SOUBOR.pdf"));
-  if (!chyba.isEmpty()) {
-    chybaPouziti(chyba);
-    return kPouziti;
-  }
-  if (parser.isSet(prijmovy) && (parser.isSet(varianta) || parser.isSet(rok))) {
-    chybaPouziti(
-        QStringLiteral("Příjmový doklad (--cash-receipt) se ukládá jen pro jednu "
-                       "fakturu a bez --variant."));
-    return kPouziti;
-  }
+  a.pridej(varianta, true);
+  a.pridej(prijmovy, false);
   int kod = 1;
-  if (parser.isSet(varianta)) {
-    static const QRegularExpression cislo(QStringLiteral("^[0-9]{1,2}$"));
-    const QString v = parser.value(varianta);
-    kod = cislo.match(v).hasMatch() ? v.toInt() : 0;
-    if (!QList<int>{1, 2, 3, 4, 6, 10}.contains(kod)) {
-      chybaPouziti(QStringLiteral("„%1“ není varianta dokladu (1, 2, 3, 4, 6 nebo 10).").arg(v));
-      return kPouziti;
+  const QString chyba = a.precti(argumenty, [&]() -> QString {
+    if (a.jeZadana(prijmovy) && (a.jeZadana(varianta) || !a.jeJedna()))
+      return QStringLiteral(
+          "Příjmový doklad (--cash-receipt) se ukládá jen pro jednu fakturu a bez --variant.");
+    if (a.jeZadana(varianta)) {
+      static const QRegularExpression cislo(QStringLiteral("^[0-9]{1,2}$"));
+      const QString v = a.hodnota(varianta);
+      kod = cislo.match(v).hasMatch() ? v.toInt() : 0;
+      if (!QList<int>{1, 2, 3, 4, 6, 10}.contains(kod))
+        return QStringLiteral("„%1“ není varianta dokladu (1, 2, 3, 4, 6 nebo 10).").arg(v);
     }
+    return {};
+  });
+  if (!chyba.isEmpty()) {
+    Pis(chyby, chyba);
+    Pis(chyby, Navod());
+    return kPouziti;
   }
-  int cisloRoku = 0;
-  if (parser.isSet(rok)) {
-    const QString chybaRoku = ChybaRoku(parser.value(rok), cisloRoku);
-    if (!chybaRoku.isEmpty()) {
-      chybaPouziti(chybaRoku);
-      return kPouziti;
-    }
-  }
-  const bool smiPrepsat = parser.isSet(prepsat);
-  const QString vystupniCesta = QFileInfo(parser.value(cil)).absoluteFilePath();
+  const QString& vystupniCesta = a.vystup();
 
   // Where the files go is checked before anything is read.
-  if (const QString proc =
-          ChybaVystupu(vystupniCesta, parser.isSet(faktura), smiPrepsat, QStringLiteral("PDF"));
-      !proc.isEmpty()) {
+  if (const QString proc = a.chybaVystupu(QStringLiteral("PDF")); !proc.isEmpty()) {
     Pis(chyby, proc);
     return kChyba;
   }
 
-  SlozkaBezOkna otevrena;
-  const QString proc =
-      OtevriSlozkuBezOkna(otevrena, slozkaProgramu, QStringLiteral("Doklady se z faktur ukládají"));
+  cli::SlozkaBezOkna otevrena;
+  const QString proc = cli::OtevriSlozkuBezOkna(otevrena, slozkaProgramu,
+                                                QStringLiteral("Doklady se z faktur ukládají"));
   if (!proc.isEmpty()) {
     Pis(chyby, proc);
     return kChyba;
@@ -185,14 +160,14 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
                      QDir(slozkaProgramu).filePath(QStringLiteral("Ses")));
 
   try {
-    if (parser.isSet(faktura)) {
-      const QString cislo = parser.value(faktura);
+    if (a.jeJedna()) {
+      const QString cislo = a.jedna();
       const int id = isdoc::IdFakturyPodleCisla(spojeni, cislo);
       if (id == 0) {
         Pis(chyby, QStringLiteral("Faktura „%1“ v databázi není.").arg(cislo));
         return kChyba;
       }
-      if (parser.isSet(prijmovy))
+      if (a.jeZadana(prijmovy))
         doklady.ulozPrijmovyDoklad(id, vystupniCesta);
       else
         doklady.ulozDoklad(id, kod, vystupniCesta);
@@ -200,83 +175,55 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       return kHotovo;
     }
 
-    const std::vector<Faktura> faktury = fakturyRoku(spojeni, cisloRoku);
-    if (faktury.empty()) {
-      Pis(chyby, QStringLiteral("V roce %1 není žádná faktura.").arg(cisloRoku));
+    // Names first, so that nothing is written when a file of the year is in the way.
+    const std::vector<Faktura> faktury = fakturyRoku(spojeni, a.rok());
+    std::vector<std::pair<int, QString>> vlastni;
+    for (const Faktura& f : faktury) vlastni.emplace_back(f.id, jmenoPdf(f.cislo));
+    const QDir cilovaSlozka(vystupniCesta);
+    QStringList soubory;
+    for (const QString& jmeno : cli::RozlisenaJmena(vlastni, {kPrehled}))
+      soubory << cilovaSlozka.filePath(jmeno);
+    if (const QString proc = cli::ChybaSouboruRoku(
+            a.rok(), vystupniCesta, soubory, {cilovaSlozka.filePath(kPrehled)}, a.smiPrepsat());
+        !proc.isEmpty()) {
+      Pis(chyby, proc);
       return kChyba;
     }
-    // Names first, so that nothing is written when a file of the year is in the way.
-    const QDir cilovaSlozka(vystupniCesta);
-    QSet<QString> pouzita{kPrehled.toCaseFolded()};
-    std::vector<QString> jmena;
-    for (const Faktura& f : faktury) {
-      QString jmeno = jmenoPdf(f.cislo);
-      if (pouzita.contains(jmeno.toCaseFolded())) {
-        jmeno.chop(4);
-        jmeno += QStringLiteral("-%1.pdf").arg(f.id);
-      }
-      pouzita.insert(jmeno.toCaseFolded());
-      jmena.push_back(cilovaSlozka.filePath(jmeno));
-    }
-    {
-      QStringList soubory = QStringList(jmena.begin(), jmena.end());
-      soubory.prepend(cilovaSlozka.filePath(kPrehled));
-      const QString proc = ChybaCilu(vystupniCesta, soubory, smiPrepsat);
-      if (!proc.isEmpty()) {
-        Pis(chyby, proc);
-        return kChyba;
-      }
-    }
 
-    const int celkem = int(faktury.size());
-    PrubehNaVystup prubeh(vystup, celkem);
-    int ulozeno = 0;
-    QStringList odmitnute;
-    QString chybaZapisu;  // the first file that could not be written
-    bool zastaveno = false;
-    for (int i = 0; i < celkem && !zastaveno; ++i) {
-      try {
-        doklady.ulozDoklad(faktury[size_t(i)].id, kod, jmena[size_t(i)]);
-        ++ulozeno;
-      } catch (const ChybaZapisu& c) {
-        // A full disk fails every file after it the same way.
-        if (ulozeno == 0) throw;
-        chybaZapisu = c.text();
-        zastaveno = true;
-        break;
-      } catch (const Chyba& c) {
-        // A template or a folder at fault fails every invoice: stop before the first is saved.
-        if (ulozeno == 0) throw;
-        odmitnute << QStringLiteral("Faktura %1: %2").arg(faktury[size_t(i)].cislo, c.text());
-      }
-      prubeh.hotovo(i + 1);
+    cli::PrubehNaVystup prubeh(vystup);
+    cli::UkladaniRoku rok(int(faktury.size()),
+                          [&](int hotovo, int celkem) { prubeh.hotovo(hotovo, celkem); });
+    for (size_t i = 0; i < faktury.size(); ++i) {
+      const bool dal = rok.dalsi([&]() {
+        try {
+          doklady.ulozDoklad(faktury[i].id, kod, soubory[qsizetype(i)]);
+          return cli::Ulozeni::ulozen();
+        } catch (const ChybaZapisu& c) {
+          return cli::Ulozeni::zastaven(c.text());
+        } catch (const Chyba& c) {
+          // A template or a folder at fault fails every invoice: stop before the first is saved.
+          if (rok.ulozeno() == 0) return cli::Ulozeni::zastaven(c.text());
+          return cli::Ulozeni::odmitnut(
+              QStringLiteral("Faktura %1: %2").arg(faktury[i].cislo, c.text()));
+        }
+      });
+      if (!dal) break;
     }
-    if (zastaveno) prubeh.zastav();
-    bool sPrehledem = false;
-    if (!zastaveno) {
+    const cli::VysledekRoku v = rok.vysledek();
+    cli::PrehledRoku prehled;
+    prehled.jmeno = kPrehled;
+    if (!v.duvodZastaveni.isEmpty()) {
+      prubeh.zastav();
+    } else {
       try {
-        doklady.ulozPrehled(cisloRoku, cilovaSlozka.filePath(kPrehled));
-        sPrehledem = true;
+        doklady.ulozPrehled(a.rok(), cilovaSlozka.filePath(kPrehled));
+        prehled.ulozen = true;
       } catch (const Chyba& c) {
         // The invoices are saved: say so, and what is missing.
-        chybaZapisu = c.text();
+        prehled.chyba = c.text();
       }
     }
-    for (const QString& proc : odmitnute) Pis(chyby, proc);
-    if (!chybaZapisu.isEmpty()) {
-      Pis(chyby, chybaZapisu);
-      Pis(chyby, zastaveno ? QStringLiteral("Ukládání se zastavilo; další faktury roku ani přehled "
-                                            "%1 nejsou uloženy.")
-                                 .arg(kPrehled)
-                           : QStringLiteral("Přehled %1 není uložen.").arg(kPrehled));
-    }
-    Pis(vystup, QStringLiteral("Faktury roku %1 uloženy do „%2“: %3 z %4%5.")
-                    .arg(cisloRoku)
-                    .arg(cesta(vystupniCesta))
-                    .arg(ulozeno)
-                    .arg(celkem)
-                    .arg(sPrehledem ? QStringLiteral(", s přehledem ") + kPrehled : QString()));
-    return odmitnute.isEmpty() && chybaZapisu.isEmpty() ? kHotovo : kCastecne;
+    return cli::OznamRok(v, a.rok(), vystupniCesta, vystup, chyby, prehled);
   } catch (const Chyba& chyba) {
     Pis(chyby, chyba.text());
     return kChyba;

@@ -7,14 +7,16 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "cli/KodUkonceni.h"
+
 namespace pdf {
 
-enum KodUkonceni {
-  kHotovo = 0,
-  kChyba = 1,     // nothing was written: no database, invoice, template or folder...
-  kPouziti = 2,   // the arguments say no command the program knows
-  kCastecne = 3,  // a year was written, but some of its invoices could not be
-};
+// The statuses are those of every command with no window.
+using cli::kCastecne;
+using cli::kChyba;
+using cli::kHotovo;
+using cli::KodUkonceni;
+using cli::kPouziti;
 
 // The arguments ask for PDF files, so the program must not open its window.
 bool JePrikazPDF(int argc, const char* const* argv);

@@ -2,8 +2,8 @@
 
 #include <QStringDecoder>
 
+#include "common/Cp1250.h"
 #include "report/Sestava.h"
-#include "settings/IniSoubor.h"
 
 namespace report::xml {
 

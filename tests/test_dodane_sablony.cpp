@@ -20,11 +20,11 @@
 #include "documents/VariantyDokladu.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
+#include "report/Pozadavek.h"
 #include "report/Sestava.h"
 #include "report/Strana.h"
 #include "settings/Nastaveni.h"
 #include "tests/DocasnaDatabaze.h"
-#include "tiskmod/Pozadavek.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "common/Chyba.h"
+#include "common/Cp1250.h"
 #include "common/Hodiny.h"
 #include "common/UlozeniSouboru.h"
 #include "settings/IniSoubor.h"

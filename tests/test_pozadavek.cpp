@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "documents/PozadavekSestavy.h"
+#include "report/Pozadavek.h"
 #include "settings/Nastaveni.h"
-#include "tiskmod/Pozadavek.h"
 #include "tiskmod/StavModulu.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "cli/SlozkaBezOkna.h"
 #include "db/Schema.h"
-#include "invoices/PrikazBezOkna.h"
 #include "tests/DatabazeVerze.h"
 
 namespace {
@@ -34,8 +34,8 @@ TEST_P(SlozkaBezOknaVeVerzi, OpensTheDatabaseOfEachVersionAsTheWindowDoes) {
   if (s.jenProCteni) QFile::setPermissions(databaze, QFile::ReadOwner | QFile::ReadGroup);
 
   {
-    SlozkaBezOkna o;
-    const QString chyba = OtevriSlozkuBezOkna(o, slozka.path(), "Export ISDOC čte faktury");
+    cli::SlozkaBezOkna o;
+    const QString chyba = cli::OtevriSlozkuBezOkna(o, slozka.path(), "Export ISDOC čte faktury");
     if (s.chyba) {
       EXPECT_TRUE(chyba.contains(QString::fromUtf8(s.chyba))) << chyba.toStdString();
       EXPECT_FALSE(o.spojeni.jeOtevreno());

@@ -29,6 +29,7 @@
 #include "db/DataSet.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/SablonySpravce.h"
+#include "report/Pozadavek.h"
 #include "report/Sestava.h"
 #include "settings/Nastaveni.h"
 #include "tests/DocasnaDatabaze.h"
@@ -38,7 +39,6 @@
 #include "tiskmod/ExportySestavy.h"
 #include "tiskmod/FRMSestavaUNI_f.h"
 #include "tiskmod/Navrhar_f.h"
-#include "tiskmod/Pozadavek.h"
 #include "tiskmod/StavModulu.h"
 #include "tiskmod/Tiskmod.h"
 

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/Cp1250.h"
 #include "report/Sestava.h"
-#include "settings/IniSoubor.h"
 #include "tests/DocasnaDatabaze.h"
 #include "tests/ProgramVeSlozce.h"
 #include "tests/SkriptovanyOdpovidac.h"

@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "common/Pomocne.h"
+#include "report/Pozadavek.h"
 #include "tiskmod/AkceSestavy.h"
 #include "tiskmod/Nahled_f.h"
 #include "tiskmod/Navrhar_f.h"
-#include "tiskmod/Pozadavek.h"
 #include "tiskmod/StavModulu.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"

@@ -16,15 +16,15 @@
 #include <iterator>
 
 #include "common/Chyba.h"
+#include "common/Cp1250.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 #include "common/UlozeniSouboru.h"
-#include "settings/IniSoubor.h"
+#include "report/Pozadavek.h"
 #include "tiskmod/AkceSestavy.h"
 #include "tiskmod/Nahled_f.h"
 #include "tiskmod/Navrhar_f.h"
-#include "tiskmod/Pozadavek.h"
 #include "tiskmod/StavModulu.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"

@@ -1,4 +1,4 @@
-#include "tiskmod/Pozadavek.h"
+#include "report/Pozadavek.h"
 
 #include "report/Sestava.h"
 
