@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <cstdio>
 
+#include "cli/KodUkonceni.h"
 #include "isdoc/PrikazISDOC.h"
 #include "pdf/PrikazPDF.h"
 #include "ui/PrekladQt.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   const QString chyba = pdf::ChybaArgumentuOkna(argc, argv);
   if (!chyba.isEmpty()) {
     std::fprintf(stderr, "%s\n%s\n", chyba.toUtf8().constData(), pdf::Navod().toUtf8().constData());
-    return pdf::kPouziti;
+    return cli::kPouziti;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvion");

@@ -201,6 +201,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "Faktury roku 2024 uloženy do „/tmp/rok“: 1 z 1.\n"}),
     [](const ::testing::TestParamInfo<PripadRoku>& i) { return std::to_string(i.index); });
 
+// A folder whose name holds "%1" is said as it is, not filled in with the counts.
+TEST(OznamRok, SaysTheFolderAsItIsNamed) {
+  cli::UkladaniRoku rok(1);
+  ASSERT_TRUE(rok.dalsi([] { return cli::Ulozeni::ulozen(); }));
+  std::FILE* vystup = std::tmpfile();
+  std::FILE* chyby = std::tmpfile();
+  ASSERT_TRUE(vystup && chyby);
+  EXPECT_EQ(cli::OznamRok(rok.vysledek(), 2024, "/tmp/a%1b", vystup, chyby), 0);
+  EXPECT_EQ(precti(vystup), "Faktury roku 2024 uloženy do „/tmp/a%1b“: 1 z 1.\n");
+  std::fclose(vystup);
+  std::fclose(chyby);
+}
+
 // Scripts and the usage text rely on the numbers.
 TEST(KodUkonceni, KeepsItsNumbers) {
   EXPECT_EQ(cli::kHotovo, 0);
