@@ -306,8 +306,9 @@ TEST(Databaze, ExtraColumnsAreAllowedMissingOnesRefused) {
     }
     db::Pripojeni pripojeni;
     EXPECT_EQ(db::PripojitDatabazi(pripojeni, cesta), p.nase) << p.nazev;
-    if (!p.nase)
+    if (!p.nase) {
       EXPECT_EQ(pripojeni.duvodNeotevreni(), "Soubor není databází programu Tarvion.") << p.nazev;
+    }
   }
 }
 
