@@ -14,6 +14,7 @@
 #include "db/JetSql.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "db/SloupceFaktury.h"
 
 static void nactiZdroje() { Q_INIT_RESOURCE(sablona_databaze); }
 
@@ -29,8 +30,11 @@ QString SablonaDatabaze() {
   nactiZdroje();
   QFile f(":/databaze.sql");
   if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll()) + IndexRokuFaktur() +
-         ";\nPRAGMA user_version = " + QString::number(kVerzeSchematu) + ";\n";
+  // The two tables from their columns, so that a column is written in one place only.
+  return VytvoreniTabulky("Faktura", SloupceFaktury()) + ";\n" +
+         VytvoreniTabulky("Polozky", SloupcePolozky()) + ";\n" + QString::fromUtf8(f.readAll()) +
+         IndexRokuFaktur() + ";\nPRAGMA user_version = " + QString::number(kVerzeSchematu) +
+         ";\n";
 }
 
 QString IndexRokuFaktur() {

@@ -4,10 +4,32 @@
 
 #include "common/Chyba.h"
 #include "db/Pripojeni.h"
+#include "db/SloupceFaktury.h"
 #include "invoices/Penize.h"
 #include "settings/Nastaveni.h"
 
 using db::StavDat;
+
+namespace {
+
+// What a pattern copy does with a header column, by its group: the customer, payment,
+// delivery and comments come from the pattern, the payment received goes, the total is
+// counted again.
+enum class PriKopii { Zachova, Prevezme, Vyprazdni, Vynuluje };
+
+PriKopii priKopiiVzoru(db::SkupinaSloupce skupina) {
+  switch (skupina) {
+    case db::SkupinaSloupce::Dodani:
+    case db::SkupinaSloupce::Platba:
+    case db::SkupinaSloupce::Odberatel:
+    case db::SkupinaSloupce::Komentar: return PriKopii::Prevezme;
+    case db::SkupinaSloupce::Uhrada: return PriKopii::Vyprazdni;
+    case db::SkupinaSloupce::Soucet: return PriKopii::Vynuluje;
+    default: return PriKopii::Zachova;
+  }
+}
+
+}  // namespace
 
 OtevrenaFaktura::OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nastaveni,
                                  QObject* rodic)
@@ -85,8 +107,9 @@ void OtevrenaFaktura::UlozPolozku() {
   DopocitejPolozku();
   if (nastaveni_.Platce && !polozky_.logicke("PouzeText") && polozky_.jeNull("SazbaDPH")) {
     bool maCenu = false;
-    for (const char* s : {"CenaMJ", "CenaBezDPH", "DPH", "CenaCelkem"})
-      maCenu = maCenu || polozky_.penize(s) != 0;
+    for (const db::Sloupec& s : db::SloupcePolozky())
+      if (s.skupina == db::SkupinaSloupce::Cisla && s.typ == db::TypSloupce::Penize)
+        maCenu = maCenu || polozky_.penize(s.nazev()) != 0;
     if (maCenu)
       throw Chyba(
           "Položku nelze uložit: není vyplněna „Sazba DPH“. Položku bez daně uložte se "
@@ -209,26 +232,30 @@ bool OtevrenaFaktura::PrevezmiVzor(int idVzoru, bool sPolozkami) {
 }
 
 void OtevrenaFaktura::PrevezmiHlavicku(int idVzoru) {
-  static const char* const prvni[] = {"Prijemce", "Vyskladneni", "FormaUhrady"};
-  static const char* const dalsi[] = {
-      "Mena",  "KodOdberatele", "Nazev1", "Nazev2", "OdpovednaOsoba", "UliceCislo", "PSC",
-      "Mesto", "Stat",          "IC",     "DIC",    "Komentar1",      "Komentar2"};
-  QMap<QString, QString> vzor;
+  const std::vector<db::Sloupec>& sloupce = db::SloupceFaktury();
+  QMap<QString, QVariant> vzor;
   {
     db::DataSet d(pripojeni_);
     d.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {idVzoru});
     d.otevri();
     if (d.pocetRadku() != 1) return;
-    for (const char* p : prvni) vzor[p] = d.text(p);
-    for (const char* p : dalsi) vzor[p] = d.text(p);
+    for (const db::Sloupec& s : sloupce) {
+      if (priKopiiVzoru(s.skupina) != PriKopii::Prevezme) continue;
+      // A text is taken as the field shows it.
+      vzor[s.nazev()] = s.typ == db::TypSloupce::Text ? QVariant(d.text(s.nazev()))
+                                                      : d.hodnota(s.nazev());
+    }
   }
   if (stav() == StavDat::Editace) hlavicka_.uloz();
   hlavicka_.edituj();
-  for (const char* p : prvni) hlavicka_.nastav(p, vzor[p]);
-  hlavicka_.nastav("DatumUhrady", QVariant());
-  for (const char* p : dalsi) hlavicka_.nastav(p, vzor[p]);
-  hlavicka_.nastav("Castka", 0.0);
-  hlavicka_.nastav("Uhrada", QVariant());
+  for (const db::Sloupec& s : sloupce) {
+    switch (priKopiiVzoru(s.skupina)) {
+      case PriKopii::Zachova: break;
+      case PriKopii::Prevezme: hlavicka_.nastav(s.nazev(), vzor[s.nazev()]); break;
+      case PriKopii::Vyprazdni: hlavicka_.nastav(s.nazev(), QVariant()); break;
+      case PriKopii::Vynuluje: hlavicka_.nastav(s.nazev(), 0.0); break;
+    }
+  }
   hlavicka_.uloz();
 }
 
@@ -250,13 +277,12 @@ bool OtevrenaFaktura::PrevezmiPolozky(int idVzoru) {
   if (!vzor.jePrazdny()) {
     const StavDat stavPolozek = polozky_.stav();
     if (stavPolozek == StavDat::Editace || stavPolozek == StavDat::Vkladani) polozky_.uloz();
-    static const char* const sloupce[] = {"Kod",        "OznaceniDodavky", "MerJednotka", "PocetMJ",
-                                          "CenaMJ",     "CenaBezDPH",      "SazbaDPH",    "DPH",
-                                          "CenaCelkem", "PouzeText"};
     for (vzor.prvni(); !vzor.eof(); vzor.dalsi()) {
       polozky_.pridej();
       polozky_.nastav("Id_Faktura", idFaktury);
-      for (const char* s : sloupce) polozky_.nastav(s, vzor.hodnota(s));
+      for (const db::Sloupec& s : db::SloupcePolozky())
+        if (s.skupina != db::SkupinaSloupce::Klic)
+          polozky_.nastav(s.nazev(), vzor.hodnota(s.nazev()));
       polozky_.uloz();
     }
   }
@@ -278,7 +304,6 @@ void OtevrenaFaktura::PolozkyPredUlozenim() {
   if (polozky_.text("OznaceniDodavky").trimmed().isEmpty())
     throw Chyba("Položku nelze uložit: není vyplněno „Označení dodávky“.");
   if (!polozky_.logicke("PouzeText")) return;
-  for (const char* s :
-       {"MerJednotka", "PocetMJ", "CenaMJ", "CenaBezDPH", "SazbaDPH", "DPH", "CenaCelkem"})
+  for (const QString& s : db::SloupceSkupiny(db::SloupcePolozky(), db::SkupinaSloupce::Cisla))
     polozky_.nastav(s, QVariant());
 }

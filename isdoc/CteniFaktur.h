@@ -1,12 +1,10 @@
 #pragma once
 // What the ISDOC export reads of an invoice: its header row and its items, as stored.
-#include <QDate>
 #include <QString>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "invoices/SouhrnDPH.h"
+#include "invoices/ZaznamFaktury.h"
 
 namespace db {
 class Pripojeni;
@@ -15,41 +13,9 @@ class Prikaz;
 
 namespace isdoc {
 
-struct Polozka {
-  QString kod;
-  QString oznaceni;
-  QString jednotka;
-  double pocet = 0;   // an empty quantity is 0
-  double cenaMJ = 0;  // money to the ten-thousandth, an empty amount 0
-  CastkyPolozky castky;
-};
-
-struct Faktura {
-  int id = 0;
-  QString cislo;
-  QString variabilniSymbol;
-  QString objednavka;
-  QString formaUhrady;
-  QString mena;
-  QDate datumPlneni;
-  QDate datumVystaveni;
-  QDate datumSplatnosti;
-  QString kodOdberatele;
-  QString nazev1;
-  QString nazev2;
-  QString odpovednaOsoba;
-  QString uliceCislo;
-  QString psc;
-  QString mesto;
-  QString stat;
-  QString ic;
-  QString dic;
-  QString komentar1;
-  QString komentar2;
-  double castka = 0;
-  double uhrada = 0;
-  std::vector<Polozka> polozky;  // by Id
-};
+// The invoice model of the core, under the names the export has always used.
+using Polozka = PolozkaFaktury;
+using Faktura = FakturaSPolozkami;
 
 // The invoice with the Id; none when there is no such invoice.
 std::optional<Faktura> NactiFakturu(db::Pripojeni& pripojeni, int idFaktury);

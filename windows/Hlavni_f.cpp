@@ -30,6 +30,7 @@
 #include "common/Pomocne.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
+#include "db/SloupceFaktury.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
 #include "documents/SablonySpravce.h"
@@ -324,17 +325,22 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
       maleTlacitko("Tl_VybratOdberatele", "...",
                    "Přenést údaje odběratele z jiné existující faktury", gOdberatel);
   Tl_VybratOdberatele->setProperty("tag", 2);
-  auto* kod = editace("DBEd_KodOdberatele", gOdberatel);
-  kod->setToolTip("F4 nebo Alt+↓: přenést údaje odběratele z jiné existující faktury");
-  radek(mOdb, 0, 0, "Kód odběratele", kod, Tl_VybratOdberatele);
-  radek(mOdb, 1, 0, "Název 1", editace("DBEd_Nazev1", gOdberatel));
-  radek(mOdb, 2, 0, "Název 2", editace("DBEd_Nazev2", gOdberatel));
-  radek(mOdb, 3, 0, "Odpovědná osoba", editace("DBEd_OdpovednaOsoba", gOdberatel));
-  radek(mOdb, 0, 3, "Ulice, číslo", editace("DBEd_UliceCislo", gOdberatel));
-  radek(mOdb, 1, 3, "PSČ", editace("DBEd_PSC", gOdberatel));
-  radek(mOdb, 2, 3, "Město", editace("DBEd_Mesto", gOdberatel));
-  radek(mOdb, 3, 3, "IČ", editace("DBEd_IC", gOdberatel));
-  radek(mOdb, 4, 3, "DIČ", editace("DBEd_DIC", gOdberatel));
+  // The customer's columns that have a caption, in the table's order: the code with its
+  // button, then three rows below it and the rest in the second column.
+  int dalsiPole = 1;
+  for (const db::Sloupec& s : db::SloupceFaktury()) {
+    if (s.skupina != db::SkupinaSloupce::Odberatel || !s.popisek) continue;
+    auto* pole = editace("DBEd_" + s.nazev(), gOdberatel);
+    const QString popisek = QString::fromUtf8(s.popisek);
+    if (s.nazev() == "KodOdberatele") {
+      pole->setToolTip("F4 nebo Alt+↓: přenést údaje odběratele z jiné existující faktury");
+      radek(mOdb, 0, 0, popisek, pole, Tl_VybratOdberatele);
+      continue;
+    }
+    const bool prvniSloupec = dalsiPole < 4;
+    radek(mOdb, prvniSloupec ? dalsiPole : dalsiPole - 4, prvniSloupec ? 0 : 3, popisek, pole);
+    ++dalsiPole;
+  }
   svisle->addWidget(gOdberatel);
   for (auto* t : {Tl_VybratVzorFaktury, Tl_VybratOdberatele}) {
     connect(t, &QPushButton::clicked, this,
