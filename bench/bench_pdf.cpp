@@ -45,7 +45,7 @@ static void BM_RokDoPdf(benchmark::State& stav) {
         {"Tarvion", "--pdf-year", QString::number(kRok), "--output", cil->path()}, program, nikam,
         stderr);
     stav.PauseTiming();
-    if (kod != pdf::kHotovo || !QFile::exists(cil->filePath("Prehled.pdf"))) {
+    if (kod != cli::kHotovo || !QFile::exists(cil->filePath("Prehled.pdf"))) {
       stav.SkipWithError("the year was not written");
       break;
     }

@@ -78,7 +78,7 @@ TEST_F(PrikazISDOCTest, OneInvoiceByNumberGoesIntoTheFileWithoutADisplay) {
   program.data({{"20240001", "CZK"}, {"20240002", "CZK"}});
   const QString soubor = cil.filePath("f.isdoc");
   const Beh b = program.spust({"--isdoc", "20240002", "--output", soubor});
-  ASSERT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   EXPECT_EQ(b.vystup, "Faktura 20240002 uložena do „" + soubor + "“.\n");
   EXPECT_EQ(b.chyby, "");
   EXPECT_EQ(ChybySchematu(soubor).toStdString(), "");
@@ -91,7 +91,7 @@ TEST_F(PrikazISDOCTest, OneInvoiceByNumberGoesIntoTheFileWithoutADisplay) {
 
   // "--option=value" and a path relative to the working folder do as well.
   const Beh relativne = program.spust({"--isdoc=20240001", "--output=g.isdoc"}, cil.path());
-  ASSERT_EQ(relativne.kod, isdoc::kHotovo) << ::testing::PrintToString(relativne);
+  ASSERT_EQ(relativne.kod, cli::kHotovo) << ::testing::PrintToString(relativne);
   EXPECT_EQ(ChybySchematu(cil.filePath("g.isdoc")).toStdString(), "");
   EXPECT_EQ(PrectiISDOC(obsahSouboru(cil.filePath("g.isdoc")))["ID"], "20240001");
 }
@@ -100,7 +100,7 @@ TEST_F(PrikazISDOCTest, AYearGoesIntoTheFolderFileByFileWithItsProgress) {
   program.data(
       {{"20240001", "CZK"}, {"20230001", "CZK"}, {"X2024/002", "CZK"}, {"20240003", "CZK"}});
   const Beh b = program.spust({"--isdoc-year", "2024", "--output", cil.path()});
-  ASSERT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   EXPECT_EQ(b.vystup, "1/3\n2/3\n3/3\nFaktury roku 2024 uloženy do „" + cil.path() + "“: 3 z 3.\n");
   EXPECT_EQ(b.chyby, "");
   const QStringList soubory = QDir(cil.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -112,7 +112,7 @@ TEST_F(PrikazISDOCTest, AYearGoesIntoTheFolderFileByFileWithItsProgress) {
 TEST_F(PrikazISDOCTest, AYearWithAnInvoiceInEuroExportsTheRestAndSaysWhy) {
   program.data({{"20240001", "CZK"}, {"20240002", "EUR"}, {"20240003", "CZK"}});
   const Beh b = program.spust({"--isdoc-year", "2024", "--output", cil.path()});
-  EXPECT_EQ(b.kod, isdoc::kCastecne) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kCastecne) << ::testing::PrintToString(b);
   EXPECT_TRUE(b.chyby.startsWith("Fakturu 20240002 nelze uložit ve formátu ISDOC: je v měně EUR."))
       << b.chyby.toStdString();
   EXPECT_TRUE(b.vystup.endsWith("“: 2 z 3.\n")) << b.vystup.toStdString();
@@ -128,12 +128,12 @@ TEST_F(PrikazISDOCTest, AFolderAnotherCopyWorksInIsLeftAlone) {
     ASSERT_EQ(jinaKopie.zamkni(QFile::encodeName(program.cesta("")).constData()),
               ZamekSlozky::Vysledek::Zamceno);
     const Beh b = program.spust({"--isdoc", "20240001", "--output", soubor});
-    EXPECT_EQ(b.kod, isdoc::kChyba) << ::testing::PrintToString(b);
+    EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
     EXPECT_TRUE(b.chyby.contains("již běží program Tarvion")) << b.chyby.toStdString();
     EXPECT_FALSE(QFileInfo::exists(soubor));
   }
   const Beh b = program.spust({"--isdoc", "20240001", "--output", soubor});
-  EXPECT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
 }
 
 // What cannot be exported: a clear Czech message on standard error and a non-zero status.
@@ -182,68 +182,68 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PripadChyby{"no such invoice",
                                   Priprava::Data,
                                   {"--isdoc", "20249999", "--output", "CIL/f.isdoc"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "Faktura „20249999“ v databázi není."},
                       PripadChyby{"no database",
                                   Priprava::BezDatabaze,
                                   {"--isdoc", "20240001", "--output", "CIL/f.isdoc"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "Nebyl nalezen soubor databáze „"},
                       PripadChyby{"no settings",
                                   Priprava::BezNastaveni,
                                   {"--isdoc-year", "2024", "--output", "CIL"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "Nebyl nalezen soubor nastavení „"},
                       PripadChyby{"not a database",
                                   Priprava::CiziSoubor,
                                   {"--isdoc", "20240001", "--output", "CIL/f.isdoc"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "Soubor „"},
                       PripadChyby{"no output folder",
                                   Priprava::Data,
                                   {"--isdoc-year", "2024", "--output", "CIL/chybi"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "Složka „"},
                       PripadChyby{"a file in no folder",
                                   Priprava::Data,
                                   {"--isdoc", "20240001", "--output", "CIL/chybi/f.isdoc"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "Složka „"},
                       PripadChyby{"a year without invoices",
                                   Priprava::Data,
                                   {"--isdoc-year", "2023", "--output", "CIL"},
-                                  isdoc::kChyba,
+                                  cli::kChyba,
                                   "V roce 2023 není žádná faktura."},
                       PripadChyby{"no output",
                                   Priprava::Data,
                                   {"--isdoc", "20240001"},
-                                  isdoc::kPouziti,
+                                  cli::kPouziti,
                                   "Chybí --output SOUBOR.isdoc."},
                       PripadChyby{
                           "both kinds",
                           Priprava::Data,
                           {"--isdoc", "20240001", "--isdoc-year", "2024", "--output", "CIL"},
-                          isdoc::kPouziti,
+                          cli::kPouziti,
                           "Zadejte buď --isdoc, nebo --isdoc-year."},
                       PripadChyby{"not a year",
                                   Priprava::Data,
                                   {"--isdoc-year", "24", "--output", "CIL"},
-                                  isdoc::kPouziti,
+                                  cli::kPouziti,
                                   "„24“ není rok (čtyři číslice)."},
                       PripadChyby{"an unknown option",
                                   Priprava::Data,
                                   {"--isdoc", "20240001", "--output", "CIL", "--tisk"},
-                                  isdoc::kPouziti,
+                                  cli::kPouziti,
                                   "Neznámý přepínač „--tisk“."},
                       PripadChyby{"no value",
                                   Priprava::Data,
                                   {"--output", "CIL", "--isdoc"},
-                                  isdoc::kPouziti,
+                                  cli::kPouziti,
                                   "Přepínači chybí hodnota."},
                       PripadChyby{"an argument too many",
                                   Priprava::Data,
                                   {"--isdoc", "20240001", "--output", "CIL/f.isdoc", "navic"},
-                                  isdoc::kPouziti,
+                                  cli::kPouziti,
                                   "Nečekaný argument „navic“."}));
 
 // ---- Files in the way, full disks, kills -------------------------------------------------
@@ -270,7 +270,7 @@ TEST_P(PrikazISDOCPrepsaniTest, AnExistingFileIsReplacedOnlyWithForce) {
   for (const char* a : p.argumenty) argumenty << QString::fromUtf8(a).replace("CIL", cil.path());
 
   const Beh b = program.spust(argumenty);
-  EXPECT_EQ(b.kod, isdoc::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
   EXPECT_TRUE(b.chyby.contains("již existuje")) << b.chyby.toStdString();
   EXPECT_TRUE(b.chyby.contains("Přepíšete") && b.chyby.contains("přepínačem --force."))
       << b.chyby.toStdString();
@@ -279,7 +279,7 @@ TEST_P(PrikazISDOCPrepsaniTest, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_EQ(obsahSouboru(stary), "starý obsah");
 
   const Beh silou = program.spust(argumenty + QStringList{"--force"});
-  EXPECT_EQ(silou.kod, isdoc::kHotovo) << ::testing::PrintToString(silou);
+  EXPECT_EQ(silou.kod, cli::kHotovo) << ::testing::PrintToString(silou);
   EXPECT_EQ(ChybySchematu(stary).toStdString(), "");
 }
 
@@ -312,7 +312,7 @@ TEST_P(PrikazISDOCNeobycejnyCilTest, IsRefusedAndStaysAsItWas) {
   QStringList argumenty;
   for (const char* a : p.argumenty) argumenty << QString::fromUtf8(a).replace("CIL", cil.path());
   const Beh b = program.spust(argumenty);
-  EXPECT_EQ(b.kod, isdoc::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
   EXPECT_EQ(b.chyby, QString::fromUtf8(p.zprava).replace("CIL", cil.path()) + "\n");
   EXPECT_EQ(b.vystup, "");
   EXPECT_TRUE(jeZarizeni("/dev/full"));
@@ -368,7 +368,7 @@ TEST_P(PrikazISDOCPlnyDiskTest, FailsInCzechAndKeepsTheOldFile) {
   for (const char* a : p.argumenty) argumenty << QString::fromUtf8(a).replace("CIL", cil.path());
   program.omezVelikostSouboru(200);  // an ISDOC document is several kilobytes
   const Beh b = program.spust(argumenty);
-  EXPECT_EQ(b.kod, isdoc::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
   EXPECT_TRUE(b.chyby.startsWith("Soubor „" + stary + "“ nelze uložit: Soubor je příliš velký.\n"))
       << b.chyby.toStdString();
   EXPECT_FALSE(b.vystup.contains("uložen")) << b.vystup.toStdString();
@@ -393,7 +393,7 @@ TEST_F(PrikazISDOCTest, AYearStoppedByAFullDiskSaysHowFarItGot) {
   if (!disk.pripojeno()) GTEST_SKIP() << "no tmpfs can be mounted here";
   program.data(rok2024(20));
   const Beh b = program.spust({"--isdoc-year", "2024", "--output", disk.cesta()});
-  EXPECT_EQ(b.kod, isdoc::kCastecne) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kCastecne) << ::testing::PrintToString(b);
   const QStringList soubory = vseVeSlozce(disk.cesta());
   ASSERT_GT(soubory.size(), 0);
   ASSERT_LT(soubory.size(), 20);
@@ -429,7 +429,7 @@ TEST_P(PrikazISDOCUklidTest, LeftoversOfAKilledExportGoOnTheNextRun) {
   QStringList argumenty = QString::fromUtf8(GetParam()).split(' ');
   argumenty.replaceInStrings("CIL", cil.path());
   const Beh b = program.spust(argumenty);
-  ASSERT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   for (const QString& s : zbytky)
     EXPECT_FALSE(QFileInfo::exists(cil.filePath(s))) << s.toStdString();
   for (const QString& s : cizi) EXPECT_TRUE(QFileInfo::exists(cil.filePath(s))) << s.toStdString();
@@ -478,7 +478,7 @@ TEST_F(PrikazISDOCTest, AKilledExportNeverLeavesACutFileAndTheNextRunClearsUp) {
   RecordProperty("zabiti", zabiti);
   RecordProperty("docasnychPoZabiti", docasnychPoZabiti);
   const Beh b = program.spust({"--isdoc-year", "2024", "--output", cil.path(), "--force"});
-  ASSERT_EQ(b.kod, isdoc::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   const QStringList soubory = vseVeSlozce(cil.path());
   EXPECT_EQ(soubory.size(), 150);
   for (const QString& s : soubory) EXPECT_FALSE(docasny(s)) << "left: " << s.toStdString();
@@ -492,7 +492,7 @@ TEST_F(PrikazISDOCTest, ABusyDatabaseIsSaidToBeBusy) {
   jinyProgram.proved("BEGIN EXCLUSIVE");
   jinyProgram.proved("UPDATE Faktura SET Komentar1 = 'x'");
   const Beh b = program.spust({"--isdoc", "20240001", "--output", cil.filePath("f.isdoc")});
-  EXPECT_EQ(b.kod, isdoc::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
   EXPECT_EQ(b.chyby, "Soubor „" + program.cesta("Tarvion.mdb") +
                          "“ nelze otevřít: Databázi právě používá jiný program. Zkuste to znovu, "
                          "až ji uvolní.\n");

@@ -102,7 +102,7 @@ TEST_F(PrikazPDFTest, OneInvoiceInEachVariantWithoutADisplay) {
     const QString soubor = cil.filePath("f.pdf");
     QFile::remove(soubor);
     const Beh b = program.spust(QStringList{"--pdf", "20240001", "--output", soubor} + p.volby);
-    ASSERT_EQ(b.kod, pdf::kHotovo) << ::testing::PrintToString(b);
+    ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
     EXPECT_EQ(b.vystup, "Faktura 20240001 uložena do „" + soubor + "“.\n");
     EXPECT_EQ(b.chyby, "");
     const QString text = pdfText(soubor);
@@ -117,7 +117,7 @@ TEST_F(PrikazPDFTest, OneInvoiceInEachVariantWithoutADisplay) {
   const QString prijmovy = cil.filePath("p.pdf");
   const Beh b =
       program.spust({"--pdf", "20240002", "--cash-receipt", "--output=p.pdf"}, cil.path());
-  ASSERT_EQ(b.kod, pdf::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   const QString text = pdfText(prijmovy);
   // 2 × 1250.50 + 21 % and 199.90 + 12 %, VAT to whole crowns: 3249.90 → in words 3250.
   EXPECT_TRUE(text.contains(u8("třitisícedvěstěpadesát"))) << text.toStdString();
@@ -126,7 +126,7 @@ TEST_F(PrikazPDFTest, OneInvoiceInEachVariantWithoutADisplay) {
 TEST_F(PrikazPDFTest, AYearGoesFileByFileWithTheOverview) {
   program.data({{"20240001", "PP"}, {"20230001", "PP"}, {"X2024/002", "PP"}, {"20240003", "H"}});
   const Beh b = program.spust({"--pdf-year", "2024", "--output", cil.path()});
-  ASSERT_EQ(b.kod, pdf::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   EXPECT_EQ(b.vystup, "1/3\n2/3\n3/3\nFaktury roku 2024 uloženy do „" + cil.path() +
                           "“: 3 z 3, s přehledem Prehled.pdf.\n");
   const QStringList soubory = QDir(cil.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -140,11 +140,11 @@ TEST_F(PrikazPDFTest, AYearGoesFileByFileWithTheOverview) {
   // A second run would overwrite: refused, and nothing is touched, until --force.
   QFile::remove(cil.filePath("20240003.pdf"));
   const Beh znovu = program.spust({"--pdf-year", "2024", "--output", cil.path()});
-  EXPECT_EQ(znovu.kod, pdf::kChyba) << ::testing::PrintToString(znovu);
+  EXPECT_EQ(znovu.kod, cli::kChyba) << ::testing::PrintToString(znovu);
   EXPECT_TRUE(znovu.chyby.contains("--force")) << znovu.chyby.toStdString();
   EXPECT_FALSE(QFile::exists(cil.filePath("20240003.pdf")));
   const Beh silou = program.spust({"--pdf-year", "2024", "--output", cil.path(), "--force"});
-  EXPECT_EQ(silou.kod, pdf::kHotovo) << ::testing::PrintToString(silou);
+  EXPECT_EQ(silou.kod, cli::kHotovo) << ::testing::PrintToString(silou);
   EXPECT_TRUE(QFile::exists(cil.filePath("20240003.pdf")));
 }
 
@@ -159,40 +159,40 @@ TEST_F(PrikazPDFTest, FailuresSayWhyInCzechAndWriteNothing) {
   } pripady[] = {
       {"no such invoice",
        {"--pdf", "20249999", "--output", soubor},
-       pdf::kChyba,
+       cli::kChyba,
        u8("Faktura „20249999“ v databázi není.\n")},
       {"missing folder",
        {"--pdf", "20240001", "--output", cil.filePath("neni/f.pdf")},
-       pdf::kChyba,
+       cli::kChyba,
        u8("Složka „") + cil.filePath("neni") + u8("“ neexistuje.\n")},
       {"year folder missing",
        {"--pdf-year", "2024", "--output", cil.filePath("neni")},
-       pdf::kChyba,
+       cli::kChyba,
        u8("Složka „") + cil.filePath("neni") + u8("“ neexistuje.\n")},
       {"no invoices in the year",
        {"--pdf-year", "2019", "--output", cil.path()},
-       pdf::kChyba,
+       cli::kChyba,
        u8("V roce 2019 není žádná faktura.\n")},
       {"receipt for a transfer",
        {"--pdf", "20240001", "--cash-receipt", "--output", soubor},
-       pdf::kChyba,
+       cli::kChyba,
        u8("Faktura 20240001: zadaná forma úhrady neodpovídá platbě v hotovosti.\n")},
       {"unknown variant",
        {"--pdf", "20240001", "--variant", "5", "--output", soubor},
-       pdf::kPouziti,
+       cli::kPouziti,
        u8("„5“ není varianta dokladu (1, 2, 3, 4, 6 nebo 10).\n")},
       {"both modes",
        {"--pdf", "1", "--pdf-year", "2024", "--output", soubor},
-       pdf::kPouziti,
+       cli::kPouziti,
        u8("Zadejte buď --pdf, nebo --pdf-year.\n")},
-      {"no output", {"--pdf", "20240001"}, pdf::kPouziti, u8("Chybí --output SOUBOR.pdf.\n")},
+      {"no output", {"--pdf", "20240001"}, cli::kPouziti, u8("Chybí --output SOUBOR.pdf.\n")},
       {"bad year",
        {"--pdf-year", "24", "--output", cil.path()},
-       pdf::kPouziti,
+       cli::kPouziti,
        u8("„24“ není rok (čtyři číslice).\n")},
       {"unknown option",
        {"--pdf", "20240001", "--output", soubor, "--color"},
-       pdf::kPouziti,
+       cli::kPouziti,
        u8("Neznámý přepínač „--color“.\n")},
   };
   for (const auto& p : pripady) {
@@ -209,7 +209,7 @@ TEST_F(PrikazPDFTest, FailuresSayWhyInCzechAndWriteNothing) {
   f.write("moje");
   f.close();
   const Beh b = program.spust({"--pdf", "20240001", "--output", soubor});
-  EXPECT_EQ(b.kod, pdf::kChyba);
+  EXPECT_EQ(b.kod, cli::kChyba);
   EXPECT_EQ(b.chyby,
             u8("Soubor „") + soubor + u8("“ již existuje. Přepíšete ho přepínačem --force.\n"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -220,7 +220,7 @@ TEST_F(PrikazPDFTest, FailuresSayWhyInCzechAndWriteNothing) {
   QFile::remove(program.cesta("Ses/DodaciList.fr3"));
   const Beh bezSablony =
       program.spust({"--pdf", "20240001", "--variant", "6", "--output", soubor, "--force"});
-  EXPECT_EQ(bezSablony.kod, pdf::kChyba);
+  EXPECT_EQ(bezSablony.kod, cli::kChyba);
   EXPECT_EQ(bezSablony.chyby, u8("Nebyl nalezen soubor předlohy „") +
                                   program.cesta("Ses/DodaciList.fr3") + u8("“.\n"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -239,7 +239,7 @@ TEST_F(PrikazPDFTest, HelpListsTheOptionsAndARunningWindowKeepsTheFolder) {
   ASSERT_EQ(okno.zamkni(QFile::encodeName(program.cesta("")).constData()),
             ZamekSlozky::Vysledek::Zamceno);
   const Beh b = program.spust({"--pdf", "20240001", "--output", cil.filePath("f.pdf")});
-  EXPECT_EQ(b.kod, pdf::kChyba);
+  EXPECT_EQ(b.kod, cli::kChyba);
   EXPECT_TRUE(b.chyby.contains(u8("již běží program Tarvion"))) << b.chyby.toStdString();
 }
 
@@ -262,7 +262,7 @@ TEST_P(PrikazPDFNeobycejnyCilTest, IsRefusedAndStaysAsItWas) {
   for (const char* roura : {"roura.pdf", "20240002.pdf"})
     ASSERT_EQ(::mkfifo(QFile::encodeName(cil.filePath(roura)).constData(), 0600), 0);
   const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
-  EXPECT_EQ(b.kod, pdf::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
   EXPECT_EQ(b.chyby, u8("„") + QString::fromUtf8(p.cil).replace("CIL", cil.path()) +
                          u8("“ není obyčejný soubor (je to zařízení, roura nebo soket), nelze ho "
                             "nahradit.\n"));
@@ -309,7 +309,7 @@ TEST_P(PrikazPDFPlnyDiskTest, FailsInCzechAndKeepsTheOldFile) {
   ASSERT_TRUE(zapisSouboru(stary, "staré PDF"));
   program.omezVelikostSouboru(1000);  // a PDF with its fonts is far bigger
   const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
-  EXPECT_EQ(b.kod, pdf::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
   EXPECT_EQ(b.chyby, u8("Soubor „") + stary + u8("“ nelze uložit: Soubor je příliš velký.\n"));
   EXPECT_FALSE(b.vystup.contains(u8("uložen"))) << b.vystup.toStdString();
   EXPECT_EQ(obsahSouboru(stary), "staré PDF");
@@ -331,14 +331,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrikazPDFTest, AYearStoppedByAFullDiskSaysHowFarItGot) {
   program.rok2024(12);
   const Beh prvni = program.spust({"--pdf", "20240001", "--output", cil.filePath("a.pdf")});
-  ASSERT_EQ(prvni.kod, pdf::kHotovo) << ::testing::PrintToString(prvni);
+  ASSERT_EQ(prvni.kod, cli::kHotovo) << ::testing::PrintToString(prvni);
   const qint64 velikost = QFileInfo(cil.filePath("a.pdf")).size();
   // Room for about four invoices, in whole pages of the file system.
   MalyDisk disk((4 * velikost + velikost / 2) / 1024 + 8);
   if (!disk.pripojeno()) GTEST_SKIP() << "no tmpfs can be mounted here";
 
   const Beh b = program.spust({"--pdf-year", "2024", "--output", disk.cesta()});
-  EXPECT_EQ(b.kod, pdf::kCastecne) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kCastecne) << ::testing::PrintToString(b);
   const QStringList soubory = vseVeSlozce(disk.cesta());
   ASSERT_GT(soubory.size(), 0);
   ASSERT_LT(soubory.size(), 12);
@@ -371,7 +371,7 @@ TEST_P(PrikazPDFUklidTest, LeftoversOfAKilledRunGoOnTheNextRun) {
   ASSERT_TRUE(bezici.otevri());
 
   const Beh b = program.spust(QString::fromUtf8(GetParam()).replace("CIL", cil.path()).split(' '));
-  ASSERT_EQ(b.kod, pdf::kHotovo) << ::testing::PrintToString(b);
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
   for (const QString& s : zbytky)
     EXPECT_FALSE(QFileInfo::exists(cil.filePath(s))) << s.toStdString();
   for (const QString& s : cizi) EXPECT_TRUE(QFileInfo::exists(cil.filePath(s))) << s.toStdString();
@@ -399,7 +399,7 @@ TEST_P(PreklepTest, PrintsTheUsageAndEndsWithStatus2) {
   const PripadPreklepu& p = GetParam();
   program.rok2024(1);
   const Beh b = program.spust(argumentyS(p.argumenty, cil.path()));
-  EXPECT_EQ(b.kod, pdf::kPouziti) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.kod, cli::kPouziti) << ::testing::PrintToString(b);
   EXPECT_TRUE(b.chyby.startsWith(QString::fromUtf8(p.zprava) + "\n" + pdf::Navod()))
       << b.chyby.toStdString();
   EXPECT_EQ(b.vystup, "");
