@@ -1,7 +1,5 @@
 #include "db/Databaze.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +9,10 @@
 
 #include "common/Hodiny.h"
 #include "common/UlozeniSouboru.h"
-#include "db/JetSql.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
 #include "db/SloupceFaktury.h"
+#include "db/SqliteUloziste.h"
 
 static void nactiZdroje() { Q_INIT_RESOURCE(sablona_databaze); }
 
@@ -38,7 +36,7 @@ QString SablonaDatabaze() {
 }
 
 QString IndexRokuFaktur() {
-  return "CREATE INDEX Faktura_Rok ON Faktura (" + prelozJetSql(kRokCisla) + ")";
+  return "CREATE INDEX Faktura_Rok ON Faktura (" + sqlite::DialektSqlite().preloz(kRokCisla) + ")";
 }
 
 bool ZalozitDatabazi(const QString& cesta) {
@@ -49,23 +47,14 @@ bool ZalozitDatabazi(const QString& cesta) {
   ZapisSouboru soubor(cesta);
   if (!soubor.otevri()) return false;
   bool hotovo = false;
-  {
-    sqlite3* spojeni = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(soubor.docasnaCesta()).constData(), &spojeni,
-                        SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      const QByteArray sql = skript.toUtf8();
-      hotovo = sqlite3_exec(spojeni, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-      sqlite3_stmt* vlozeni = nullptr;
-      hotovo = hotovo && sqlite3_prepare_v2(spojeni, "INSERT INTO Verze VALUES (?, ?)", -1,
-                                            &vlozeni, nullptr) == SQLITE_OK;
-      if (hotovo) {
-        navazHodnotu(vlozeni, 1, kVerzeSchematu);
-        navazHodnotu(vlozeni, 2, Hodiny::dnes());
-        hotovo = sqlite3_step(vlozeni) == SQLITE_DONE;
-      }
-      sqlite3_finalize(vlozeni);
-    }
-    hotovo = sqlite3_close(spojeni) == SQLITE_OK && hotovo;
+  try {
+    const std::unique_ptr<Spojeni> spojeni =
+        sqlite::Otevri(soubor.docasnaCesta(), sqlite::Rezim::Zapis);
+    spojeni->provedSkript(skript);
+    spojeni->priprav("INSERT INTO Verze VALUES (?, ?)", {kVerzeSchematu, Hodiny::dnes()})->dalsi();
+    hotovo = true;
+  } catch (const ChybaDatabaze&) {
+    hotovo = false;
   }
   return hotovo && soubor.dokonci();
 }
@@ -150,8 +139,7 @@ bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
         throw ChybaDatabaze(QString("Chybí převod databáze z verze %1.").arg(v));
       krok->proved(pripojeni);
     }
-    // A pragma takes no parameters; the number is the program's own.
-    pripojeni.proved("PRAGMA user_version = " + QString::number(cil));
+    pripojeni.spojeni().nastavVerziSchematu(cil);
     pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)", {cil, Hodiny::dnes()});
     transakce.potvrd();
     return true;

@@ -34,9 +34,9 @@
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
 #include "documents/SablonySpravce.h"
+#include "report/Pozadavek.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
-#include "tiskmod/Pozadavek.h"
 #include "tiskmod/Tiskmod.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/DataSetModel.h"
@@ -850,9 +850,10 @@ void THlavni::Akce_NovaFakturaExecute() {
                  "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") != Dialogy::Ano)
     return;
   QString pricina;
-  if (Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady, Nastaveni.VychoziMena,
-                          Nastaveni.VychoziDobaSplatnosti, &pricina))
-    ZobrazFakturu(Faktury.PosledniIdFaktury(), true);
+  if (const int id = Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady,
+                                         Nastaveni.VychoziMena, Nastaveni.VychoziDobaSplatnosti,
+                                         &pricina))
+    ZobrazFakturu(id, true);
   else
     Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!\n" + pricina);
 }
