@@ -46,7 +46,7 @@ class Vyraz {
   QVariant vyhodnot(KontextVyrazu& kontext) const;
   const QString& text() const { return text_; }
 
-  struct Uzel;  // the parse tree, private to Vyraz.cpp
+  struct Uzel;  // the parse tree, in report/VyrazStrom.h
 
  private:
   QString text_;
