@@ -9,6 +9,7 @@
 #include <QHash>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "common/Hodiny.h"
@@ -23,10 +24,11 @@ namespace {
 
 constexpr double kBoduNaMm = 72 / 25.4;
 
-// A number with at most three decimals, then a blank: "12.5 ".
-void cislo(QByteArray& v, double x) {
-  if (!std::isfinite(x)) x = 0;
-  long long m = std::llround(x * 1000);
+// Thousandths, the precision every number of the file has.
+long long tisiciny(double x) { return std::isfinite(x) ? std::llround(x * 1000) : 0; }
+
+// A number given in thousandths, with at most three decimals, then a blank: "12.5 ".
+void cisloTisicin(QByteArray& v, long long m) {
   char buf[32];
   int n = 0;
   const bool zaporne = m < 0;
@@ -54,6 +56,8 @@ void cislo(QByteArray& v, double x) {
   v.append(buf, n);
 }
 
+void cislo(QByteArray& v, double x) { cisloTisicin(v, tisiciny(x)); }
+
 void hex4(QByteArray& v, uint x) {
   static const char cislice[] = "0123456789ABCDEF";
   const char b[4] = {cislice[(x >> 12) & 15], cislice[(x >> 8) & 15], cislice[(x >> 4) & 15],
@@ -62,9 +66,25 @@ void hex4(QByteArray& v, uint x) {
 }
 
 QByteArray zlib(const QByteArray& data) {
-  // qCompress writes the length in front of the zlib stream that FlateDecode reads. The
-  // fastest level: the text of a long report compresses well at any level.
-  return qCompress(data, 1).mid(4);
+  // qCompress writes the length in front of the zlib stream that FlateDecode reads. zlib's
+  // default level: a page's content comes out a third smaller than at the fastest one, at a
+  // cost that stays well below the layout's.
+  return qCompress(data, 6).mid(4);
+}
+
+// A glyph's two-byte code inside a literal string: raw bytes, the string's delimiters and
+// the backslash escaped, and a carriage return too, which a reader would take for a line end.
+void kodGlyfu(QByteArray& v, quint32 g) {
+  for (const char b : {char(g >> 8), char(g)}) {
+    if (b == '(' || b == ')' || b == '\\') {
+      v += '\\';
+      v += b;
+    } else if (b == '\r') {
+      v += "\\r";
+    } else {
+      v += b;
+    }
+  }
 }
 
 // A text string of the Info dictionary: UTF-16BE with its byte order mark, in hex.
@@ -92,10 +112,15 @@ struct ObrazekPdf {
   QByteArray jmeno;
 };
 
+// What goes to the file is gathered in pieces of about this size.
+constexpr qsizetype kDavka = 256 * 1024;
+// The file's identifier is a hash of its beginning (and its date).
+constexpr qsizetype kZacatekProId = 4096;
+
 class Zapis {
  public:
-  explicit Zapis(const Dokument::MetadataPdf& m) : metadata_(m) {
-    data_.reserve(1 << 20);
+  Zapis(ZapisSouboru& soubor, Dokument::MetadataPdf m) : soubor_(soubor), metadata_(std::move(m)) {
+    data_.reserve(kDavka + kDavka / 4);
     data_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     katalog_ = novy();
     strany_ = novy();
@@ -106,12 +131,14 @@ class Zapis {
   void strana(const Dokument::Strana& s) {
     obsah_.clear();
     stav_ = {};
+    vTextu_ = false;
     const double vyska = s.velikost.height() * kBoduNaMm;
     // Millimetres from the top left corner, as layout placed everything.
     obsah_ += QByteArray::number(kBoduNaMm, 'f', 6) + " 0 0 " +
               QByteArray::number(-kBoduNaMm, 'f', 6) + " 0 " + QByteArray::number(vyska, 'f', 4) +
               " cm\n";
     for (const Prvek& p : s.prvky) prvek(p);
+    konecTextu();
     const int proud = proudObjekt("", zlib(obsah_), true);
     const int stranka = novy();
     zacni(stranka);
@@ -120,9 +147,13 @@ class Zapis {
     cislo(data_, vyska);
     data_ += "] /Resources " + odkaz(zdroje_) + " /Contents " + odkaz(proud) + " >>\nendobj\n";
     stranky_.push_back(stranka);
+    if (data_.size() >= kDavka) odesli();
   }
 
-  QByteArray dokonci() {
+  int pocetStran() const { return int(stranky_.size()); }
+
+  // The fonts, the shared objects and the cross-reference; everything to the file.
+  void dokonci() {
     for (auto& [id, f] : pisma_) zapisPismo(Pisma::podleId(id), f);
     zacni(zdroje_);
     data_ += "<< /Font <<";
@@ -146,33 +177,52 @@ class Zapis {
     data_ += "<< /Title " + textPdf(metadata_.titulek) + " /Author " + textPdf(metadata_.autor) +
              " /Producer " + textPdf(metadata_.producent) + " /Creator " +
              textPdf(QStringLiteral("Tarvion")) + " /CreationDate (" + datum + ") >>\nendobj\n";
-    const qsizetype xref = data_.size();
+    const qsizetype xref = pozice();
     data_ +=
         "xref\n0 " + QByteArray::number(qsizetype(pozice_.size()) + 1) + "\n0000000000 65535 f \n";
     for (const qsizetype p : pozice_)
       data_ += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+    const QByteArray zacatek = zacatek_ + data_.left(kZacatekProId - zacatek_.size());
     const QByteArray id =
-        QCryptographicHash::hash(data_.left(4096) + datum, QCryptographicHash::Md5).toHex();
+        QCryptographicHash::hash(zacatek + datum, QCryptographicHash::Md5).toHex();
     data_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(pozice_.size()) + 1) + " /Root " +
              odkaz(katalog_) + " /Info " + odkaz(info_) + " /ID [<" + id + "> <" + id +
              ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return std::move(data_);
+    odesli();
   }
 
  private:
-  // What the content stream has set, so that it is not repeated.
+  // What the content stream has set, so that it is not repeated. Q forgets all of it.
   struct Stav {
     std::optional<QRgb> vypln, cara;
     double sirka = -1;
     int styl = -1;
+    int pismo = -1;  // the font and size of Tf, which outlast a text object
+    double velikost = -1;
   };
+
+  // Consecutive texts share one text object; a path, a picture or a clip ends it.
+  void konecTextu() {
+    if (!vTextu_) return;
+    obsah_ += "ET\n";
+    vTextu_ = false;
+  }
+
+  // The bytes gathered so far to the file; they are not needed again, only their offsets.
+  void odesli() {
+    if (zacatek_.size() < kZacatekProId) zacatek_ += data_.left(kZacatekProId - zacatek_.size());
+    if (!soubor_.zapis(data_)) throw ChybaSestavy(soubor_.duvod());
+    odeslano_ += data_.size();
+    data_.clear();
+  }
+  qsizetype pozice() const { return odeslano_ + data_.size(); }
 
   int novy() {
     pozice_.push_back(0);
     return int(pozice_.size());
   }
   void zacni(int objekt) {
-    pozice_[size_t(objekt - 1)] = data_.size();
+    pozice_[size_t(objekt - 1)] = pozice();
     data_ += QByteArray::number(objekt) + " 0 obj\n";
   }
   static QByteArray odkaz(int objekt) { return QByteArray::number(objekt) + " 0 R"; }
@@ -275,6 +325,7 @@ class Zapis {
   }
 
   void pripravCestu(const Prvek& p) {
+    konecTextu();
     if (p.vypln) barvaVyplne(*p.vypln);
     if (p.barvaCary && p.sirkaCary > 0) pero(p);
   }
@@ -307,6 +358,7 @@ class Zapis {
         return;
       case Prvek::Druh::Cara:
         if (!p.barvaCary || p.sirkaCary <= 0) return;
+        konecTextu();
         pero(p);
         bod(p.r.topLeft(), "m ");
         bod(p.r.bottomRight(), "l S\n");
@@ -326,50 +378,69 @@ class Zapis {
   void text(const TextPrvku& t) {
     if (t.behy.empty()) return;
     if (t.orez) {
+      konecTextu();
       obsah_ += "q ";
       obdelnik(*t.orez);
       obsah_ += "W n\n";
     }
     barvaVyplne(t.barva);
-    obsah_ += "BT\n";
-    int aktualni = -1;
     for (const BehTextu& b : t.behy) {
       if (b.glyfy.empty()) continue;
       Rez& rez = Pisma::podleId(b.rez);
       PismoPdf& f = pismo(b.rez);
-      if (aktualni != b.rez) {
-        aktualni = b.rez;
-        obsah_ += f.jmeno + " ";
-        cislo(obsah_, t.velikost);
-        obsah_ += "Tf\n";
+      const long long x = tisiciny(b.x.front()), y = tisiciny(b.y);
+      if (!vTextu_) {
+        obsah_ += "BT\n";
+        vTextu_ = true;
+        if (stav_.pismo != b.rez || stav_.velikost != t.velikost) {
+          stav_.pismo = b.rez;
+          stav_.velikost = t.velikost;
+          obsah_ += f.jmeno + " ";
+          cislo(obsah_, t.velikost);
+          obsah_ += "Tf ";
+        }
+        obsah_ += "1 0 0 -1 ";
+        cisloTisicin(obsah_, x);
+        cisloTisicin(obsah_, y);
+        obsah_ += "Tm ";
+      } else {
+        if (stav_.pismo != b.rez || stav_.velikost != t.velikost) {
+          stav_.pismo = b.rez;
+          stav_.velikost = t.velikost;
+          obsah_ += f.jmeno + " ";
+          cislo(obsah_, t.velikost);
+          obsah_ += "Tf ";
+        }
+        // From the previous line's start; the text matrix turns y over, as the page's does.
+        cisloTisicin(obsah_, x - radekX_);
+        cisloTisicin(obsah_, radekY_ - y);
+        obsah_ += "Td ";
       }
-      obsah_ += "1 0 0 -1 ";
-      cislo(obsah_, b.x.front());
-      cislo(obsah_, b.y);
-      obsah_ += "Tm ";
+      radekX_ = x;
+      radekY_ = y;
       // Glyphs go one after another by their widths; where layout moved one (justified
       // text), the array says by how much.
       bool posunuto = false;
       for (size_t i = 1; i < b.glyfy.size() && !posunuto; ++i)
         posunuto = std::fabs(b.x[i] - b.x[i - 1] - rez.sirka(b.glyfy[i - 1]) * t.velikost) > 1e-4;
-      obsah_ += posunuto ? "[<" : "<";
+      obsah_ += posunuto ? "[(" : "(";
       for (size_t i = 0; i < b.glyfy.size(); ++i) {
         const quint32 g = b.glyfy[i];
         if (g < f.pouzite.size()) f.pouzite[g] = true;
         if (posunuto && i > 0) {
           const double o = b.x[i] - b.x[i - 1] - rez.sirka(b.glyfy[i - 1]) * t.velikost;
           if (std::fabs(o) > 1e-4) {
-            obsah_ += "> ";
+            obsah_ += ") ";
             cislo(obsah_, -o / t.velikost * 1000);
-            obsah_ += "<";
+            obsah_ += "(";
           }
         }
-        hex4(obsah_, g);
+        kodGlyfu(obsah_, g);
       }
-      obsah_ += posunuto ? ">] TJ\n" : "> Tj\n";
+      obsah_ += posunuto ? ")] TJ\n" : ") Tj\n";
     }
-    obsah_ += "ET\n";
     if (t.podtrzene || t.preskrtnute) {
+      konecTextu();
       for (const BehTextu& b : t.behy) {
         if (b.glyfy.empty()) continue;
         const Rez& rez = Pisma::podleId(b.rez);
@@ -386,6 +457,7 @@ class Zapis {
       }
     }
     if (t.orez) {
+      konecTextu();
       obsah_ += "Q\n";
       stav_ = {};
     }
@@ -393,6 +465,7 @@ class Zapis {
 
   void qr(const Prvek& p) {
     if (p.qr->rozmer <= 0) return;
+    konecTextu();
     barvaVyplne(p.barvaQr);
     p.qr->prochazejBehy(p.r, [this](const QRectF& r) { obdelnik(r); });
     obsah_ += "f\n";
@@ -404,6 +477,7 @@ class Zapis {
     auto i = obrazkyPodleKlice_.find(klic);
     if (i == obrazkyPodleKlice_.end()) i = obrazkyPodleKlice_.insert(klic, zapisObrazek(p.obrazek));
     const ObrazekPdf& o = obrazky_[size_t(i.value())];
+    konecTextu();
     obsah_ += "q ";
     cislo(obsah_, p.r.width());
     obsah_ += "0 0 ";
@@ -522,17 +596,50 @@ class Zapis {
       const QString z = rez.znakyGlyfu().value(g);
       if (!z.isEmpty()) znaky.emplace_back(g, z);
     }
-    for (size_t i = 0; i < znaky.size(); i += 100) {
-      const size_t konec = std::min(znaky.size(), i + 100);
+    // Glyphs that follow one another as their characters do ("a" to "z") make one range;
+    // a range stays within one high byte of the code, as a CMap's must.
+    struct Usek {
+      quint32 od, do_;
+      QString znaky;
+    };
+    std::vector<Usek> rozsahy, jednotlive;
+    for (size_t i = 0; i < znaky.size();) {
+      size_t k = i + 1;
+      if (znaky[i].second.size() == 1)
+        while (k < znaky.size() && znaky[k].first == znaky[k - 1].first + 1 &&
+               (znaky[k].first >> 8) == (znaky[i].first >> 8) && znaky[k].second.size() == 1 &&
+               znaky[k].second[0].unicode() == znaky[k - 1].second[0].unicode() + 1 &&
+               znaky[k].second[0].unicode() >> 8 == znaky[i].second[0].unicode() >> 8)
+          ++k;
+      (k - i > 1 ? rozsahy : jednotlive)
+          .push_back({znaky[i].first, znaky[k - 1].first, znaky[i].second});
+      i = k;
+    }
+    for (size_t i = 0; i < jednotlive.size(); i += 100) {
+      const size_t konec = std::min(jednotlive.size(), i + 100);
       mapa += QByteArray::number(qsizetype(konec - i)) + " beginbfchar\n";
       for (size_t k = i; k < konec; ++k) {
         mapa += "<";
-        hex4(mapa, znaky[k].first);
-        mapa += "> <";
-        for (const QChar c : znaky[k].second) hex4(mapa, c.unicode());
+        hex4(mapa, jednotlive[k].od);
+        mapa += "><";
+        for (const QChar c : jednotlive[k].znaky) hex4(mapa, c.unicode());
         mapa += ">\n";
       }
       mapa += "endbfchar\n";
+    }
+    for (size_t i = 0; i < rozsahy.size(); i += 100) {
+      const size_t konec = std::min(rozsahy.size(), i + 100);
+      mapa += QByteArray::number(qsizetype(konec - i)) + " beginbfrange\n";
+      for (size_t k = i; k < konec; ++k) {
+        mapa += "<";
+        hex4(mapa, rozsahy[k].od);
+        mapa += "><";
+        hex4(mapa, rozsahy[k].do_);
+        mapa += "><";
+        hex4(mapa, rozsahy[k].znaky[0].unicode());
+        mapa += ">\n";
+      }
+      mapa += "endbfrange\n";
     }
     mapa += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int unicode = proudObjekt("", zlib(mapa), true);
@@ -543,10 +650,15 @@ class Zapis {
              odkaz(unicode) + " >>\nendobj\n";
   }
 
-  const Dokument::MetadataPdf& metadata_;
-  QByteArray data_;
+  ZapisSouboru& soubor_;
+  const Dokument::MetadataPdf metadata_;
+  QByteArray data_;         // not yet in the file
+  qsizetype odeslano_ = 0;  // bytes in the file
+  QByteArray zacatek_;      // the file's first bytes, for its identifier
   QByteArray obsah_;
   Stav stav_;
+  bool vTextu_ = false;             // inside BT … ET
+  long long radekX_ = 0, radekY_ = 0;  // where the text object's last line started
   std::vector<qsizetype> pozice_;
   std::vector<int> stranky_;
   int katalog_ = 0, strany_ = 0, info_ = 0, zdroje_ = 0;
@@ -557,19 +669,66 @@ class Zapis {
 
 }  // namespace
 
+struct ZapisPdf::Stav {
+  ZapisSouboru soubor;
+  std::optional<Zapis> zapis;
+  bool hotovo = false;
+  QString chyba;  // a write that failed: the file cannot be finished
+
+  explicit Stav(const QString& cil) : soubor(cil) {}
+  void zkontroluj() const {
+    if (!chyba.isEmpty()) throw ChybaSestavy(chyba);
+    if (hotovo) throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ je už uzavřený.").arg(soubor.cil()));
+  }
+};
+
+ZapisPdf::ZapisPdf(const QString& soubor, const Dokument::MetadataPdf& metadata)
+    : stav_(std::make_unique<Stav>(soubor)) {
+  if (!stav_->soubor.otevri()) throw ChybaSestavy(stav_->soubor.duvod());
+  stav_->zapis.emplace(stav_->soubor, metadata);
+}
+
+// Without dokonci() the temporary file goes with ZapisSouboru; the target stays.
+ZapisPdf::~ZapisPdf() = default;
+
+void ZapisPdf::pridejStranu(const Dokument::Strana& strana) {
+  stav_->zkontroluj();
+  try {
+    stav_->zapis->strana(strana);
+  } catch (const ChybaSestavy& e) {
+    stav_->chyba = e.text();
+    throw;
+  }
+}
+
+void ZapisPdf::dokonci() {
+  stav_->zkontroluj();
+  try {
+    if (stav_->zapis->pocetStran() == 0) {
+      Dokument::Strana prazdna;
+      prazdna.velikost = QSizeF(210, 297);
+      stav_->zapis->strana(prazdna);
+    }
+    stav_->zapis->dokonci();
+  } catch (const ChybaSestavy& e) {
+    stav_->chyba = e.text();
+    throw;
+  }
+  // Whole or not at all: the PDF the user had stays until the new one is complete.
+  if (!stav_->soubor.dokonci()) {
+    stav_->chyba = stav_->soubor.duvod();
+    throw ChybaSestavy(stav_->chyba);
+  }
+  stav_->hotovo = true;
+}
+
+int ZapisPdf::pocetStran() const { return stav_->zapis->pocetStran(); }
+
 void zapisPdf(const Dokument& dokument, const QString& soubor,
               const Dokument::MetadataPdf& metadata) {
-  Zapis z(metadata);
-  if (dokument.pocetStran() == 0) {
-    Dokument::Strana prazdna;
-    prazdna.velikost = QSizeF(210, 297);
-    z.strana(prazdna);
-  }
-  for (int i = 0; i < dokument.pocetStran(); ++i) z.strana(dokument.strana(i));
-  const QByteArray pdf = z.dokonci();
-  // Whole or not at all: the PDF the user had stays until the new one is complete.
-  QString duvod;
-  if (!UlozSoubor(soubor, pdf, &duvod)) throw ChybaSestavy(duvod);
+  ZapisPdf z(soubor, metadata);
+  for (int i = 0; i < dokument.pocetStran(); ++i) z.pridejStranu(dokument.strana(i));
+  z.dokonci();
 }
 
 }  // namespace report

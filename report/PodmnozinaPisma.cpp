@@ -102,6 +102,19 @@ QByteArray podmnozinaPisma(const Rez& rez, const std::set<quint32>& glyfy) {
   }
   zapis32(novaLoca, 4 * qsizetype(pocet), uint32_t(novyGlyf.size()));
 
+  // The metrics of the glyphs left out are zero: the PDF gives the widths itself, and a run
+  // of zeros compresses to almost nothing. The last full metric stays, since the glyphs after
+  // it take their advance from it.
+  QByteArray hmtx = rez.tabulka("hmtx");
+  const int metrik = std::min<int>(u16(rez.tabulka("hhea"), 34), pocet);
+  for (int g = 0; g < pocet; ++g) {
+    if (drzet[size_t(g)] || g == metrik - 1) continue;
+    const qsizetype i = g < metrik ? 4 * qsizetype(g) : 4 * qsizetype(metrik) + 2 * (g - metrik);
+    if (i + (g < metrik ? 4 : 2) > hmtx.size()) break;
+    zapis16(hmtx, i, 0);
+    if (g < metrik) zapis16(hmtx, i + 2, 0);
+  }
+
   QByteArray novaHead = head;
   zapis32(novaHead, 8, 0);   // checkSumAdjustment, set below
   zapis16(novaHead, 50, 1);  // long offsets in loca
@@ -114,7 +127,7 @@ QByteArray podmnozinaPisma(const Rez& rez, const std::set<quint32>& glyfy) {
       {"glyf", novyGlyf},
       {"head", novaHead},
       {"hhea", rez.tabulka("hhea")},
-      {"hmtx", rez.tabulka("hmtx")},
+      {"hmtx", hmtx},
       {"loca", novaLoca},
       {"maxp", maxp},
       {"post", post},

@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType face cut down to the glyphs a document uses, for embedding in a PDF. Glyph
 // numbers stay as they are (the PDF addresses glyphs by them); the glyphs not used are left
-// empty, so the file keeps only their small table entries.
+// empty with zero metrics, so the file keeps only their small table entries, which compress
+// to almost nothing.
 #include <QByteArray>
 #include <set>
 

@@ -1,0 +1,266 @@
+// The PDF writer that takes the pages one by one: the same file as the whole prepared
+// document, nothing left behind when it is not finished, the old file kept on a full disk,
+// and a long invoice that stays small per page. Read back with pdftotext, pdfinfo and, where
+// it is installed, qpdf --check.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "DocasnaDatabaze.h"
+#include "SouboryVTestu.h"
+#include "common/Hodiny.h"
+#include "report/PdfZapis.h"
+#include "report/Sestava.h"
+#include "report/Strana.h"
+
+using namespace report;
+
+namespace {
+
+struct Beh {
+  int kod = -1;
+  QString vystup;
+};
+
+Beh spust(const QString& program, const QStringList& argumenty) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, argumenty);
+  p.waitForFinished(120000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+QString textPdf(const QString& pdf) {
+  QString t =
+      spust(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+          .vystup;
+  t.replace(QChar(0x00A0), u' ');
+  return t;
+}
+
+// An invoice of the given rows from the test template of a whole invoice (parties, items,
+// VAT per rate, total, payment QR, page numbers), as the benchmark makes it.
+struct Faktura : DocasnaDatabaze {
+  qint64 zaloz(int radku) {
+    db::Transakce t(pripojeni);
+    const qint64 id = pripojeni.vloz(
+        QStringLiteral("INSERT INTO Faktura (Cislo, VariabilniSymbol, Nazev1, UliceCislo, PSC, "
+                       "Mesto, IC, DIC, DatumVystaveni, DatumPlneni, DatumSplatnosti, Mena) "
+                       "VALUES ('FA20240001', '20240001', 'Odběratel a.s.', 'Brněnská 5', "
+                       "'602 00', 'Brno', '87654321', 'CZ87654321', '2024-03-05', '2024-03-05', "
+                       "'2024-03-19', 'CZK')"),
+        {});
+    const int sazby[] = {21, 12, 0};
+    for (int i = 0; i < radku; ++i) {
+      const int q = 1 + i % 5;
+      const double p = 100 + (i * 37) % 900 + 0.5;
+      const int r = sazby[i % 3];
+      const double zaklad = std::round(q * p * 100) / 100;
+      const double dph = std::round(zaklad * r) / 100;
+      pripojeni.proved(
+          QStringLiteral("INSERT INTO Polozky (Id_Faktura, Kod, OznaceniDodavky, MerJednotka, "
+                         "PocetMJ, CenaMJ, CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) "
+                         "VALUES (?, ?, ?, 'ks', ?, ?, ?, ?, ?, ?, 0)"),
+          {id, QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')),
+           QStringLiteral("Položka číslo %1 — servis a údržba zařízení").arg(i), q, p, zaklad, r,
+           dph, zaklad + dph});
+    }
+    t.potvrd();
+    return id;
+  }
+
+  Dokument priprav(int radku) {
+    const qint64 id = zaloz(radku);
+    Sestava s;
+    s.nactiSoubor(QStringLiteral(TARVION_SABLONY_TESTU "/faktura.fr3"));
+    s.nastavPripojeni(&pripojeni);
+    s.vyprazdniPromenne();
+    const QList<std::pair<const char*, QString>> promenne = {
+        {"IdFaktury", QString::number(id)},
+        {"CisloDokladu", QStringLiteral("FA20240001")},
+        {"SestavaNadpis", QStringLiteral("FAKTURA - DAŇOVÝ DOKLAD")},
+        {"NazevSubjektu", QStringLiteral("Žluťoučký kůň s.r.o.")},
+        {"Ulice", QStringLiteral("Pražská 12")},
+        {"PSC", QStringLiteral("110 00")},
+        {"Mesto", QStringLiteral("Praha 1")},
+        {"ICO", QStringLiteral("12345678")},
+        {"DIC", QStringLiteral("CZ12345678")},
+        {"QRCode",
+         QStringLiteral("SPD*1.0*ACC:CZ6508000000192000145399*AM:1603478.00*CC:CZK*X-VS:20240001")},
+    };
+    for (const auto& [jmeno, hodnota] : promenne)
+      s.pridejPromennou(QString::fromUtf8(jmeno), hodnota);
+    return s.priprav();
+  }
+};
+
+const Dokument::MetadataPdf kMetadata{QStringLiteral("Faktura FA20240001"),
+                                      QStringLiteral("Jiří Novák"), QStringLiteral("Tarvion")};
+
+// The writer dates the file: a fixed moment makes two writes comparable byte for byte.
+struct PevnyCas {
+  PevnyCas() { Hodiny::nastav(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))); }
+  ~PevnyCas() { Hodiny::nastav({}); }
+};
+
+// qpdf's structural check, where qpdf is installed.
+void zkontrolujQpdf(const QString& pdf) {
+  const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+  if (qpdf.isEmpty()) return;
+  const Beh b = spust(qpdf, {QStringLiteral("--check"), pdf});
+  EXPECT_EQ(b.kod, 0) << b.vystup.toStdString();
+  EXPECT_FALSE(b.vystup.contains(QStringLiteral("WARNING"))) << b.vystup.toStdString();
+}
+
+TEST(PdfZapis, PageByPageMakesTheSameFileAsTheWholeDocument) {
+  PevnyCas cas;
+  Faktura f;
+  const Dokument d = f.priprav(120);
+  ASSERT_GT(d.pocetStran(), 2);
+  QTemporaryDir slozka;
+  const QString cely = slozka.filePath(QStringLiteral("cely.pdf"));
+  const QString postupne = slozka.filePath(QStringLiteral("postupne.pdf"));
+  zapisPdf(d, cely, kMetadata);
+  {
+    ZapisPdf z(postupne, kMetadata);
+    for (int i = 0; i < d.pocetStran(); ++i) {
+      z.pridejStranu(d.strana(i));
+      EXPECT_EQ(z.pocetStran(), i + 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(postupne)) << "the target appears only when finished";
+    z.dokonci();
+  }
+  const QByteArray a = obsahSouboru(cely);
+  ASSERT_FALSE(a.isEmpty());
+  EXPECT_TRUE(a == obsahSouboru(postupne)) << "the two files differ";
+  EXPECT_EQ(vseVeSlozce(slozka.path()), QStringList({"cely.pdf", "postupne.pdf"}));
+
+  const QString text = textPdf(postupne);
+  EXPECT_TRUE(text.contains(QStringLiteral("Položka číslo 0 — servis a údržba zařízení")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Položka číslo 119 — servis a údržba zařízení")));
+  const QString info = spust(QStringLiteral("pdfinfo"), {postupne}).vystup;
+  EXPECT_TRUE(info.contains(QStringLiteral("Pages:           %1").arg(d.pocetStran())))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("Jiří Novák"))) << info.toStdString();
+  zkontrolujQpdf(postupne);
+}
+
+TEST(PdfZapis, TheSameInputGivesTheSameBytes) {
+  PevnyCas cas;
+  Faktura f;
+  const Dokument d = f.priprav(60);
+  QTemporaryDir slozka;
+  const QString a = slozka.filePath(QStringLiteral("a.pdf"));
+  const QString b = slozka.filePath(QStringLiteral("b.pdf"));
+  zapisPdf(d, a, kMetadata);
+  zapisPdf(d, b, kMetadata);
+  EXPECT_TRUE(obsahSouboru(a) == obsahSouboru(b));
+}
+
+TEST(PdfZapis, NoPagesGiveOneBlankPage) {
+  QTemporaryDir slozka;
+  const QString pdf = slozka.filePath(QStringLiteral("prazdne.pdf"));
+  {
+    ZapisPdf z(pdf, kMetadata);
+    z.dokonci();
+    EXPECT_EQ(z.pocetStran(), 1);
+  }
+  const QString info = spust(QStringLiteral("pdfinfo"), {pdf}).vystup;
+  EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+  zkontrolujQpdf(pdf);
+}
+
+TEST(PdfZapis, AWriterNotFinishedLeavesNoFileAndNoTemporary) {
+  Faktura f;
+  const Dokument d = f.priprav(120);
+  QTemporaryDir slozka;
+  const QString pdf = slozka.filePath(QStringLiteral("nedokonceny.pdf"));
+  {
+    ZapisPdf z(pdf, kMetadata);
+    for (int i = 0; i < d.pocetStran(); ++i) z.pridejStranu(d.strana(i));
+    EXPECT_FALSE(vseVeSlozce(slozka.path()).isEmpty()) << "the pages go to a temporary file";
+  }
+  EXPECT_EQ(vseVeSlozce(slozka.path()), QStringList());
+  {
+    ZapisPdf z(pdf, kMetadata);  // not a page
+  }
+  EXPECT_EQ(vseVeSlozce(slozka.path()), QStringList());
+}
+
+TEST(PdfZapis, AFileThatCannotBeStartedIsACzechFault) {
+  try {
+    ZapisPdf z(QStringLiteral("/neexistuje/slozka/sestava.pdf"), kMetadata);
+    FAIL() << "the writer started";
+  } catch (const ChybaSestavy& e) {
+    EXPECT_TRUE(e.text().contains(QStringLiteral("/neexistuje/slozka/sestava.pdf")))
+        << e.text().toStdString();
+  }
+}
+
+TEST(PdfZapis, AFullDiskIsACzechFaultAndKeepsTheOldFile) {
+  Faktura f;
+  const Dokument d = f.priprav(300);
+  QTemporaryDir slozka;
+  const QString pdf = slozka.filePath(QStringLiteral("faktura.pdf"));
+  zapisPdf(d, pdf, kMetadata);
+  const rlim_t velikost = rlim_t(QFileInfo(pdf).size());
+  ASSERT_GT(velikost, rlim_t(30000));
+  ASSERT_TRUE(zapisSouboru(pdf, "původní PDF"));
+  const QString ocekavany =
+      QStringLiteral("Soubor „%1“ nelze uložit: Soubor je příliš velký.").arg(pdf);
+  // The limit falls inside the pages, then inside the fonts at the end, then on the last byte.
+  for (const rlim_t limit : {velikost / 3, velikost - 2000, velikost - 1}) {
+    QString duvod;
+    {
+      OmezenaVelikostSouboru omezeni(limit);
+      ASSERT_TRUE(omezeni.platne());
+      try {
+        ZapisPdf z(pdf, kMetadata);
+        for (int i = 0; i < d.pocetStran(); ++i) z.pridejStranu(d.strana(i));
+        z.dokonci();
+      } catch (const ChybaSestavy& e) {
+        duvod = e.text();
+      }
+    }
+    EXPECT_EQ(duvod, ocekavany) << limit;
+    EXPECT_EQ(obsahSouboru(pdf), QByteArray("původní PDF")) << limit;
+    EXPECT_EQ(vseVeSlozce(slozka.path()), QStringList{"faktura.pdf"}) << limit;
+  }
+  // The whole-document path says the same.
+  {
+    OmezenaVelikostSouboru omezeni(velikost / 3);
+    try {
+      zapisPdf(d, pdf, kMetadata);
+      ADD_FAILURE() << "written past the limit";
+    } catch (const ChybaSestavy& e) {
+      EXPECT_EQ(e.text(), ocekavany);
+    }
+  }
+  EXPECT_EQ(obsahSouboru(pdf), QByteArray("původní PDF"));
+}
+
+// A long invoice: every page full of items. The fonts go in once for the whole document, so
+// what a page adds is its own content.
+TEST(PdfZapis, ALongInvoiceTakesUnderSixKilobytesAPage) {
+  Faktura f;
+  const Dokument d = f.priprav(1000);
+  ASSERT_GT(d.pocetStran(), 20);
+  QTemporaryDir slozka;
+  const QString pdf = slozka.filePath(QStringLiteral("faktura.pdf"));
+  zapisPdf(d, pdf, kMetadata);
+  const qint64 velikost = QFileInfo(pdf).size();
+  EXPECT_LT(velikost / d.pocetStran(), 6 * 1024)
+      << velikost << " bytes for " << d.pocetStran() << " pages";
+  const QString text = textPdf(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Položka číslo 999 — servis a údržba zařízení")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Žluťoučký kůň s.r.o.")));
+  zkontrolujQpdf(pdf);
+}
+
+}  // namespace
