@@ -1,5 +1,6 @@
 #include "report/XmlCteni.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include "common/Cp1250.h"
@@ -62,68 +63,6 @@ bool jeMezera(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 // Where a name ends: XML names hold no blanks, quotes or markup characters.
 bool konciJmeno(char c) {
   return jeMezera(c) || c == '=' || c == '>' || c == '/' || c == '<' || c == '"' || c == '\'';
-}
-
-// "&#13;", "&lt;" and the like; an ampersand that starts none stays as it is.
-QString rozvinEntity(const QString& s) {
-  QString v;
-  v.reserve(s.size());
-  const qsizetype n = s.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = s[i];
-    if (c == u'\t' || c == u'\n' || c == u'\r') {
-      v += u' ';  // XML reads a literal line break in a value as a blank
-      continue;
-    }
-    if (c != u'&') {
-      v += c;
-      continue;
-    }
-    const qsizetype strednik = s.indexOf(u';', i + 1);
-    if (strednik < 0 || strednik - i > 12) {
-      v += c;
-      continue;
-    }
-    const QStringView jmeno = QStringView(s).mid(i + 1, strednik - i - 1);
-    char32_t znak = 0;
-    bool platny = true;
-    if (jmeno == u"lt") {
-      znak = '<';
-    } else if (jmeno == u"gt") {
-      znak = '>';
-    } else if (jmeno == u"amp") {
-      znak = '&';
-    } else if (jmeno == u"quot") {
-      znak = '"';
-    } else if (jmeno == u"apos") {
-      znak = '\'';
-    } else if (jmeno.startsWith(u'#') && jmeno.size() > 1) {
-      bool ok = false;
-      const bool sestnactkove = jmeno[1] == u'x' || jmeno[1] == u'X';
-      const uint kod = sestnactkove ? jmeno.mid(2).toUInt(&ok, 16) : jmeno.mid(1).toUInt(&ok, 10);
-      if (!ok) {
-        platny = false;
-      } else if (kod == 0 || kod > 0x10FFFF || (kod >= 0xD800 && kod <= 0xDFFF)) {
-        znak = 0xFFFD;
-      } else {
-        znak = kod;
-      }
-    } else {
-      platny = false;
-    }
-    if (!platny) {
-      v += c;
-      continue;
-    }
-    if (znak > 0xFFFF) {
-      v += QChar::highSurrogate(znak);
-      v += QChar::lowSurrogate(znak);
-    } else {
-      v += QChar(char16_t(znak));
-    }
-    i = strednik;
-  }
-  return v;
 }
 
 class Ctecka {
@@ -400,6 +339,73 @@ QByteArray bajtySablony(const QString& text) {
     v += "&#" + QByteArray::number(uint(znak)) + ';';
   }
   return v;
+}
+
+QString rozvinEntity(QStringView s) {
+  QString v;
+  v.reserve(s.size());
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = s[i];
+    if (c == u'\t' || c == u'\n' || c == u'\r') {
+      v += u' ';  // XML reads a literal line break in a value as a blank
+      continue;
+    }
+    if (c != u'&') {
+      v += c;
+      continue;
+    }
+    const qsizetype strednik = s.indexOf(u';', i + 1);
+    if (strednik < 0 || strednik - i > 12) {
+      v += c;
+      continue;
+    }
+    const QStringView jmeno = s.mid(i + 1, strednik - i - 1);
+    char32_t znak = 0;
+    bool platny = true;
+    if (jmeno == u"lt") {
+      znak = '<';
+    } else if (jmeno == u"gt") {
+      znak = '>';
+    } else if (jmeno == u"amp") {
+      znak = '&';
+    } else if (jmeno == u"quot") {
+      znak = '"';
+    } else if (jmeno == u"apos") {
+      znak = '\'';
+    } else if (jmeno.startsWith(u'#') && jmeno.size() > 1) {
+      bool ok = false;
+      const bool sestnactkove = jmeno[1] == u'x' || jmeno[1] == u'X';
+      const uint kod = sestnactkove ? jmeno.mid(2).toUInt(&ok, 16) : jmeno.mid(1).toUInt(&ok, 10);
+      if (!ok) {
+        platny = false;
+      } else if (kod == 0 || kod > 0x10FFFF || (kod >= 0xD800 && kod <= 0xDFFF)) {
+        znak = 0xFFFD;
+      } else {
+        znak = kod;
+      }
+    } else {
+      platny = false;
+    }
+    if (!platny) {
+      v += c;
+      continue;
+    }
+    if (znak > 0xFFFF) {
+      v += QChar::highSurrogate(znak);
+      v += QChar::lowSurrogate(znak);
+    } else {
+      v += QChar(char16_t(znak));
+    }
+    i = strednik;
+  }
+  return v;
+}
+
+std::optional<QString> hlavaSablony(const QString& soubor, qint64 bajtu) {
+  QFile f(soubor);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return textSablony(f.read(bajtu));
 }
 
 Prvek precti(const QByteArray& text) {

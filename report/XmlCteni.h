@@ -5,6 +5,8 @@
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <optional>
 #include <vector>
 
 namespace report::xml {
@@ -36,5 +38,14 @@ Prvek precti(const QByteArray& text);
 // not UTF-8 in a file that claims it are the older tools' 1250 letters and are read so.
 QString textSablony(const QByteArray& bajty);
 QByteArray bajtySablony(const QString& text);
+
+// The head of a template file, its first `bajtu` bytes, as text decoded as textSablony decodes
+// a whole template. No value when the file cannot be opened.
+std::optional<QString> hlavaSablony(const QString& soubor, qint64 bajtu);
+
+// An attribute's value as it stands between its quotes, read as precti reads it: character
+// references and the five named entities expanded, a literal tab or line break a blank, an
+// ampersand that starts no reference kept.
+QString rozvinEntity(QStringView hodnota);
 
 }  // namespace report::xml

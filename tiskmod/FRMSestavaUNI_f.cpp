@@ -9,19 +9,19 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <optional>
 
 #include "common/Chyba.h"
-#include "common/Cp1250.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
 #include "common/UlozeniSouboru.h"
 #include "report/Pozadavek.h"
+#include "report/XmlCteni.h"
 #include "tiskmod/AkceSestavy.h"
 #include "tiskmod/Nahled_f.h"
 #include "tiskmod/Navrhar_f.h"
@@ -59,50 +59,6 @@ QPushButton* tlacitko(QWidget* rodic, const char* nazev, const QString& text,
   t->setGeometry(x, y, 75, 25);
   t->setAutoDefault(false);
   return t;
-}
-
-// Text of a template as its declaration or its bytes say: UTF-8, or code page 1250 (older
-// tools write 1250 under a UTF-8 declaration), or Latin-1 when declared.
-QString dekoduj(const QByteArray& hodnota, const QByteArray& deklarace) {
-  if (deklarace.contains("1250")) return zCp1250(hodnota);
-  if (deklarace.contains("8859-1") || deklarace.contains("latin1") || deklarace.contains("latin-1"))
-    return QString::fromLatin1(hodnota);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = utf8(hodnota);
-  return utf8.hasError() ? zCp1250(hodnota) : s;
-}
-
-QString rozvinEntity(const QString& text) {
-  if (!text.contains(u'&')) return text;
-  QString v;
-  v.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype strednik = text[i] == u'&' ? text.indexOf(u';', i) : -1;
-    if (strednik < 0 || strednik - i > 10) {
-      v += text[i];
-      continue;
-    }
-    const QStringView jmeno = QStringView(text).mid(i + 1, strednik - i - 1);
-    static const std::pair<QStringView, char32_t> pojmenovane[] = {
-        {u"amp", '&'}, {u"lt", '<'}, {u"gt", '>'}, {u"quot", '"'}, {u"apos", '\''}};
-    char32_t znak = 0;
-    for (const auto& [nazev, z] : pojmenovane)
-      if (jmeno == nazev) znak = z;
-    if (jmeno.startsWith(u'#')) {
-      bool ok = false;
-      const uint kod = jmeno.startsWith(u"#x") || jmeno.startsWith(u"#X")
-                           ? jmeno.mid(2).toUInt(&ok, 16)
-                           : jmeno.mid(1).toUInt(&ok, 10);
-      if (ok && kod > 0 && kod <= 0x10FFFF) znak = kod;
-    }
-    if (!znak) {
-      v += text[i];
-      continue;
-    }
-    v += QString::fromUcs4(&znak, 1);
-    i = strednik;
-  }
-  return v;
 }
 
 QString escapujAtribut(const QString& hodnota) {
@@ -159,24 +115,21 @@ QString duvodOdstraneni(int chyba) {
 }  // namespace
 
 void NactiInfoFR(TInfoFR& info) {
-  QFile f(info.Soubor);
-  if (!f.open(QIODevice::ReadOnly)) return;
   // The report's options stand on the root element at the top; a huge file costs no more.
-  const QByteArray text = f.read(kHlavaSablony);
-  QByteArray deklarace;
-  if (text.startsWith("<?xml") || text.startsWith("\xEF\xBB\xBF<?xml"))
-    deklarace = text.left(text.indexOf("?>")).toLower();
-  auto hodnota = [&](const QByteArray& znacka) {
-    const qsizetype z = text.indexOf(znacka);
+  // The head is decoded and its references expanded as the engine reads the template.
+  const std::optional<QString> text = report::xml::hlavaSablony(info.Soubor, kHlavaSablony);
+  if (!text) return;
+  auto hodnota = [&](QStringView znacka) {
+    const qsizetype z = text->indexOf(znacka);
     if (z < 0) return QString();
     const qsizetype zacatek = z + znacka.size();
-    qsizetype konec = text.indexOf('"', zacatek);
-    if (konec < 0) konec = text.size();
-    return rozvinEntity(dekoduj(text.mid(zacatek, konec - zacatek), deklarace));
+    const qsizetype konec = text->indexOf(u'"', zacatek);
+    return report::xml::rozvinEntity(
+        QStringView(*text).mid(zacatek, konec < 0 ? -1 : konec - zacatek));
   };
-  info.Nazev = hodnota("ReportOptions.Name=\"");
-  info.Popis = hodnota("ReportOptions.Description.Text=\"");
-  info.Autor = hodnota("ReportOptions.Author=\"");
+  info.Nazev = hodnota(u"ReportOptions.Name=\"");
+  info.Popis = hodnota(u"ReportOptions.Description.Text=\"");
+  info.Autor = hodnota(u"ReportOptions.Author=\"");
 }
 
 QString UpravNazevSouboru(const QString& nazev) {
