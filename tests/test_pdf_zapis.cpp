@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
@@ -243,6 +244,68 @@ TEST(PdfZapis, AFullDiskIsACzechFaultAndKeepsTheOldFile) {
     }
   }
   EXPECT_EQ(obsahSouboru(pdf), QByteArray("původní PDF"));
+}
+
+// Glyph codes go as raw bytes: those that are a string's delimiters, its escape or a line end
+// must come back as the characters they stand for. In Liberation Sans "E", "F", "y", "*" and
+// "'" have the glyph numbers 0x28, 0x29, 0x5C, 0x0D and 0x0A.
+TEST(PdfZapis, GlyphCodesThatLookLikeDelimitersReadBackAsTheirCharacters) {
+  const QString nadpis = QStringLiteral("EFy*' (závorky) \\ \"uvozovky\" ĚŠČŘŽ");
+  Sestava s;
+  s.nactiSoubor(QStringLiteral(TARVION_SABLONY_TESTU "/polozky.fr3"));
+  s.vyprazdniPromenne();
+  s.pridejPromennou(QStringLiteral("SestavaNadpis"), nadpis);
+  s.pridejPromennou(QStringLiteral("CisloDokladu"), QStringLiteral("y)(y"));
+  QTemporaryDir slozka;
+  const QString pdf = slozka.filePath(QStringLiteral("znaky.pdf"));
+  zapisPdf(s.priprav(), pdf, kMetadata);
+  const QString text = textPdf(pdf);
+  EXPECT_TRUE(text.contains(nadpis)) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Číslo faktury: y)(y"))) << text.toStdString();
+  zkontrolujQpdf(pdf);
+}
+
+// Every test template, with its shapes, pictures, QR symbol and clipped lines, makes a file
+// that qpdf finds sound and whose fonts are embedded subsets with a Unicode map.
+TEST(PdfZapis, EveryTestTemplateMakesASoundFile) {
+  const QStringList sablony =
+      QDir(QStringLiteral(TARVION_SABLONY_TESTU)).entryList({QStringLiteral("*.fr3")});
+  ASSERT_GE(sablony.size(), 5);
+  Faktura f;
+  const QByteArray id = QByteArray::number(f.zaloz(5));
+  QTemporaryDir slozka;
+  for (const QString& jmeno : sablony) {
+    SCOPED_TRACE(jmeno.toStdString());
+    Sestava s;
+    s.nactiSoubor(QStringLiteral(TARVION_SABLONY_TESTU "/") + jmeno);
+    s.nastavPripojeni(&f.pripojeni);
+    // What any of them asks for.
+    const QList<std::pair<const char*, const char*>> promenne = {
+        {"Pismena", "ěščřžýáíéůú ĚŠČŘŽÝÁÍÉŮÚ"},
+        {"SestavaNadpis", "FAKTURA"},
+        {"CisloDokladu", "FA1"},
+        {"IdFaktury", id.constData()},
+        {"NazevSubjektu", "Žluťoučký kůň s.r.o."},
+        {"Ulice", "Pražská 12"},
+        {"PSC", "110 00"},
+        {"Mesto", "Praha"},
+        {"ICO", "12345678"},
+        {"DIC", "CZ12345678"},
+        {"QRCode", "SPD*1.0*AM:1.00"},
+        {"Ucet", "CZ6508000000192000145399"},
+        {"Castka", "1234.50"},
+        {"Zprava", "Zboží"},
+    };
+    for (const auto& [promenna, hodnota] : promenne)
+      s.pridejPromennou(QString::fromUtf8(promenna), QString::fromUtf8(hodnota));
+    const QString pdf = slozka.filePath(jmeno + QStringLiteral(".pdf"));
+    zapisPdf(s.priprav(), pdf, kMetadata);
+    zkontrolujQpdf(pdf);
+    const QString pisma = spust(QStringLiteral("pdffonts"), {pdf}).vystup;
+    for (const QString& r : pisma.split(u'\n', Qt::SkipEmptyParts).mid(2))
+      EXPECT_TRUE(r.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
+          << r.toStdString();
+  }
 }
 
 // A long invoice: every page full of items. The fonts go in once for the whole document, so
