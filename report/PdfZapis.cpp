@@ -509,6 +509,15 @@ class Zapis {
       }
       if (!pruhledne) maska.clear();
     }
+    // Pages that come one by one may bring the same picture decoded anew (a logo on every
+    // page): it goes in once.
+    QCryptographicHash otisk(QCryptographicHash::Sha1);
+    otisk.addData(QByteArray::number(w) + 'x' + QByteArray::number(h) + ':');
+    otisk.addData(pixely);
+    otisk.addData(maska);
+    const QByteArray obsah = otisk.result();
+    if (const auto i = obrazkyPodleObsahu_.constFind(obsah); i != obrazkyPodleObsahu_.constEnd())
+      return i.value();
     const QByteArray rozmery = " /Type /XObject /Subtype /Image /Width " + QByteArray::number(w) +
                                " /Height " + QByteArray::number(h) + " /BitsPerComponent 8";
     QByteArray smask;
@@ -519,6 +528,7 @@ class Zapis {
     o.objekt = proudObjekt(rozmery + " /ColorSpace /DeviceRGB" + smask, zlib(pixely), true);
     o.jmeno = "/Im" + QByteArray::number(qsizetype(obrazky_.size()));
     obrazky_.push_back(o);
+    obrazkyPodleObsahu_.insert(obsah, int(obrazky_.size()) - 1);
     return int(obrazky_.size()) - 1;
   }
 
@@ -664,7 +674,8 @@ class Zapis {
   int katalog_ = 0, strany_ = 0, info_ = 0, zdroje_ = 0;
   std::map<int, PismoPdf> pisma_;
   std::vector<ObrazekPdf> obrazky_;
-  QHash<qint64, int> obrazkyPodleKlice_;
+  QHash<qint64, int> obrazkyPodleKlice_;      // QImage::cacheKey
+  QHash<QByteArray, int> obrazkyPodleObsahu_;  // a hash of the size and pixels
 };
 
 }  // namespace

@@ -246,6 +246,40 @@ TEST(PdfZapis, AFullDiskIsACzechFaultAndKeepsTheOldFile) {
   EXPECT_EQ(obsahSouboru(pdf), QByteArray("původní PDF"));
 }
 
+// A page with a picture decoded anew for it, as a page made on its own may bring it.
+Dokument::Strana stranaSObrazkem() {
+  QImage obrazek(160, 160, QImage::Format_RGB32);
+  quint32 x = 12345;  // noise that does not compress
+  for (int r = 0; r < obrazek.height(); ++r)
+    for (int c = 0; c < obrazek.width(); ++c) {
+      x = x * 1103515245u + 12345u;
+      obrazek.setPixel(c, r, qRgb(int(x >> 24), int(x >> 16) & 255, int(x >> 8) & 255));
+    }
+  Dokument::Strana s;
+  s.velikost = QSizeF(210, 297);
+  Prvek p;
+  p.druh = Prvek::Druh::Obrazek;
+  p.r = QRectF(20, 20, 40, 40);
+  p.obrazek = obrazek;
+  s.prvky.push_back(p);
+  return s;
+}
+
+TEST(PdfZapis, ThePicturesOfPagesAddedOneByOneGoInOnce) {
+  QTemporaryDir slozka;
+  auto zapis = [&](int stran) {
+    const QString pdf = slozka.filePath(QStringLiteral("%1.pdf").arg(stran));
+    ZapisPdf z(pdf, kMetadata);
+    for (int i = 0; i < stran; ++i) z.pridejStranu(stranaSObrazkem());
+    z.dokonci();
+    zkontrolujQpdf(pdf);
+    return QFileInfo(pdf).size();
+  };
+  const qint64 jedna = zapis(1);
+  ASSERT_GT(jedna, 160 * 160 * 3 / 2);
+  EXPECT_LT(zapis(5), jedna + 2000);
+}
+
 // Glyph codes go as raw bytes: those that are a string's delimiters, its escape or a line end
 // must come back as the characters they stand for. In Liberation Sans "E", "F", "y", "*" and
 // "'" have the glyph numbers 0x28, 0x29, 0x5C, 0x0D and 0x0A.
