@@ -112,15 +112,13 @@ struct ObrazekPdf {
   QByteArray jmeno;
 };
 
-// What goes to the file is gathered in pieces of about this size.
-constexpr qsizetype kDavka = 256 * 1024;
 // The file's identifier is a hash of its beginning (and its date).
 constexpr qsizetype kZacatekProId = 4096;
 
 class Zapis {
  public:
   Zapis(ZapisSouboru& soubor, Dokument::MetadataPdf m) : soubor_(soubor), metadata_(std::move(m)) {
-    data_.reserve(kDavka + kDavka / 4);
+    data_.reserve(64 * 1024);
     data_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     katalog_ = novy();
     strany_ = novy();
@@ -147,7 +145,7 @@ class Zapis {
     cislo(data_, vyska);
     data_ += "] /Resources " + odkaz(zdroje_) + " /Contents " + odkaz(proud) + " >>\nendobj\n";
     stranky_.push_back(stranka);
-    if (data_.size() >= kDavka) odesli();
+    odesli();  // the page is done: nothing of it stays in memory
   }
 
   int pocetStran() const { return int(stranky_.size()); }
@@ -213,7 +211,7 @@ class Zapis {
     if (zacatek_.size() < kZacatekProId) zacatek_ += data_.left(kZacatekProId - zacatek_.size());
     if (!soubor_.zapis(data_)) throw ChybaSestavy(soubor_.duvod());
     odeslano_ += data_.size();
-    data_.clear();
+    data_.resize(0);  // keeps its capacity for the next page
   }
   qsizetype pozice() const { return odeslano_ + data_.size(); }
 

@@ -184,8 +184,18 @@ TEST(PdfZapis, AWriterNotFinishedLeavesNoFileAndNoTemporary) {
   const QString pdf = slozka.filePath(QStringLiteral("nedokonceny.pdf"));
   {
     ZapisPdf z(pdf, kMetadata);
-    for (int i = 0; i < d.pocetStran(); ++i) z.pridejStranu(d.strana(i));
-    EXPECT_FALSE(vseVeSlozce(slozka.path()).isEmpty()) << "the pages go to a temporary file";
+    // Each page goes to a temporary file beside the target as it is added.
+    const QStringList docasne = vseVeSlozce(slozka.path());
+    ASSERT_EQ(docasne.size(), 1);
+    const QString docasny = slozka.filePath(docasne.front());
+    qint64 predtim = QFileInfo(docasny).size();
+    for (int i = 0; i < d.pocetStran(); ++i) {
+      z.pridejStranu(d.strana(i));
+      const qint64 ted = QFileInfo(docasny).size();
+      EXPECT_GT(ted, predtim + 500) << "page " << i;
+      predtim = ted;
+    }
+    EXPECT_EQ(vseVeSlozce(slozka.path()), docasne);
   }
   EXPECT_EQ(vseVeSlozce(slozka.path()), QStringList());
   {
