@@ -77,7 +77,6 @@ void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QS
     s = std::move(nova);
   }
   NastavPromenne(*s, pozadavek);
-  const report::Dokument dokument = s->priprav();
 
   const QFileInfo cil(soubor);
   if (!uklizene_.contains(cil.absolutePath())) {
@@ -87,11 +86,12 @@ void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QS
     uklizene_.insert(cil.absolutePath());
   }
   try {
-    // The engine saves through ZapisSouboru: whole or not at all, only over a regular file,
-    // the reason in Czech with the file's name.
-    dokument.ulozPdf(cil.absoluteFilePath(),
-                     {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
-  } catch (const report::ChybaSestavy& chyba) {
+    // Each page goes to the file as it is laid out, none kept. The engine saves through
+    // ZapisSouboru: whole or not at all, only over a regular file, the reason in Czech with
+    // the file's name; a fault of the template or the data stays what it is.
+    s->pripravDoPdf(cil.absoluteFilePath(),
+                    {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
+  } catch (const report::ChybaZapisuSestavy& chyba) {
     throw ChybaZapisu(chyba.text());
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Layout: the template's bands filled from the variables and the queries, page by page.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,5 +32,11 @@ constexpr int kNejviceStran = 10000;
 
 // The pages; throws ChybaSestavy for a failing query or expression, naming the object.
 std::vector<std::unique_ptr<Dokument::Strana>> vysazej(const VstupSazby& vstup);
+
+// The same pages handed to hotova one by one as each is finished, none kept: for a writer
+// that needs no page again (a PDF). Where the template prints the page count, passes that
+// only count the pages come first. Returns the number of pages.
+int vysazejPoStranach(const VstupSazby& vstup,
+                      const std::function<void(const Dokument::Strana&)>& hotova);
 
 }  // namespace report

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
+#include "report/PdfZapis.h"
 #include "report/Sablona.h"
 #include "report/Sazba.h"
 #include "report/Strana.h"
@@ -31,6 +33,7 @@ struct Sestava::Data {
   std::vector<Promenna> promenne;
   db::Pripojeni* pripojeni = nullptr;
 
+  VstupSazby vstup() const;
   void vyprazdni() {
     soubor.clear();
     text.clear();
@@ -123,15 +126,38 @@ QStringList Sestava::jmenaPromennych() const {
 
 void Sestava::nastavPripojeni(db::Pripojeni* pripojeni) { data_->pripojeni = pripojeni; }
 
+VstupSazby Sestava::Data::vstup() const {
+  VstupSazby v;
+  v.sablona = &sablona;
+  v.promenne = &promenne;
+  v.pripojeni = pripojeni;
+  if (!soubor.isEmpty()) v.slozkaSablony = QFileInfo(soubor).absolutePath();
+  return v;
+}
+
 Dokument Sestava::priprav() {
-  VstupSazby vstup;
-  vstup.sablona = &data_->sablona;
-  vstup.promenne = &data_->promenne;
-  vstup.pripojeni = data_->pripojeni;
-  if (!data_->soubor.isEmpty()) vstup.slozkaSablony = QFileInfo(data_->soubor).absolutePath();
   Dokument d;
-  d.strany_ = vysazej(vstup);
+  d.strany_ = vysazej(data_->vstup());
   return d;
+}
+
+void Sestava::pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata) {
+  // The writer's faults are the file's; the layout's stay what they are.
+  auto zapis = [](auto&& krok) {
+    try {
+      krok();
+    } catch (const ChybaZapisuSestavy&) {
+      throw;
+    } catch (const ChybaSestavy& e) {
+      throw ChybaZapisuSestavy(e.text());
+    }
+  };
+  std::optional<ZapisPdf> pdf;
+  zapis([&] { pdf.emplace(soubor, metadata); });
+  vysazejPoStranach(data_->vstup(), [&](const Dokument::Strana& s) {
+    zapis([&] { pdf->pridejStranu(s); });
+  });
+  zapis([&] { pdf->dokonci(); });
 }
 
 }  // namespace report

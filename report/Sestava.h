@@ -27,6 +27,13 @@ class ChybaSestavy : public Chyba {
   using Chyba::Chyba;
 };
 
+// The PDF file could not be written while the pages were laid out straight into it
+// (Sestava::pripravDoPdf): the template and the data were fine, the file was not.
+class ChybaZapisuSestavy : public ChybaSestavy {
+ public:
+  using ChybaSestavy::ChybaSestavy;
+};
+
 // The prepared pages, ready to be painted any number of times.
 class Dokument {
  public:
@@ -92,6 +99,11 @@ class Sestava {
 
   // Lays out the pages anew. Throws ChybaSestavy for a failing query or expression.
   Dokument priprav();
+  // Lays out the pages straight into a PDF, each page written and dropped when it is done,
+  // so a long report needs no memory for its pages: the same file ulozPdf writes from
+  // priprav(). Throws ChybaSestavy as priprav() does, ChybaZapisuSestavy where the file cannot
+  // be written; a file that was there then stays as it was.
+  void pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata);
 
   struct Data;  // private to the engine
 
