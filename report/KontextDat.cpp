@@ -340,8 +340,7 @@ const Pasmo* DataSazby::pasmoDat(const QString& jmeno) const {
   throw ChybaVyrazu(QStringLiteral("Souhrnná funkce nemá pásmo dat, přes které by počítala."));
 }
 
-QVariant DataSazby::agregace(const QString& funkce, const Vyraz& vyraz,
-                             const QString& jmenoPasma) {
+QVariant DataSazby::agregace(const QString& funkce, const Vyraz& vyraz, const QString& jmenoPasma) {
   const Pasmo* pasmo = pasmoDat(jmenoPasma);
   const QString f = funkce.trimmed().toUpper();
   if (f != u"SUM" && f != u"COUNT" && f != u"MIN" && f != u"MAX" && f != u"AVG")

@@ -21,12 +21,12 @@ constexpr int kNejvetsiVnoreni = 16;
 
 // Where the layout stands; expressions see it, the layout moves it.
 struct Poloha {
-  const Pasmo* pasmo = nullptr;          // the band being laid out
-  const Pasmo* pasmoSkupiny = nullptr;   // the data band of the group being laid out
-  std::vector<const Pasmo*> pasmaDat;    // the data bands of the template page, in order
-  int strana = 0;                        // Page#, counted over the whole report
-  int celkemStran = 0;                   // TotalPages#
-  int radek = 0;                         // Line#
+  const Pasmo* pasmo = nullptr;         // the band being laid out
+  const Pasmo* pasmoSkupiny = nullptr;  // the data band of the group being laid out
+  std::vector<const Pasmo*> pasmaDat;   // the data bands of the template page, in order
+  int strana = 0;                       // Page#, counted over the whole report
+  int celkemStran = 0;                  // TotalPages#
+  int radek = 0;                        // Line#
 };
 
 class DataSazby {

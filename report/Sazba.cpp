@@ -242,7 +242,8 @@ class Sazec final : public PasmaSkupiny {
     r.vyska = s.papir.height();
     r.nahore = s.nahore;
     r.dole = s.dole;
-    if (role_.patickaStrany && role_.patickaStrany->tisknout) r.paticka = role_.patickaStrany->vyska;
+    if (role_.patickaStrany && role_.patickaStrany->tisknout)
+      r.paticka = role_.patickaStrany->vyska;
     strankovac_.zacniStranu(r, std::exchange(novyOddil_, false));
     data_.poloha.strana = strankovac_.strana();
     const bool prvni = strankovac_.stranaOddilu() == 1;
@@ -265,8 +266,8 @@ class Sazec final : public PasmaSkupiny {
   void dokonciStranu(bool posledni) {
     const Pasmo* p = role_.patickaStrany;
     if (!p || !p->tisknout) return;
-    if (!tiskneSePaticka({p->naPrvniStrane, p->naPosledniStrane},
-                         strankovac_.stranaOddilu() == 1, posledni))
+    if (!tiskneSePaticka({p->naPrvniStrane, p->naPosledniStrane}, strankovac_.stranaOddilu() == 1,
+                         posledni))
       return;
     VysazenePasmo v = pasma_.vysazej(*p);
     strankovac_.naY(strankovac_.yPaticky(v.vyska));

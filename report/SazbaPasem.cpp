@@ -198,15 +198,14 @@ VysazenePasmo SazecPasem::vysazej(const Pasmo& p) {
   return v;
 }
 
-
 void SazecPasem::umisti(VysazenePasmo& v, const StranaSablony& sablona, double y0,
                         Dokument::Strana& strana, std::vector<CekaNaCelek>* cekajici) {
   const double x0 = sablona.vlevo + v.pasmo->x;
   auto& prvky = strana.prvky;
   if (v.pasmo->vypln) {
-    const double sirka = v.pasmo->sirka > 0 ? v.pasmo->sirka
-                                            : sablona.papir.width() -
-                                                  sablona.vlevo - sablona.vpravo;
+    const double sirka = v.pasmo->sirka > 0
+                             ? v.pasmo->sirka
+                             : sablona.papir.width() - sablona.vlevo - sablona.vpravo;
     Prvek p;
     p.r = QRectF(x0, y0, sirka, v.vyska);
     p.vypln = v.pasmo->vypln;
@@ -340,12 +339,10 @@ QString SazecPasem::obsahKodu(const Objekt& o) {
   }
 }
 
-
 Rez& SazecPasem::rez(const Objekt& o) {
   auto i = rezy_.constFind(&o);
   if (i == rezy_.constEnd()) i = rezy_.insert(&o, &Pisma::pro(o.pismo));
   return *i.value();
 }
-
 
 }  // namespace report

@@ -40,7 +40,8 @@ struct CekaNaCelek {
 
 class SazecPasem {
  public:
-  SazecPasem(const VstupSazby& vstup, DataSazby& data) : vstup_(vstup), data_(data), kontext_(data) {}
+  SazecPasem(const VstupSazby& vstup, DataSazby& data)
+      : vstup_(vstup), data_(data), kontext_(data) {}
   SazecPasem(const SazecPasem&) = delete;
   SazecPasem& operator=(const SazecPasem&) = delete;
 

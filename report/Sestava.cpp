@@ -154,9 +154,8 @@ void Sestava::pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& m
   };
   std::optional<ZapisPdf> pdf;
   zapis([&] { pdf.emplace(soubor, metadata); });
-  vysazejPoStranach(data_->vstup(), [&](const Dokument::Strana& s) {
-    zapis([&] { pdf->pridejStranu(s); });
-  });
+  vysazejPoStranach(data_->vstup(),
+                    [&](const Dokument::Strana& s) { zapis([&] { pdf->pridejStranu(s); }); });
   zapis([&] { pdf->dokonci(); });
 }
 

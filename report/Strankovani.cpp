@@ -32,8 +32,7 @@ void rozlozSkupinu(Strankovac& s, PasmaSkupiny& pasma, const SkupinaPasem& skupi
     if (i == 0 && skupina.hlavicka) {
       // The header goes with the first row.
       const double hlavicka = pasma.hlavicka();
-      if ((s.zalomitPred(hlavicka + vyska)) ||
-          (skupina.hlavickaNaNovouStranu && !s.naZacatku())) {
+      if ((s.zalomitPred(hlavicka + vyska)) || (skupina.hlavickaNaNovouStranu && !s.naZacatku())) {
         pasma.zalom();
         pasma.hlavicka();
         vyska = pasma.radek(i);
@@ -50,8 +49,7 @@ void rozlozSkupinu(Strankovac& s, PasmaSkupiny& pasma, const SkupinaPasem& skupi
   }
   if (n == 0 || !skupina.paticka) return;
   if (s.zalomitPred(pasma.paticka())) {
-    const bool presunout = skupina.drzetPaticku &&
-                           yPredRadkem > s.zacatekTela() + kTolerance &&
+    const bool presunout = skupina.drzetPaticku && yPredRadkem > s.zacatekTela() + kTolerance &&
                            stranaRadku == s.strana();
     if (presunout) {
       pasma.odeberRadek(n - 1);

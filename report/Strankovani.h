@@ -40,7 +40,7 @@ class Strankovac {
   double y() const { return y_; }
   double dolniMez() const { return dolniMez_; }
   double zacatekTela() const { return zacatekTela_; }
-  int strana() const { return strana_; }            // pages begun, over the whole report
+  int strana() const { return strana_; }              // pages begun, over the whole report
   int stranaOddilu() const { return stranaOddilu_; }  // of the current template page
 
  private:

@@ -107,7 +107,8 @@ Zadani radky(std::vector<double> vysky) {
 std::vector<Pripad> pripady() {
   std::vector<Pripad> p;
   // Body 10..90 mm: four rows of 20 mm a page.
-  p.push_back({"preteceni", radky({20, 20, 20, 20, 20, 20, 20, 20, 20, 20}),
+  p.push_back({"preteceni",
+               radky({20, 20, 20, 20, 20, 20, 20, 20, 20, 20}),
                {{"0", "1", "2", "3"}, {"4", "5", "6", "7"}, {"8", "9"}}});
   // Exactly full: the fifth row starts the next page, no empty page follows.
   p.push_back({"presne_plna", radky({40, 40, 40}), {{"0", "1"}, {"2"}}});
@@ -138,11 +139,11 @@ std::vector<Pripad> pripady() {
     // A page footer of 10 mm ends the body at 80 mm: three rows of 20 a page.
     Zadani z = radky({20, 20, 20, 20, 20, 20, 20});
     z.patickaStrany = 10;
-    p.push_back({"paticka_strany_na_kazde",
-                 z,
-                 {{"0", "1", "2", "F"}, {"3", "4", "5", "F"}, {"6", "F"}}});
+    p.push_back(
+        {"paticka_strany_na_kazde", z, {{"0", "1", "2", "F"}, {"3", "4", "5", "F"}, {"6", "F"}}});
     z.pravidla = {false, false};
-    p.push_back({"paticka_strany_jen_uprostred", z, {{"0", "1", "2"}, {"3", "4", "5", "F"}, {"6"}}});
+    p.push_back(
+        {"paticka_strany_jen_uprostred", z, {{"0", "1", "2"}, {"3", "4", "5", "F"}, {"6"}}});
   }
   {
     Zadani z = radky({10, 10, 10});
@@ -218,14 +219,12 @@ TEST_P(CelkemStran, PocetPruchoduACelek) {
   EXPECT_EQ(dostaly.front(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabulka, CelkemStran,
-    ::testing::Values(PripadCelku{"neptaSe", false, false, {3}, 0, 1},
-                      PripadCelku{"pevnaSazba", true, false, {500}, 500, 1},
-                      PripadCelku{"ustalena", true, true, {3, 3}, 3, 2},
-                      PripadCelku{"posunuta", true, true, {3, 4}, 4, 2}),
-    [](const auto& info) { return std::string(info.param.jmeno); });
-
+INSTANTIATE_TEST_SUITE_P(Tabulka, CelkemStran,
+                         ::testing::Values(PripadCelku{"neptaSe", false, false, {3}, 0, 1},
+                                           PripadCelku{"pevnaSazba", true, false, {500}, 500, 1},
+                                           PripadCelku{"ustalena", true, true, {3, 3}, 3, 2},
+                                           PripadCelku{"posunuta", true, true, {3, 4}, 4, 2}),
+                         [](const auto& info) { return std::string(info.param.jmeno); });
 
 // What a page shows, element by element: kind, box, text and glyphs.
 QStringList popis(const Dokument::Strana& s) {
@@ -241,7 +240,10 @@ QStringList popis(const Dokument::Strana& s) {
       r += u' ' + p.text->obsah;
       for (const BehTextu& b : p.text->behy)
         for (size_t i = 0; i < b.glyfy.size(); ++i)
-          r += QStringLiteral(" %1@%2,%3").arg(b.glyfy[i]).arg(b.x[i], 0, 'g', 17).arg(b.y, 0, 'g', 17);
+          r += QStringLiteral(" %1@%2,%3")
+                   .arg(b.glyfy[i])
+                   .arg(b.x[i], 0, 'g', 17)
+                   .arg(b.y, 0, 'g', 17);
     }
     if (p.qr) r += QStringLiteral(" qr%1").arg(p.qr->rozmer);
     v << r;
@@ -287,9 +289,8 @@ TEST_P(PoStranach, StranyJsouStejneJakoVDokumentu) {
   vstup.promenne = &promenne;
   const auto strany = vysazej(vstup);
   std::vector<QStringList> predane;
-  const int pocet = vysazejPoStranach(vstup, [&](const Dokument::Strana& s) {
-    predane.push_back(popis(s));
-  });
+  const int pocet =
+      vysazejPoStranach(vstup, [&](const Dokument::Strana& s) { predane.push_back(popis(s)); });
   ASSERT_GT(strany.size(), 3u);
   EXPECT_EQ(pocet, int(strany.size()));
   ASSERT_EQ(predane.size(), strany.size());
@@ -305,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
         PripadProudu{"celekMeniSazbu",
                      sablona(60, "Strana [Page#] ze všech [TotalPages#] stran sestavy",
                              "StretchMode=\"smActualHeight\"")},
-        PripadProudu{"celekVSouctu", sablona(45, "[Page#]/[TotalPages#] [SUM(1,MasterData1)]", "")}),
+        PripadProudu{"celekVSouctu",
+                     sablona(45, "[Page#]/[TotalPages#] [SUM(1,MasterData1)]", "")}),
     [](const auto& info) { return std::string(info.param.jmeno); });
 
 }  // namespace
