@@ -3,12 +3,16 @@
 // pages handed over one by one (the PDF's way) against the pages kept (the preview's way).
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "report/Sazba.h"
+#include "report/Sestava.h"
 #include "report/Strana.h"
 #include "report/Strankovani.h"
 
@@ -309,5 +313,36 @@ INSTANTIATE_TEST_SUITE_P(
         PripadProudu{"celekVSouctu",
                      sablona(45, "[Page#]/[TotalPages#] [SUM(1,MasterData1)]", "")}),
     [](const auto& info) { return std::string(info.param.jmeno); });
+
+// Straight into a PDF: the same file as the prepared document's but for its date; a file
+// that cannot be written is a write fault, a template's fault stays a template's.
+TEST(PripravDoPdf, StejnySouborAChybyZapisuZvlast) {
+  QTemporaryDir slozka;
+  ASSERT_TRUE(slozka.isValid());
+  const Dokument::MetadataPdf metadata{QStringLiteral("Přehled"), QStringLiteral("tester"),
+                                       QStringLiteral("Tarvion")};
+  Sestava s;
+  s.nactiText(sablona(60, "Strana [Page#] z [TotalPages#]", ""));
+  const QString proud = slozka.filePath(QStringLiteral("proud.pdf"));
+  const QString cely = slozka.filePath(QStringLiteral("cely.pdf"));
+  s.pripravDoPdf(proud, metadata);
+  s.priprav().ulozPdf(cely, metadata);
+  EXPECT_EQ(QFileInfo(proud).size(), QFileInfo(cely).size());
+
+  EXPECT_THROW(s.pripravDoPdf(slozka.filePath(QStringLiteral("neni/x.pdf")), metadata),
+               ChybaZapisuSestavy);
+
+  Sestava chybna;
+  chybna.nactiText(sablona(60, "[NeznamaPromenna]", ""));
+  const QString nic = slozka.filePath(QStringLiteral("nic.pdf"));
+  try {
+    chybna.pripravDoPdf(nic, metadata);
+    ADD_FAILURE() << "an unknown variable is a fault";
+  } catch (const ChybaZapisuSestavy& e) {
+    ADD_FAILURE() << e.text().toStdString();
+  } catch (const ChybaSestavy&) {
+  }
+  EXPECT_FALSE(QFile::exists(nic));
+}
 
 }  // namespace
