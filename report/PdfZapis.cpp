@@ -3,7 +3,10 @@
 // The PDF is written here straight from the laid-out pages rather than through QPdfWriter:
 // it is several times faster for long documents, and it sets the document's author and
 // producer, which QPdfWriter cannot. Fonts are embedded as subset TrueType (CIDFontType2,
-// Identity-H) with a ToUnicode map, so the text can be searched and copied.
+// Identity-H) with a ToUnicode map, so the text can be searched and copied. Each page's
+// content stream goes to the file as the page is added; the dictionaries (pages, fonts) go
+// a hundred at a time into compressed object streams and the cross-reference is a compressed
+// stream too, so a long document costs little more than its pages' content.
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
@@ -119,7 +122,8 @@ class Zapis {
  public:
   Zapis(ZapisSouboru& soubor, Dokument::MetadataPdf m) : soubor_(soubor), metadata_(std::move(m)) {
     data_.reserve(64 * 1024);
-    data_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    // 1.5 for object streams and a cross-reference stream.
+    data_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
     katalog_ = novy();
     strany_ = novy();
     info_ = novy();
@@ -139,11 +143,11 @@ class Zapis {
     konecTextu();
     const int proud = proudObjekt("", zlib(obsah_), true);
     const int stranka = novy();
-    zacni(stranka);
-    data_ += "<< /Type /Page /Parent " + odkaz(strany_) + " /MediaBox [0 0 ";
-    cislo(data_, s.velikost.width() * kBoduNaMm);
-    cislo(data_, vyska);
-    data_ += "] /Resources " + odkaz(zdroje_) + " /Contents " + odkaz(proud) + " >>\nendobj\n";
+    QByteArray t = "<< /Type /Page /Parent " + odkaz(strany_) + " /MediaBox [0 0 ";
+    cislo(t, s.velikost.width() * kBoduNaMm);
+    cislo(t, vyska);
+    t += "] /Resources " + odkaz(zdroje_) + " /Contents " + odkaz(proud) + " >>";
+    slovnik(stranka, t);
     stranky_.push_back(stranka);
     odesli();  // the page is done: nothing of it stays in memory
   }
@@ -153,39 +157,56 @@ class Zapis {
   // The fonts, the shared objects and the cross-reference; everything to the file.
   void dokonci() {
     for (auto& [id, f] : pisma_) zapisPismo(Pisma::podleId(id), f);
-    zacni(zdroje_);
-    data_ += "<< /Font <<";
-    for (const auto& [id, f] : pisma_) data_ += " " + f.jmeno + " " + odkaz(f.objekt);
-    data_ += " >> /XObject <<";
-    for (const auto& o : obrazky_) data_ += " " + o.jmeno + " " + odkaz(o.objekt);
-    data_ += " >> /ProcSet [/PDF /Text /ImageB /ImageC] >>\nendobj\n";
-    zacni(strany_);
-    data_ += "<< /Type /Pages /Kids [";
-    for (const int s : stranky_) data_ += odkaz(s) + " ";
-    data_ += "] /Count " + QByteArray::number(qsizetype(stranky_.size())) + " >>\nendobj\n";
-    zacni(katalog_);
-    data_ += "<< /Type /Catalog /Pages " + odkaz(strany_) + " >>\nendobj\n";
-    zacni(info_);
+    QByteArray t = "<< /Font <<";
+    for (const auto& [id, f] : pisma_) t += " " + f.jmeno + " " + odkaz(f.objekt);
+    t += " >> /XObject <<";
+    for (const auto& o : obrazky_) t += " " + o.jmeno + " " + odkaz(o.objekt);
+    t += " >> /ProcSet [/PDF /Text /ImageB /ImageC] >>";
+    slovnik(zdroje_, t);
+    t = "<< /Type /Pages /Kids [";
+    for (const int s : stranky_) t += odkaz(s) + " ";
+    t += "] /Count " + QByteArray::number(qsizetype(stranky_.size())) + " >>";
+    slovnik(strany_, t);
+    slovnik(katalog_, "<< /Type /Catalog /Pages " + odkaz(strany_) + " >>");
     const QDateTime ted = Hodiny::ted();
     const int posun = ted.offsetFromUtc() / 60;
     const QByteArray datum = "D:" + ted.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
                              (posun < 0 ? "-" : "+") +
                              QByteArray::number(std::abs(posun) / 60).rightJustified(2, '0') + "'" +
                              QByteArray::number(std::abs(posun) % 60).rightJustified(2, '0') + "'";
-    data_ += "<< /Title " + textPdf(metadata_.titulek) + " /Author " + textPdf(metadata_.autor) +
-             " /Producer " + textPdf(metadata_.producent) + " /Creator " +
-             textPdf(QStringLiteral("Tarvion")) + " /CreationDate (" + datum + ") >>\nendobj\n";
-    const qsizetype xref = pozice();
-    data_ +=
-        "xref\n0 " + QByteArray::number(qsizetype(pozice_.size()) + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype p : pozice_)
-      data_ += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+    slovnik(info_, "<< /Title " + textPdf(metadata_.titulek) + " /Author " +
+                       textPdf(metadata_.autor) + " /Producer " + textPdf(metadata_.producent) +
+                       " /Creator " + textPdf(QStringLiteral("Tarvion")) + " /CreationDate (" +
+                       datum + ") >>");
+    zapisProudObjektu();
+
+    // The cross-reference as a stream: per object its kind, then the offset in the file or
+    // the object stream and the index in it.
+    const int xref = novy();
+    const qsizetype poziceXref = pozice();
+    pozice_[size_t(xref - 1)] = {1, poziceXref, 0};
+    int sirka = 1;
+    while (sirka < 8 && (quint64(poziceXref) >> (8 * sirka)) != 0) ++sirka;
+    QByteArray tabulka;
+    tabulka.reserve(qsizetype(pozice_.size() + 1) * (3 + sirka));
+    auto radek = [&](uint8_t druh, qint64 a, uint16_t b) {
+      tabulka += char(druh);
+      for (int k = sirka - 1; k >= 0; --k) tabulka += char((quint64(a) >> (8 * k)) & 0xFF);
+      tabulka += char(b >> 8);
+      tabulka += char(b & 0xFF);
+    };
+    radek(0, 0, 0xFFFF);
+    for (const Zaznam& z : pozice_) radek(z.druh, z.a, z.b);
     const QByteArray zacatek = zacatek_ + data_.left(kZacatekProId - zacatek_.size());
     const QByteArray id =
         QCryptographicHash::hash(zacatek + datum, QCryptographicHash::Md5).toHex();
-    data_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(pozice_.size()) + 1) + " /Root " +
-             odkaz(katalog_) + " /Info " + odkaz(info_) + " /ID [<" + id + "> <" + id +
-             ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    const QByteArray proud = zlib(tabulka);
+    data_ += QByteArray::number(xref) + " 0 obj\n<< /Type /XRef /Size " +
+             QByteArray::number(qsizetype(pozice_.size()) + 1) + " /W [1 " +
+             QByteArray::number(sirka) + " 2] /Root " + odkaz(katalog_) + " /Info " +
+             odkaz(info_) + " /ID [<" + id + "> <" + id + ">] /Length " +
+             QByteArray::number(proud.size()) + " /Filter /FlateDecode >>\nstream\n" + proud +
+             "\nendstream\nendobj\nstartxref\n" + QByteArray::number(poziceXref) + "\n%%EOF\n";
     odesli();
   }
 
@@ -216,14 +237,37 @@ class Zapis {
   qsizetype pozice() const { return odeslano_ + data_.size(); }
 
   int novy() {
-    pozice_.push_back(0);
+    pozice_.push_back({});
     return int(pozice_.size());
   }
   void zacni(int objekt) {
-    pozice_[size_t(objekt - 1)] = pozice();
+    pozice_[size_t(objekt - 1)] = {1, pozice(), 0};
     data_ += QByteArray::number(objekt) + " 0 obj\n";
   }
   static QByteArray odkaz(int objekt) { return QByteArray::number(objekt) + " 0 R"; }
+
+  // A dictionary waits for an object stream, which compresses a hundred of them together
+  // (streams themselves cannot go in one).
+  void slovnik(int objekt, const QByteArray& telo) {
+    cekajici_.push_back({objekt, cekajiciTela_.size()});
+    cekajiciTela_ += telo;
+    cekajiciTela_ += '\n';
+    if (cekajici_.size() >= 100) zapisProudObjektu();
+  }
+
+  void zapisProudObjektu() {
+    if (cekajici_.empty()) return;
+    QByteArray hlava;
+    for (const Cekajici& c : cekajici_)
+      hlava += QByteArray::number(c.objekt) + ' ' + QByteArray::number(c.od) + ' ';
+    const int o = proudObjekt(" /Type /ObjStm /N " + QByteArray::number(qsizetype(cekajici_.size())) +
+                                  " /First " + QByteArray::number(hlava.size()),
+                              zlib(hlava + cekajiciTela_), true);
+    for (size_t i = 0; i < cekajici_.size(); ++i)
+      pozice_[size_t(cekajici_[i].objekt - 1)] = {2, o, uint16_t(i)};
+    cekajici_.clear();
+    cekajiciTela_.clear();
+  }
 
   int proudObjekt(const QByteArray& slovnik, const QByteArray& obsah, bool zkomprimovany) {
     const int o = novy();
@@ -556,43 +600,43 @@ class Zapis {
     const QByteArray ttf = podmnozinaPisma(rez, glyfy);
     const int soubor = proudObjekt(" /Length1 " + QByteArray::number(ttf.size()), zlib(ttf), true);
     const int popis = novy();
-    zacni(popis);
     int priznaky = 32;
     if (rez.pevnaSirka) priznaky |= 1;
     if (rez.sklon != 0) priznaky |= 64;
-    data_ += "<< /Type /FontDescriptor /FontName /" + jmeno + " /Flags " +
-             QByteArray::number(priznaky) + " /FontBBox [";
-    for (const int h : rez.ohraniceni) cislo(data_, h * na1000);
-    data_ += "] /ItalicAngle ";
-    cislo(data_, rez.sklon);
-    data_ += "/Ascent ";
-    cislo(data_, rez.vzestupHhea * 1000);
-    data_ += "/Descent ";
-    cislo(data_, -rez.sestupHhea * 1000);
-    data_ += "/CapHeight ";
-    cislo(data_, rez.vyskaVersalek * 1000);
-    data_ += "/StemV 80 /FontFile2 " + odkaz(soubor) + " >>\nendobj\n";
+    QByteArray t = "<< /Type /FontDescriptor /FontName /" + jmeno + " /Flags " +
+                   QByteArray::number(priznaky) + " /FontBBox [";
+    for (const int h : rez.ohraniceni) cislo(t, h * na1000);
+    t += "] /ItalicAngle ";
+    cislo(t, rez.sklon);
+    t += "/Ascent ";
+    cislo(t, rez.vzestupHhea * 1000);
+    t += "/Descent ";
+    cislo(t, -rez.sestupHhea * 1000);
+    t += "/CapHeight ";
+    cislo(t, rez.vyskaVersalek * 1000);
+    t += "/StemV 80 /FontFile2 " + odkaz(soubor) + " >>";
+    slovnik(popis, t);
 
     const int cid = novy();
-    zacni(cid);
-    data_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + jmeno +
-             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-             " /FontDescriptor " +
-             odkaz(popis) + " /CIDToGIDMap /Identity /W [";
+    t = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + jmeno +
+        " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+        " /FontDescriptor " +
+        odkaz(popis) + " /CIDToGIDMap /Identity /W [";
     // Runs of consecutive glyphs share one array.
     quint32 predchozi = 0;
     bool otevreno = false;
     for (const quint32 g : glyfy) {
       if (!otevreno || g != predchozi + 1) {
-        if (otevreno) data_ += "] ";
-        data_ += QByteArray::number(g) + " [";
+        if (otevreno) t += "] ";
+        t += QByteArray::number(g) + " [";
         otevreno = true;
       }
-      cislo(data_, rez.sirkaJednotky(g) * na1000);
+      cislo(t, rez.sirkaJednotky(g) * na1000);
       predchozi = g;
     }
-    if (otevreno) data_ += "]";
-    data_ += "] >>\nendobj\n";
+    if (otevreno) t += "]";
+    t += "] >>";
+    slovnik(cid, t);
 
     QByteArray mapa =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -652,10 +696,9 @@ class Zapis {
     mapa += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int unicode = proudObjekt("", zlib(mapa), true);
 
-    zacni(pismo.objekt);
-    data_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + jmeno +
-             " /Encoding /Identity-H /DescendantFonts [" + odkaz(cid) + "] /ToUnicode " +
-             odkaz(unicode) + " >>\nendobj\n";
+    slovnik(pismo.objekt, "<< /Type /Font /Subtype /Type0 /BaseFont /" + jmeno +
+                              " /Encoding /Identity-H /DescendantFonts [" + odkaz(cid) +
+                              "] /ToUnicode " + odkaz(unicode) + " >>");
   }
 
   ZapisSouboru& soubor_;
@@ -667,7 +710,19 @@ class Zapis {
   Stav stav_;
   bool vTextu_ = false;             // inside BT … ET
   long long radekX_ = 0, radekY_ = 0;  // where the text object's last line started
-  std::vector<qsizetype> pozice_;
+  // Where each object is: 1 at an offset in the file, 2 in an object stream at an index.
+  struct Zaznam {
+    uint8_t druh = 1;
+    qint64 a = 0;
+    uint16_t b = 0;
+  };
+  std::vector<Zaznam> pozice_;
+  struct Cekajici {
+    int objekt;
+    qsizetype od;  // in cekajiciTela_
+  };
+  std::vector<Cekajici> cekajici_;  // dictionaries not yet in an object stream
+  QByteArray cekajiciTela_;
   std::vector<int> stranky_;
   int katalog_ = 0, strany_ = 0, info_ = 0, zdroje_ = 0;
   std::map<int, PismoPdf> pisma_;

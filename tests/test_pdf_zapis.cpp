@@ -362,6 +362,7 @@ TEST(PdfZapis, ALongInvoiceTakesUnderSixKilobytesAPage) {
   const QString pdf = slozka.filePath(QStringLiteral("faktura.pdf"));
   zapisPdf(d, pdf, kMetadata);
   const qint64 velikost = QFileInfo(pdf).size();
+  RecordProperty("bajtu_na_stranu", int(velikost / d.pocetStran()));
   EXPECT_LT(velikost / d.pocetStran(), 6 * 1024)
       << velikost << " bytes for " << d.pocetStran() << " pages";
   const QString text = textPdf(pdf);
