@@ -97,11 +97,11 @@ int KnihaFaktur::NejnovejsiFaktura(int rok) {
 double KnihaFaktur::SoucetPolozek(int idFaktury, const QString& sloupec) {
   // Only the three money columns are ever summed; the name is never the user's text.
   if (sloupec != "CenaBezDPH" && sloupec != "DPH" && sloupec != "CenaCelkem") return 0;
-  // Summed exactly, item by item, rather than in the engine's binary arithmetic.
-  db::Prikaz prikaz(pripojeni_, "SELECT " + sloupec + " FROM Polozky WHERE Id_Faktura = ?",
-                    {idFaktury});
-  Castka soucet;
-  while (prikaz.dalsi())
-    if (const auto c = Castka::zHodnoty(prikaz.hodnota(0).toDouble())) soucet += *c;
-  return soucet.hodnota();
+  // Summed exactly, in whole ten-thousandths, rather than in the engine's binary arithmetic;
+  // the stored amounts have four places, so each is a whole count after the scaling.
+  const QVariant desetitisiciny = jednaHodnota(
+      "SELECT Sum(CAST(round(" + sloupec + " * 10000) AS INTEGER)) FROM Polozky "
+      "WHERE Id_Faktura = ?",
+      {idFaktury});
+  return Castka::zDesetitisicin(desetitisiciny.toLongLong()).hodnota();
 }
