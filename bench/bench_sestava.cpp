@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -15,6 +18,23 @@
 #include "report/Sestava.h"
 
 namespace {
+
+// About 50 rows a page: 500 pages of items.
+constexpr int kRadku500Stran = 25000;
+
+// The process's peak resident memory in MiB (VmHWM), and its reset to what is resident now,
+// so that one benchmark's peak is not an earlier one's.
+double spickaPametiMiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& radek : f.readAll().split('\n'))
+    if (radek.startsWith("VmHWM:")) return radek.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+void vynulujSpickuPameti() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 
 // Rows as the peer script makes them: quantity 1–5, prices from 100.50 in steps of 37,
 // rates 21, 12 and 0 % in turn.
@@ -26,7 +46,7 @@ struct DataFaktur {
   DataFaktur() {
     const QString cesta = slozka.filePath(QStringLiteral("Tarvion.mdb"));
     if (!db::ZalozitDatabazi(cesta) || !db::PripojitDatabazi(pripojeni, cesta)) std::abort();
-    for (int radku : {20, 1000}) faktury[radku] = zaloz(radku);
+    for (int radku : {20, 1000, kRadku500Stran}) faktury[radku] = zaloz(radku);
   }
 
   qint64 zaloz(int radku) {
@@ -69,10 +89,8 @@ struct DataFaktur {
   }
 };
 
-void BM_FakturaDoPdf(benchmark::State& stav) {
-  DataFaktur& data = DataFaktur::instance();
-  const int radku = int(stav.range(0));
-  report::Sestava s;
+// The report with the invoice's variables, as the program fills them.
+void nactiFakturu(report::Sestava& s, DataFaktur& data, int radku) {
   s.nactiSoubor(QStringLiteral(TARVION_SABLONY_TESTU "/faktura.fr3"));
   s.nastavPripojeni(&data.pripojeni);
   s.vyprazdniPromenne();
@@ -91,17 +109,57 @@ void BM_FakturaDoPdf(benchmark::State& stav) {
   };
   for (const auto& [jmeno, hodnota] : promenne)
     s.pridejPromennou(QString::fromUtf8(jmeno), hodnota);
+}
+
+const report::Dokument::MetadataPdf kMetadata{QStringLiteral("Faktura"), QStringLiteral("tester"),
+                                              QStringLiteral("Tarvion")};
+
+void BM_FakturaDoPdf(benchmark::State& stav) {
+  DataFaktur& data = DataFaktur::instance();
+  const int radku = int(stav.range(0));
+  report::Sestava s;
+  nactiFakturu(s, data, radku);
   const QString pdf = data.slozka.filePath(QStringLiteral("faktura.pdf"));
   int stran = 0;
+  double spicka = 0;
   for (auto _ : stav) {
+    vynulujSpickuPameti();
     const report::Dokument d = s.priprav();
-    d.ulozPdf(pdf,
-              {QStringLiteral("Faktura"), QStringLiteral("tester"), QStringLiteral("Tarvion")});
+    d.ulozPdf(pdf, kMetadata);
     stran = d.pocetStran();
+    spicka = std::max(spicka, spickaPametiMiB());
   }
   stav.counters["stran"] = stran;
+  stav.counters["spickaMiB"] = spicka;
+  stav.counters["bajtuNaStranu"] = double(QFileInfo(pdf).size()) / std::max(stran, 1);
+}
+
+// The same straight into the file, as the command line saves it: no page is kept.
+void BM_FakturaDoPdfProudem(benchmark::State& stav) {
+  DataFaktur& data = DataFaktur::instance();
+  const int radku = int(stav.range(0));
+  report::Sestava s;
+  nactiFakturu(s, data, radku);
+  const QString pdf = data.slozka.filePath(QStringLiteral("faktura-proudem.pdf"));
+  double spicka = 0;
+  for (auto _ : stav) {
+    vynulujSpickuPameti();
+    s.pripravDoPdf(pdf, kMetadata);
+    spicka = std::max(spicka, spickaPametiMiB());
+  }
+  stav.counters["spickaMiB"] = spicka;
+  stav.counters["bajtu"] = double(QFileInfo(pdf).size());
 }
 
 }  // namespace
 
-BENCHMARK(BM_FakturaDoPdf)->Arg(20)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FakturaDoPdfProudem)
+    ->Arg(20)
+    ->Arg(1000)
+    ->Arg(kRadku500Stran)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FakturaDoPdf)
+    ->Arg(20)
+    ->Arg(1000)
+    ->Arg(kRadku500Stran)
+    ->Unit(benchmark::kMillisecond);
