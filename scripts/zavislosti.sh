@@ -7,7 +7,7 @@ balicky=(
   libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
-  libqrencode-dev poppler-utils zbar-tools python3-reportlab
+  libqrencode-dev poppler-utils zbar-tools python3-reportlab qpdf
   libxml2-utils
   libxlsxwriter-dev xdg-utils
 )
