@@ -1,3 +1,4 @@
+#include "report/Porovnani.h"
 #include "report/KontextDat.h"
 
 #include <QDateTime>
@@ -43,7 +44,8 @@ int porovnej(const QVariant& a, const QVariant& b) {
     const QDateTime x = a.toDateTime(), y = b.toDateTime();
     return x < y ? -1 : (x > y ? 1 : 0);
   }
-  return QString::localeAwareCompare(a.toString(), b.toString());
+  // The language's own comparison of texts, so MIN and MAX agree with "<".
+  return PorovnejTexty(a.toString(), b.toString());
 }
 
 // A variable's text that is a plain integer binds as a number: SQLite compares it with

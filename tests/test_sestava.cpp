@@ -165,6 +165,27 @@ TEST(Sestava, VariablesAndQueryRowsReadInOrder) {
   EXPECT_FALSE(pdf->text().contains(QStringLiteral("Cizí"))) << "rows of another invoice";
 }
 
+// MIN and MAX of texts follow Czech order ("ch" after "h", "č" after "c"), as "<" does.
+TEST(Sestava, MinAndMaxOfTextsFollowCzechOrder) {
+  Faktury db;
+  const QByteArray xml =
+      "<TfrxReport><TfrxDataPage Name=\"Data\"><TfrxADOQuery Name=\"Q\" SQL.Text=\"SELECT "
+      "'hrad' AS Slovo UNION ALL SELECT 'chata' UNION ALL SELECT 'cop' UNION ALL SELECT "
+      "'&#268;&#225;p' UNION ALL SELECT 'd&#367;m'\"/></TfrxDataPage>"
+      "<TfrxReportPage Name=\"Page1\">"
+      "<TfrxMasterData Name=\"MasterData1\" Height=\"20\" DataSet=\"Q\"><TfrxMemoView "
+      "Name=\"R\" Width=\"600\" Height=\"20\" Text=\"[Q.&#34;Slovo&#34;]\"/></TfrxMasterData>"
+      "<TfrxFooter Name=\"F\" Height=\"20\"><TfrxMemoView Name=\"M\" Width=\"600\" "
+      "Height=\"20\" Text=\"od [MIN(&#60;Q.&#34;Slovo&#34;&#62;,MasterData1)] do "
+      "[MAX(&#60;Q.&#34;Slovo&#34;&#62;,MasterData1)] [IIF('&#268;&#225;p' &#60; 'd&#367;m', "
+      "'ano', 'ne')]\"/></TfrxFooter>"
+      "</TfrxReportPage></TfrxReport>";
+  Sestava s;
+  s.nactiText(xml);
+  s.nastavPripojeni(&db.pripojeni);
+  EXPECT_TRUE(doPdf(s.priprav())->text().contains(QStringLiteral("od cop do chata ano")));
+}
+
 TEST(Sestava, PreparingAgainGivesTheSamePagesAndSeesNewVariables) {
   Faktury db;
   const qint64 id = db.faktura(QStringLiteral("FA1"));
