@@ -15,58 +15,16 @@
 #include "db/SqliteUloziste.h"
 #include "invoices/ZaznamFaktury.h"
 #include "tests/DocasnaDatabaze.h"
+#include "tests/SchemaVerze1.h"
 
 namespace {
 
-// The two tables as the first program's script wrote them, kept as they were: a new
+// The two tables as the first program's script wrote them, with its index of items: a new
 // database must still be this one.
-const char* const kTabulkyVerze1 = R"(
-CREATE TABLE Faktura (
-  Id INTEGER PRIMARY KEY AUTOINCREMENT,
-  Cislo VARCHAR(16) NOT NULL COLLATE NOCASE CHECK (length(Cislo) <= 16),
-  VariabilniSymbol VARCHAR(11) CHECK (length(VariabilniSymbol) <= 11),
-  Objednavka VARCHAR(30) CHECK (length(Objednavka) <= 30),
-  Prijemce VARCHAR(40) CHECK (length(Prijemce) <= 40),
-  Vyskladneni VARCHAR(40) CHECK (length(Vyskladneni) <= 40),
-  FormaUhrady VARCHAR(2) CHECK (length(FormaUhrady) <= 2),
-  DatumPlneni DATETIME,
-  DatumVystaveni DATETIME,
-  DatumSplatnosti DATETIME,
-  DatumUhrady DATETIME,
-  Mena VARCHAR(3) CHECK (length(Mena) <= 3),
-  KodOdberatele VARCHAR(10) CHECK (length(KodOdberatele) <= 10),
-  Nazev1 VARCHAR(40) CHECK (length(Nazev1) <= 40),
-  Nazev2 VARCHAR(40) CHECK (length(Nazev2) <= 40),
-  OdpovednaOsoba VARCHAR(30) CHECK (length(OdpovednaOsoba) <= 30),
-  UliceCislo VARCHAR(30) CHECK (length(UliceCislo) <= 30),
-  PSC VARCHAR(6) CHECK (length(PSC) <= 6),
-  Mesto VARCHAR(30) CHECK (length(Mesto) <= 30),
-  Stat VARCHAR(20) CHECK (length(Stat) <= 20),
-  IC VARCHAR(8) CHECK (length(IC) <= 8),
-  DIC VARCHAR(12) CHECK (length(DIC) <= 12),
-  Komentar1 VARCHAR(255) CHECK (length(Komentar1) <= 255),
-  Komentar2 VARCHAR(255) CHECK (length(Komentar2) <= 255),
-  Castka CURRENCY,
-  Uhrada CURRENCY
-);
-CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (Cislo COLLATE NOCASE);
-
-CREATE TABLE Polozky (
-  Id INTEGER PRIMARY KEY AUTOINCREMENT,
-  Id_Faktura INTEGER,
-  Kod VARCHAR(10) CHECK (length(Kod) <= 10),
-  OznaceniDodavky VARCHAR(100) NOT NULL CHECK (length(OznaceniDodavky) <= 100),
-  MerJednotka VARCHAR(3) CHECK (length(MerJednotka) <= 3),
-  PocetMJ DOUBLE,
-  CenaMJ CURRENCY,
-  CenaBezDPH CURRENCY,
-  SazbaDPH INTEGER,
-  DPH CURRENCY,
-  CenaCelkem CURRENCY,
-  PouzeText BOOLEAN
-);
-CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);
-)";
+QString tabulkyVerze1() {
+  return QString::fromUtf8(TabulkyVerze1() +
+                           "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);\n");
+}
 
 // A database file made by a script: the frozen script and the program's are run the same way.
 struct Databaze {
@@ -106,7 +64,7 @@ struct Databaze {
 
 // The frozen tables, and the program's script for a new database.
 struct ObeDatabaze : ::testing::Test {
-  Databaze puvodni{QString::fromUtf8(kTabulkyVerze1)};
+  Databaze puvodni{tabulkyVerze1()};
   Databaze nova{db::SablonaDatabaze()};
 };
 
@@ -186,7 +144,7 @@ bool vloz(const Databaze& d, const QString& tabulka, const QString& sloupec,
 TEST_P(PravidlaSloupce, NovaDatabazeOdmitaTotezCoPuvodni) {
   const QString tabulka = GetParam().tabulka;
   const db::Sloupec& s = *GetParam().sloupec;
-  Databaze puvodni{QString::fromUtf8(kTabulkyVerze1)};
+  Databaze puvodni{tabulkyVerze1()};
   Databaze nova{db::SablonaDatabaze()};
   // Czech letters: the length counts characters, not bytes.
   std::vector<QVariant> hodnoty{QVariant(), QString(), QString("ř")};
