@@ -1,28 +1,50 @@
-// Program entry: the main window in the folder of the executable, or with --pdf / --pdf-year
-// and --isdoc / --isdoc-year the documents alone, with no window and no display.
+// Program entry: the main window over the data folder (common/SlozkaDat), or with --pdf /
+// --pdf-year and --isdoc / --isdoc-year the documents alone, with no window and no display.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
 
 #include "cli/KodUkonceni.h"
+#include "common/SlozkaDat.h"
 #include "isdoc/PrikazISDOC.h"
 #include "pdf/PrikazPDF.h"
 #include "ui/PrekladQt.h"
 #include "windows/Hlavni_f.h"
 
+namespace {
+
+// The data folder of this run, created with its templates; false with the reason printed.
+bool PripravData() {
+  const QString proc = PripravSlozkuDat(SlozkyProcesu());
+  if (proc.isEmpty()) return true;
+  std::fprintf(stderr, "%s\n", proc.toUtf8().constData());
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Every way of running takes the data folder alike; the commands never see the option.
+  if (!VyjmiSlozkuDat(argc, argv)) {
+    std::fprintf(stderr, "%s\n%s\n", "Přepínač „--data-dir“ potřebuje složku.",
+                 pdf::Navod().toUtf8().constData());
+    return cli::kPouziti;
+  }
   if (pdf::JeNapoveda(argc, argv)) {
-    std::printf("%s\n", pdf::Navod().toUtf8().constData());
+    QCoreApplication app(argc, argv);
+    std::printf("%s\nSložka dat nyní: %s\n", pdf::Navod().toUtf8().constData(),
+                QDir::toNativeSeparators(SlozkyProcesu().data).toUtf8().constData());
     return 0;
   }
   if (isdoc::JePrikazISDOC(argc, argv)) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tarvion");
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    return isdoc::SpustPrikazISDOC(QCoreApplication::arguments(),
-                                   QCoreApplication::applicationDirPath());
+    if (!PripravData()) return cli::kChyba;
+    return isdoc::SpustPrikazISDOC(QCoreApplication::arguments(), SlozkyProcesu().data);
   }
   if (pdf::JePrikazPDF(argc, argv)) {
     // Fonts need a GUI application, but no screen: a server or a script has none.
@@ -36,8 +58,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Tarvion");
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    return pdf::SpustPrikazPDF(QCoreApplication::arguments(),
-                               QCoreApplication::applicationDirPath());
+    if (!PripravData()) return cli::kChyba;
+    return pdf::SpustPrikazPDF(QCoreApplication::arguments(), SlozkyProcesu().data);
   }
   // A mistyped command must not open the window: a script would wait for it, or for a
   // display it does not have.
@@ -51,7 +73,9 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
   // Qt's file and print dialogs in Czech too, where the system has the translations.
   ui::NactiPrekladQt();
-  THlavni hlavni(QCoreApplication::applicationDirPath());
+  // A folder that cannot be made is reported by the window itself (no Ses).
+  PripravSlozkuDat(SlozkyProcesu());
+  THlavni hlavni(SlozkyProcesu().data);
   if (hlavni.MaSkoncit()) return 1;
   hlavni.show();
   return app.exec();

@@ -62,9 +62,15 @@ QString Navod() {
       "  Tarvion --isdoc-year ROK --output SLOŽKA       všechny faktury roku jako ISDOC\n"
       "      --force           přepsat soubory, které už existují (u všech příkazů výše);\n"
       "                        nahrazuje se jen obyčejný soubor, nikdy složka ani zařízení\n"
-      "  Tarvion --help                             tento přehled\n"
-      "Pracuje se s nastavením, databází a šablonami ve složce programu. Soubor se uloží\n"
-      "celý, nebo vůbec; při chybě zůstane původní.\n"
+      "  Tarvion --help                             tento přehled a použitá složka dat\n"
+      "  --data-dir SLOŽKA     data (Tarvion.mdb, Tarvion.ini, šablony Ses) v této složce\n"
+      "                        (u okna i u všech příkazů); místo volby lze nastavit\n"
+      "                        proměnnou prostředí TARVION_DATA\n"
+      "Složka dat: zadaná volbou --data-dir, jinak proměnnou TARVION_DATA, jinak složka\n"
+      "programu, lze-li do ní zapisovat (přenosná kopie), jinak u nainstalovaného programu\n"
+      "~/.local/share/Tarvion (XDG_DATA_HOME/Tarvion); dodané šablony se tam zkopírují\n"
+      "při prvním spuštění a upravené se nikdy nepřepíšou. Soubor se uloží celý, nebo\n"
+      "vůbec; při chybě zůstane původní.\n"
       "Návratový kód: 0 hotovo, 1 chyba (nic neuloženo), 2 chybné argumenty,\n"
       "3 rok uložen jen zčásti (některé faktury nebo soubory chybí).");
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/SlozkaDat.h"
 #include "common/Pomocne.h"
 #include "report/Pozadavek.h"
 #include "tiskmod/AkceSestavy.h"
@@ -81,7 +82,7 @@ void TFRMSestavaADO::nastavUpravy(bool povolit) {
 }
 
 void TFRMSestavaADO::FormCreate(const StavModulu& stav) {
-  SlozkaProgramu = QCoreApplication::applicationDirPath() + u'/';
+  SlozkaProgramu = SlozkyProcesu().data + u'/';  // the templates are in the data folder
   if (stav.SlozkaSestav.toLower().contains("ses_sk")) {
     setWindowTitle("Tlačový modul");
     Tl_Nahled->setText("Náhľad");

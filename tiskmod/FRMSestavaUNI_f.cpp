@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 
+#include "common/SlozkaDat.h"
 #include "common/Chyba.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
@@ -326,7 +327,7 @@ void TFRMSestavaUNI::nastavUpravy(bool povolit) {
 QString TFRMSestavaUNI::slozkaSestav() const { return SlozkaProgramu + SlozkaSestav + u'/'; }
 
 void TFRMSestavaUNI::FormCreate(const StavModulu& stav) {
-  SlozkaProgramu = QCoreApplication::applicationDirPath() + u'/';
+  SlozkaProgramu = SlozkyProcesu().data + u'/';  // the templates are in the data folder
   SlozkaSestav = stav.SlozkaSestav;
   PromenneSestavy = stav.PromenneSestavy;
   ZavritPoAkci = stav.ZavritPoAkci;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "common/SlozkaDat.h"
 #include "ui/Dialogy.h"
 
 namespace {
@@ -61,7 +62,7 @@ class Odkaz : public QLabel {
 }  // namespace
 
 void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
-                   const QString& oznaceniModulu) {
+                   const QString& oznaceniModulu, const QString& slozkaDat) {
   QDialog okno(Dialogy::vlastnik());
   okno.setObjectName(QStringLiteral("OknoOProgramu"));
   okno.setWindowTitle("O programu " + Dialogy::titulekAplikace());
@@ -103,12 +104,22 @@ void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
     radek("Verze tiskového modulu:", oznaceniModulu, "La_VerzeModulu", "La_OznaceniModulu");
   radek("Určeno pro:", "malé české firmy a živnostníky", nullptr, nullptr);
   radek("Technologie:", "C++, Qt 6, SQLite", nullptr, nullptr);
-  radek("Data:", "Tarvion.mdb a Tarvion.ini ve složce programu", nullptr, nullptr);
+  // The folder in use, shortened in the middle to the width the row always had; the whole
+  // path is the tooltip.
+  const QString data = QDir::toNativeSeparators(
+      QDir::cleanPath(slozkaDat.isEmpty() ? SlozkyProcesu().data : slozkaDat));
+  auto* hodnotaDat = new QLabel(&okno);
+  hodnotaDat->setText(QFontMetrics(hodnotaDat->font())
+                          .elidedText(data, Qt::ElideMiddle,
+                                      QFontMetrics(hodnotaDat->font())
+                                          .horizontalAdvance(QStringLiteral(
+                                              "Tarvion.mdb a Tarvion.ini ve složce programu"))));
+  hodnotaDat->setToolTip("Tarvion.mdb, Tarvion.ini a šablony Ses jsou ve složce " + data);
+  radek("Data:", {}, nullptr, "La_SlozkaDat", hodnotaDat);
   // There is no web site: the link leads to the user guide that ships with the program.
   const QString prirucka = QStringLiteral("Dokumentace/Napoveda.html");
-  radek(
-      "Příručka:", {}, nullptr, "La_URL",
-      new Odkaz(prirucka, QDir(QCoreApplication::applicationDirPath()).filePath(prirucka), &okno));
+  radek("Příručka:", {}, nullptr, "La_URL",
+        new Odkaz(prirucka, QDir(SlozkyProcesu().dodane).filePath(prirucka), &okno));
 
   int horni = 16;
   int sirka = kSirka;

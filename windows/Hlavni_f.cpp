@@ -28,6 +28,7 @@
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
+#include "common/SlozkaDat.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
 #include "db/SloupceFaktury.h"
@@ -181,10 +182,12 @@ void THlavni::VytvorAkce() {
   const QString kontrola = "Kontrola keoficientů pro výpočet DPH zhora";
   Akce_KontrolaKoefDPH = akce("Akce_KontrolaKoefDPH", "&" + kontrola, kontrola, h, {},
                               [this] { Akce_KontrolaKoefDPHExecute(); });
-  // There is no web site: the guides ship in the program folder, so the captions do not
-  // promise anything on-line.
+  // There is no web site: the guides ship with the program (its bundled files), so the
+  // captions do not promise anything on-line.
   auto prirucka = [this](const char* soubor) {
-    return [this, soubor] { OtevriDokument(SlozkaProgramu + "Dokumentace/" + soubor, {}); };
+    return [soubor] {
+      OtevriDokument(SlozkyProcesu().dodane + "/Dokumentace/" + soubor, {});
+    };
   };
   const QString napoveda = "Podrobná nápověda";
   Akce_Napoveda =
@@ -796,7 +799,7 @@ void THlavni::Akce_OProgramuExecute() {
   OznaceniVerzeDLL(&oznaceni);
   const QString modul = "Tiskmod  " + QString::fromUtf16(oznaceni);
   UvolniRetezecDLL(oznaceni);
-  OknoOProgramu(CtiVerziProgramu(), "2023-01-19", modul);
+  OknoOProgramu(CtiVerziProgramu(), "2023-01-19", modul, SlozkaProgramu);
 }
 
 void THlavni::Akce_PrehledyExecute() {
