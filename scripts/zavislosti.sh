@@ -10,6 +10,7 @@ balicky=(
   libqrencode-dev poppler-utils zbar-tools python3-reportlab qpdf
   libxml2-utils
   libxlsxwriter-dev xdg-utils
+  dpkg-dev desktop-file-utils appstream librsvg2-bin
 )
 chybi=()
 for b in "${balicky[@]}"; do
