@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "cli/KodUkonceni.h"
+#include "cli/PrikazServer.h"
+#include "cli/PrikazZalohy.h"
 #include "common/SlozkaDat.h"
 #include "isdoc/PrikazISDOC.h"
 #include "pdf/PrikazPDF.h"
@@ -38,6 +40,16 @@ int main(int argc, char** argv) {
     std::printf("%s\nSložka dat nyní: %s\n", pdf::Navod().toUtf8().constData(),
                 QDir::toNativeSeparators(SlozkyProcesu().data).toUtf8().constData());
     return 0;
+  }
+  if (cli::JePrikazZalohy(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tarvion");
+    return cli::SpustPrikazZalohy(QCoreApplication::arguments(), SlozkyProcesu().data);
+  }
+  if (cli::JePrikazServeru(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tarvion");
+    return cli::SpustPrikazServeru(QCoreApplication::arguments());
   }
   if (isdoc::JePrikazISDOC(argc, argv)) {
     QCoreApplication app(argc, argv);

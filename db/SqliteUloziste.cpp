@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
+#include "common/UlozeniSouboru.h"
 #include "db/JetSql.h"
 
 namespace db::sqlite {
@@ -250,6 +252,43 @@ class SpojeniSqlite final : public Spojeni {
       sqlite3_progress_handler(spojeni_, kKrokuMeziDotazy, &SpojeniSqlite::mamZastavit, this);
     else
       sqlite3_progress_handler(spojeni_, 0, nullptr, nullptr);
+  }
+  void zalohuj(const QString& cil) override {
+    const QString vlastni = QFileInfo(QString::fromUtf8(sqlite3_db_filename(spojeni_, "main")))
+                                .canonicalFilePath();
+    if (!vlastni.isEmpty() && QFileInfo(cil).canonicalFilePath() == vlastni)
+      throw ChybaDatabaze(QStringLiteral("Zálohu nelze uložit do samotného souboru databáze."));
+    ZapisSouboru zapis(cil);
+    if (!zapis.otevri()) throw ChybaDatabaze(zapis.duvod());
+    sqlite3* kopie = nullptr;
+    int kod = sqlite3_open_v2(QFile::encodeName(zapis.docasnaCesta()).constData(), &kopie,
+                              SQLITE_OPEN_READWRITE, nullptr);
+    if (kod == SQLITE_OK) {
+      sqlite3_busy_timeout(kopie, 5000);
+      sqlite3_backup* zaloha = sqlite3_backup_init(kopie, "main", spojeni_, "main");
+      if (!zaloha) {
+        kod = sqlite3_errcode(kopie);
+      } else {
+        // All pages in one step: one read transaction, so the copy is one moment's state.
+        // A writer of another program holding the file is waited for (the busy timeout,
+        // a few times).
+        for (int pokus = 0; pokus < 3; ++pokus) {
+          kod = sqlite3_backup_step(zaloha, -1);
+          if (kod != SQLITE_BUSY && kod != SQLITE_LOCKED) break;
+          sqlite3_sleep(50);
+        }
+        sqlite3_backup_finish(zaloha);
+        if (kod == SQLITE_DONE) kod = SQLITE_OK;
+      }
+    }
+    if (kod != SQLITE_OK) {
+      ChybaDatabaze c = chyba(kopie ? kopie : spojeni_, kod);
+      sqlite3_close(kopie);
+      zapis.zrus();
+      throw ChybaDatabaze("Zálohu databáze do „" + cil + "“ nelze uložit: " + c.text(), c.druh());
+    }
+    sqlite3_close(kopie);
+    if (!zapis.dokonci()) throw ChybaDatabaze(zapis.duvod());
   }
 
  private:

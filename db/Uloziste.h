@@ -93,6 +93,13 @@ class Spojeni {
   // While set, a running statement asks it now and then and stops (DruhChyby::Prerusena)
   // once it says true. An empty function stops asking.
   virtual void nastavPreruseni(std::function<bool()> zastavit) = 0;
+  // A consistent copy of the whole database to the file `cil`, also while others write to
+  // it (the engine's online backup); saved whole or not at all (ZapisSouboru). Never the
+  // database's own file. Throws ChybaDatabaze with the reason in Czech; an engine that
+  // cannot back up says so.
+  virtual void zalohuj(const QString& cil) {
+    throw ChybaDatabaze("Zálohu do „" + cil + "“ tato databáze neumí uložit.");
+  }
 };
 
 }  // namespace db

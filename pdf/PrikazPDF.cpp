@@ -62,6 +62,8 @@ QString Navod() {
       "  Tarvion --isdoc-year ROK --output SLOŽKA       všechny faktury roku jako ISDOC\n"
       "      --force           přepsat soubory, které už existují (u všech příkazů výše);\n"
       "                        nahrazuje se jen obyčejný soubor, nikdy složka ani zařízení\n"
+      "  Tarvion --backup SOUBOR                    záloha databáze (i za běhu programu);\n"
+      "                                             --force přepíše existující soubor\n"
       "  Tarvion --help                             tento přehled a použitá složka dat\n"
       "  --data-dir SLOŽKA     data (Tarvion.mdb, Tarvion.ini, šablony Ses) v této složce\n"
       "                        (u okna i u všech příkazů); místo volby lze nastavit\n"
