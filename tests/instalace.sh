@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program: `cmake --install` into a throwaway root, the files a package holds,
 # the desktop entry and metainfo valid, and the program started from there with HOME in
-# a temporary folder: its data appear in ~/.local/share/Tarvion, a backup is written.
+# a temporary folder: its data appear in ~/.local/share/Tarvion, a backup is written, a PDF
+# prints.
 # instalace.sh <build folder>
 set -euo pipefail
 sestaveni=$1
@@ -79,5 +80,13 @@ done
 kill "$okno"
 wait "$okno" 2>/dev/null || true
 okno=
+
+# A PDF from the installed program's templates in the home folder.
+: >"$data/Tarvion.ini"
+sqlite3 "$data/Tarvion.mdb" \
+  "INSERT INTO Faktura (Cislo, Castka, Nazev1, FormaUhrady) VALUES ('20240001', 0, 'Alfa', 'PP')"
+"$usr/bin/Tarvion" --pdf 20240001 --output "$tmp/faktura.pdf" >/dev/null
+pdftotext "$tmp/faktura.pdf" - | grep -q 20240001 || chyba "PDF faktury 20240001 se nevytisklo"
+
 [ -z "$(find "$koren" -newer "$tmp/okno.log" -print -quit)" ] || chyba "program zapisoval do instalace"
 echo "hotovo: $(find "$usr" -type f | wc -l) souborů, data v $data"

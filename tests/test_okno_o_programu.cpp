@@ -141,4 +141,27 @@ TEST(OknoOProgramu, OdkazBezPodtrzeniPodMysi) {
   OknoOProgramu("1.5", "2023-01-19", "Tiskmod  2018-06-11");
 }
 
+// The data row names the folder in use; a long one is shortened in the middle and given
+// whole in the tooltip, the window keeping its width.
+TEST(OknoOProgramu, RadekDatUkazujeSlozku) {
+  const QString dlouha = "/home/eva/" + QString("velmi-dlouha-slozka/").repeated(12) + "Tarvion";
+  for (const QString& slozka : {QString("/home/eva/.local/share/Tarvion"), dlouha}) {
+    SkriptovanyOdpovidac odpovidac;
+    odpovidac.potom([&slozka](QDialog& d) {
+      auto* data = d.findChild<QLabel*>("La_SlozkaDat");
+      EXPECT_TRUE(data->toolTip().endsWith(slozka)) << data->toolTip().toStdString();
+      if (slozka.size() < 40) {
+        EXPECT_EQ(data->text(), slozka);
+      } else {
+        EXPECT_TRUE(data->text().contains(QChar(0x2026))) << data->text().toStdString();
+        EXPECT_TRUE(data->text().startsWith("/home/")) << data->text().toStdString();
+        EXPECT_TRUE(data->text().endsWith("Tarvion")) << data->text().toStdString();
+      }
+      EXPECT_LT(data->geometry().right(), d.width());
+      return int(QDialog::Rejected);
+    });
+    OknoOProgramu("1.5", "2023-01-19", "Tiskmod  2018-06-11", slozka);
+  }
+}
+
 }  // namespace
