@@ -63,6 +63,14 @@ cd "$tmp"
 "$usr/bin/tarvion" --help | grep -qx "Složka dat nyní: $data" ||
   chyba "--help neukazuje $data: $("$usr/bin/Tarvion" --help | tail -1)"
 
+# The option and the variable point elsewhere; the option wins.
+"$usr/bin/Tarvion" --data-dir "$tmp/jinde" --help | grep -qx "Složka dat nyní: $tmp/jinde" ||
+  chyba "--data-dir se nepoužil"
+TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help | grep -qx "Složka dat nyní: $tmp/promenna" ||
+  chyba "TARVION_DATA se nepoužila"
+TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help --data-dir="$tmp/jinde" |
+  grep -qx "Složka dat nyní: $tmp/jinde" || chyba "--data-dir nemá přednost před TARVION_DATA"
+
 "$usr/bin/Tarvion" >"$tmp/okno.log" 2>&1 &
 okno=$!
 for _ in $(seq 100); do
