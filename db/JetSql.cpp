@@ -67,8 +67,9 @@ QString zaporne(const QString& n) {
 }
 
 // LEFT(a, n) and RIGHT(a, n), also nested, and #yyyy-mm-dd# date literals (with an optional
-// time), all outside quoted text.
-QString prelozVyrazy(const QString& s) {
+// time), all outside quoted text. PostgreSQL (naPostgres) knows LEFT and RIGHT itself, takes
+// the date as a typed literal and numbers its parameters ($1, $2...).
+QString prelozVyrazy(const QString& s, bool naPostgres, int* parametr) {
   static const QRegularExpression datum("^#(\\d{4}-\\d{2}-\\d{2}(?: \\d{2}:\\d{2}:\\d{2})?)#");
   QString vysledek;
   for (qsizetype i = 0; i < s.size();) {
@@ -82,10 +83,26 @@ QString prelozVyrazy(const QString& s) {
     if (c == u'#') {
       const auto m = datum.match(QStringView(s).mid(i));
       if (m.hasMatch()) {
-        vysledek += "'" + m.captured(1) + "'";
+        if (naPostgres)
+          vysledek += (m.captured(1).size() > 10 ? "TIMESTAMP '" : "DATE '") + m.captured(1) + "'";
+        else
+          vysledek += "'" + m.captured(1) + "'";
         i += m.capturedLength(0);
         continue;
       }
+    }
+    if (naPostgres && c == u'?') {
+      vysledek += "$" + QString::number(++*parametr);
+      ++i;
+      continue;
+    }
+    if (naPostgres && c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
+      // A comment runs to the end of its line; a question mark in it is no parameter.
+      const qsizetype k = s.indexOf(u'\n', i);
+      const qsizetype konec = k < 0 ? s.size() : k;
+      vysledek += s.mid(i, konec - i);
+      i = konec;
+      continue;
     }
     if (c.isLetter() && (i == 0 || !jeZnakJmena(s[i - 1]))) {
       qsizetype k = i;
@@ -93,13 +110,13 @@ QString prelozVyrazy(const QString& s) {
       const QString jmeno = s.mid(i, k - i).toUpper();
       qsizetype z = k;
       while (z < s.size() && s[z].isSpace()) ++z;
-      if ((jmeno == "LEFT" || jmeno == "RIGHT") && z < s.size() && s[z] == u'(') {
+      if (!naPostgres && (jmeno == "LEFT" || jmeno == "RIGHT") && z < s.size() && s[z] == u'(') {
         const qsizetype konec = parovaZavorka(s, z);
         if (konec > 0) {
           const QStringList arg = argumenty(s.mid(z + 1, konec - z - 1));
           if (arg.size() == 2) {
-            const QString text = prelozVyrazy(arg[0]);
-            const QString n = prelozVyrazy(arg[1]);
+            const QString text = prelozVyrazy(arg[0], naPostgres, parametr);
+            const QString n = prelozVyrazy(arg[1], naPostgres, parametr);
             vysledek += jmeno == "LEFT" ? "substr(" + text + ", 1, " + n + ")"
                                         : "substr(" + text + ", " + zaporne(n) + ")";
             i = konec + 1;
@@ -119,7 +136,9 @@ QString prelozVyrazy(const QString& s) {
 
 }  // namespace
 
-QString prelozJetSql(const QString& sql) {
+namespace {
+
+QString preloz(const QString& sql, bool naPostgres) {
   QString s = sql.trimmed();
   while (s.endsWith(u';')) s = s.chopped(1).trimmed();
 
@@ -131,8 +150,23 @@ QString prelozJetSql(const QString& sql) {
     limit = m.captured(2);
     s = m.captured(1) + s.mid(m.capturedLength(0));
   }
-  s = prelozVyrazy(s);
+  int parametr = 0;
+  s = prelozVyrazy(s, naPostgres, &parametr);
   if (!limit.isEmpty()) s += " LIMIT " + limit;
+  return s;
+}
+
+}  // namespace
+
+QString prelozJetSql(const QString& sql) { return preloz(sql, false); }
+
+QString prelozJetSqlPostgres(const QString& sql) {
+  QString s = preloz(sql, true);
+  // Jet's integers are 32 bits as PostgreSQL's, but a sum of money in ten-thousandths is
+  // not: a cast to INTEGER is made 64 bits, as SQLite's.
+  static const QRegularExpression cele("\\bAS\\s+INTEGER\\s*\\)",
+                                       QRegularExpression::CaseInsensitiveOption);
+  s.replace(cele, QStringLiteral("AS BIGINT)"));
   return s;
 }
 

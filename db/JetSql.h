@@ -6,4 +6,8 @@
 
 namespace db {
 QString prelozJetSql(const QString& sql);
+// The same for PostgreSQL: TOP n -> LIMIT n, #yyyy-mm-dd# -> DATE '...', ? -> $1, $2...
+// (outside quoted text and comments), LEFT/RIGHT kept (PostgreSQL has them), a cast to
+// INTEGER made BIGINT.
+QString prelozJetSqlPostgres(const QString& sql);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "db/PostgresUloziste.h"
 #include "db/Schema.h"
 #include "db/SloupceFaktury.h"
 #include "db/SqliteUloziste.h"
@@ -48,11 +49,29 @@ bool Pripojeni::otevri(const QString& cesta) {
     duvod_ = QStringLiteral("Chybí oprávnění ke čtení souboru databáze.");
     return false;
   }
+  return prijmi([&] {
+    return sqlite::Otevri(cesta,
+                          lzeZapisovat(info) ? sqlite::Rezim::Zapis : sqlite::Rezim::Cteni);
+  });
+}
+
+bool Pripojeni::otevriServer(const QString& adresa) {
+  zavri();
+  duvod_.clear();
+  zaneprazdnena_ = false;
+  vadilaVerze_ = false;
+  const bool prijato = prijmi([&] { return postgres::Pripoj(adresa); });
+  if (!prijato && duvod_ == QStringLiteral("Soubor není databází programu Tarvion."))
+    duvod_ = QStringLiteral("Databáze na serveru není databází programu Tarvion.");
+  return prijato;
+}
+
+bool Pripojeni::prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri) {
   std::unique_ptr<Spojeni> spojeni;
   bool nase = false;
   int userVersion = 0;
   try {
-    spojeni = sqlite::Otevri(cesta, lzeZapisovat(info) ? sqlite::Rezim::Zapis : sqlite::Rezim::Cteni);
+    spojeni = otevri();
     userVersion = spojeni->verzeSchematu();
     // Ours when it has every column its version had; columns added by a later version (or by
     // hand) do not make it foreign.

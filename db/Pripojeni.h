@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "db/Uloziste.h"
@@ -54,6 +55,12 @@ class Pripojeni {
   // program; duvodNeotevreni() then says which. A lock of another program is waited for a
   // few seconds first. An older version opens as it is: PripojitDatabazi upgrades it.
   bool otevri(const QString& cesta);
+  // Connects to an invoice database on a PostgreSQL server by a libpq connection string or
+  // URI, with the same answers as otevri(): false with duvodNeotevreni() when the server
+  // cannot be reached (in Czech: not running, a wrong name or password, no such database),
+  // the database is not a Tarvion one, or a newer program made it (vadilaVerze()). The
+  // password stays with libpq (~/.pgpass, PGPASSFILE).
+  bool otevriServer(const QString& adresa);
   // Why the last otevri() failed, in Czech; empty after a success.
   const QString& duvodNeotevreni() const { return duvod_; }
   // Another program held the database locked all the time otevri() waited: the file may be
@@ -81,6 +88,10 @@ class Pripojeni {
   qint64 vloz(const QString& sqlJet, const QVariantList& parametry = {});
 
  private:
+  // Takes the connection otevri makes when it is a Tarvion database of a version this
+  // program knows.
+  bool prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri);
+
   std::unique_ptr<Spojeni> spojeni_;
   QString duvod_;
   bool zaneprazdnena_ = false;

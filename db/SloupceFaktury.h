@@ -71,13 +71,21 @@ QString SeznamSloupcu(const std::vector<Sloupec>& sloupce);
 // The names of the columns of a group, in the table's order.
 QStringList SloupceSkupiny(const std::vector<Sloupec>& sloupce, SkupinaSloupce skupina);
 
+// The engine a CREATE TABLE is written for.
+enum class Stroj { Sqlite, Postgres };
+
 // The column as CREATE TABLE declares it: "Cislo VARCHAR(16) NOT NULL COLLATE NOCASE CHECK
 // (length(Cislo) <= 16)". An upgrade step that adds the column writes "ALTER TABLE ... ADD
 // COLUMN " before it.
-QString DeklaraceSloupce(const Sloupec& sloupec);
+// On PostgreSQL: money NUMERIC(19,4), texts VARCHAR(n) (the type checks the length), dates
+// DATE (TIMESTAMP(0) for DatumUhrady, which may carry a time), flags SMALLINT 0/1 (Jet's
+// flags are numbers; the cursor reports a SMALLINT column as BOOLEAN), Id an identity, and a
+// case-insensitive column in the collation bez_velikosti (PostgresUloziste::kSkriptKolace).
+QString DeklaraceSloupce(const Sloupec& sloupec, Stroj stroj = Stroj::Sqlite);
 // The CREATE TABLE statement of the table in a new database (every column up to
 // kVerzeSchematu), without the closing semicolon.
-QString VytvoreniTabulky(const QString& tabulka, const std::vector<Sloupec>& sloupce);
+QString VytvoreniTabulky(const QString& tabulka, const std::vector<Sloupec>& sloupce,
+                        Stroj stroj = Stroj::Sqlite);
 
 // The columns a file of schema version verzeSouboru must have in the table, which the file's
 // own (sloupceSouboru, letter case aside) lack; empty when it has them all. Columns the

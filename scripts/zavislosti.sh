@@ -5,6 +5,7 @@ balicky=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libsqlite3-dev sqlite3
+  libpq-dev postgresql
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
   libqrencode-dev poppler-utils zbar-tools python3-reportlab qpdf

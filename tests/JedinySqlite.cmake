@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Only the SQLite implementation of the storage may know the engine's library: no other source
-# file includes its header and no other target links it. Run as cmake -DZDROJ=<source dir> -P.
+# file includes its header and no other target links it. The same for the PostgreSQL client
+# (libpq) and its implementation. Run as cmake -DZDROJ=<source dir> -P.
 file(GLOB_RECURSE soubory RELATIVE ${ZDROJ}
   ${ZDROJ}/*.cpp ${ZDROJ}/*.h ${ZDROJ}/*.txt ${ZDROJ}/*.cmake)
 set(povoleno db/SqliteUloziste.cpp db/CMakeLists.txt CMakeLists.txt tests/JedinySqlite.cmake)
@@ -14,7 +15,17 @@ foreach(soubor ${soubory})
     list(APPEND chyby "${soubor}: ${radky}")
   endif()
 endforeach()
+set(povolenoPq db/PostgresUloziste.cpp db/CMakeLists.txt tests/JedinySqlite.cmake)
+foreach(soubor ${soubory})
+  if(soubor MATCHES "^(build|\\.)" OR soubor IN_LIST povolenoPq)
+    continue()
+  endif()
+  file(STRINGS ${ZDROJ}/${soubor} radky REGEX "#include[ \t]*[<\"]libpq-fe\\.h|PostgreSQL::PostgreSQL")
+  if(radky)
+    list(APPEND chyby "${soubor} (libpq outside db/PostgresUloziste.cpp): ${radky}")
+  endif()
+endforeach()
 if(chyby)
   list(JOIN chyby "\n" text)
-  message(FATAL_ERROR "SQLite used outside db/SqliteUloziste.cpp:\n${text}")
+  message(FATAL_ERROR "An engine's library used outside its storage implementation:\n${text}")
 endif()

@@ -1,0 +1,64 @@
+#include "db/DatabazeServeru.h"
+
+#include <QStringList>
+
+#include "common/Hodiny.h"
+#include "db/PostgresUloziste.h"
+#include "db/Schema.h"
+#include "db/SloupceFaktury.h"
+
+namespace db {
+
+QString SablonaServeru() {
+  const Stroj pg = Stroj::Postgres;
+  const QStringList prikazy{
+      postgres::SkriptKolace(),
+      VytvoreniTabulky("Faktura", SloupceFaktury(), pg),
+      VytvoreniTabulky("Polozky", SloupcePolozky(), pg),
+      // The index is the judge of a number taken twice, whatever the letters' case.
+      "CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (lower(Cislo))",
+      "CREATE INDEX Faktura_Rok ON Faktura (" + postgres::DialektPostgres().preloz(kRokCisla) +
+          ")",
+      "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura)",
+      "CREATE TABLE Verze (\n  Verze INTEGER NOT NULL,\n  Prevedeno TIMESTAMP(0) NOT NULL\n)",
+      "CREATE TABLE VerzeSchematu (Verze INTEGER NOT NULL)",
+      "INSERT INTO VerzeSchematu VALUES (" + QString::number(kVerzeSchematu) + ")",
+  };
+  return prikazy.join(";\n") + ";\n";
+}
+
+bool ZalozitNaServeru(const QString& adresa, QString* duvod) {
+  try {
+    const std::unique_ptr<Spojeni> spojeni = postgres::Pripoj(adresa);
+    {
+      // Only an empty database: a user's other tables are never mixed with ours.
+      const auto tabulky = spojeni->priprav(
+          "SELECT Count(*) FROM information_schema.tables WHERE table_schema = current_schema()",
+          {});
+      if (tabulky->dalsi() && tabulky->hodnota(0).toLongLong() > 0) {
+        if (duvod)
+          *duvod = QStringLiteral(
+              "Databáze na serveru už obsahuje tabulky; schéma programu Tarvion se zakládá jen "
+              "v prázdné databázi. Databáze zůstala beze změny.");
+        return false;
+      }
+    }
+    spojeni->zacniTransakci();
+    try {
+      spojeni->provedSkript(SablonaServeru());
+      spojeni->priprav("INSERT INTO Verze (Verze, Prevedeno) VALUES ($1, $2)",
+                       {kVerzeSchematu, Hodiny::dnes()})
+          ->dalsi();
+      spojeni->potvrdTransakci();
+    } catch (const ChybaDatabaze&) {
+      spojeni->vratTransakci();
+      throw;
+    }
+    return true;
+  } catch (const ChybaDatabaze& chyba) {
+    if (duvod) *duvod = chyba.text();
+  }
+  return false;
+}
+
+}  // namespace db

@@ -1,0 +1,473 @@
+#include "db/PostgresUloziste.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <vector>
+
+#include "db/JetSql.h"
+#include "db/SloupceFaktury.h"
+
+namespace db::postgres {
+
+namespace {
+
+// The server's type numbers (pg_type.oid), fixed since forever.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kText = 25,
+              kFloat4 = 700, kFloat8 = 701, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184, kNumeric = 1700;
+
+class DialektPostgresImpl final : public Dialekt {
+ public:
+  QString preloz(const QString& sqlJet) const override { return prelozJetSqlPostgres(sqlJet); }
+  // An ICU collation folds Czech letters whatever the database's own locale is.
+  QString bezVelikosti(const QString& vyraz) const override {
+    return "lower(CAST(" + vyraz + " AS TEXT) COLLATE \"und-x-icu\")";
+  }
+};
+
+// The server folds unquoted names to lower case; the program's callers know its columns by
+// their own spelling, which the tables of columns keep, else the statement's text.
+QString jmenoProgramu(const QString& jmeno, const QString& sql = {}) {
+  for (const auto* sloupce : {&SloupceFaktury(), &SloupcePolozky()})
+    for (const Sloupec& s : *sloupce)
+      if (s.nazev().compare(jmeno, Qt::CaseInsensitive) == 0) return s.nazev();
+  if (!sql.isEmpty()) {
+    const QRegularExpression slovo("\\b(" + QRegularExpression::escape(jmeno) + ")\\b",
+                                   QRegularExpression::CaseInsensitiveOption);
+    const auto m = slovo.match(sql);
+    if (m.hasMatch()) return m.captured(1);
+  }
+  return jmeno;
+}
+
+QString pole(const PGresult* r, int kod) {
+  const char* t = PQresultErrorField(r, kod);
+  return t ? QString::fromUtf8(t) : QString();
+}
+
+ChybaDatabaze ztraceneSpojeni(PGconn* c) {
+  return ChybaDatabaze("Spojení se serverem databáze se přerušilo: " +
+                       QString::fromUtf8(PQerrorMessage(c)).trimmed());
+}
+
+// The server's error as a Czech sentence where we know it, with its kind; the same words as
+// the SQLite implementation says them.
+ChybaDatabaze chyba(const PGresult* r, PGconn* c) {
+  if (!r) return ztraceneSpojeni(c);
+  const QString stav = pole(r, PG_DIAG_SQLSTATE);
+  QString zprava = pole(r, PG_DIAG_MESSAGE_PRIMARY);
+  if (zprava.isEmpty()) zprava = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+  if (stav == "23505") {
+    static const QRegularExpression klic("\\(\\W*(?:lower\\W+)?(\\w+)");
+    const auto m = klic.match(pole(r, PG_DIAG_MESSAGE_DETAIL));
+    const QString jmeno = m.hasMatch() ? jmenoProgramu(m.captured(1)) : QString();
+    return ChybaDatabaze(
+        QString("Hodnota pole %1 se v databázi již vyskytuje; musí být jedinečná.").arg(jmeno),
+        DruhChyby::Duplicita);
+  }
+  if (stav == "23502")
+    return ChybaDatabaze(
+        QString("Pole %1 musí být vyplněno.").arg(jmenoProgramu(pole(r, PG_DIAG_COLUMN_NAME))),
+        DruhChyby::ChybiHodnota);
+  if (stav == "22001") {
+    // The server does not say which column; the size is in its message.
+    static const QRegularExpression delka("\\((\\d+)\\)");
+    const auto d = delka.match(zprava);
+    return ChybaDatabaze(QString("Text je delší než povolených %1 znaků.")
+                             .arg(d.hasMatch() ? d.captured(1) : QStringLiteral("?")),
+                         DruhChyby::PrilisDlouhy);
+  }
+  if (stav == "23514") return ChybaDatabaze("Hodnota nesplňuje podmínku databáze: " + zprava);
+  if (stav == "40001" || stav == "40P01" || stav == "55P03")
+    return ChybaDatabaze(QStringLiteral("Databázi právě používá jiný program."),
+                         DruhChyby::Zaneprazdnena);
+  if (stav == "25006")
+    return ChybaDatabaze("Do databáze nelze zapisovat: " + zprava, DruhChyby::JenProCteni);
+  if (stav == "53100")
+    return ChybaDatabaze(QStringLiteral("Na disku není místo pro zápis do databáze."),
+                         DruhChyby::PlnyDisk);
+  if (stav == "57014")
+    return ChybaDatabaze(QStringLiteral("Příkaz databáze byl přerušen."), DruhChyby::Prerusena);
+  if (stav.startsWith("08") || PQstatus(c) == CONNECTION_BAD) return ztraceneSpojeni(c);
+  return ChybaDatabaze("Chyba databáze: " + zprava);
+}
+
+// Why the connection failed, in Czech for the three causes a user can fix.
+ChybaDatabaze chybaPripojeni(PGconn* c, const QString& adresa) {
+  const QString zprava = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString();
+  const QString kde = c && PQhost(c) ? QString::fromUtf8(PQhost(c)) + ":" +
+                                           QString::fromUtf8(PQport(c))
+                                     : adresa;
+  static const QRegularExpression databaze("database \"([^\"]*)\" does not exist");
+  static const QRegularExpression uzivatel("(?:user|role) \"([^\"]*)\"");
+  if (const auto m = databaze.match(zprava); m.hasMatch())
+    return ChybaDatabaze(QString("Databáze „%1“ na serveru %2 neexistuje.").arg(m.captured(1), kde),
+                         DruhChyby::NeniDatabaze);
+  if (zprava.contains("password") || zprava.contains("authentication") ||
+      zprava.contains(QRegularExpression("role \"[^\"]*\" does not exist"))) {
+    const auto u = uzivatel.match(zprava);
+    return ChybaDatabaze(
+        QString("Server databáze %1 odmítl uživatele %2: chybné jméno nebo heslo (heslo patří "
+                "do souboru ~/.pgpass).")
+            .arg(kde, u.hasMatch() ? "„" + u.captured(1) + "“" : QString()));
+  }
+  if (zprava.contains("Connection refused") || zprava.contains("could not connect") ||
+      zprava.contains("timeout expired") || zprava.contains("No such file"))
+    return ChybaDatabaze(
+        QString("Server databáze %1 neběží nebo z tohoto počítače není dostupný.").arg(kde));
+  if (zprava.contains("could not translate host name"))
+    return ChybaDatabaze(QString("Server databáze „%1“ nebyl nalezen.").arg(kde));
+  return ChybaDatabaze("K serveru databáze se nelze připojit: " + zprava);
+}
+
+// The parameter as the server's text input: dates as "yyyy-mm-dd" (with the time only when
+// there is one), flags as 0/1.
+QByteArray textHodnoty(const QVariant& hodnota) {
+  switch (hodnota.typeId()) {
+    case QMetaType::Bool:
+      return hodnota.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return QByteArray::number(hodnota.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+      return hodnota.toDate().toString("yyyy-MM-dd").toUtf8();
+    case QMetaType::QDateTime: {
+      const QDateTime dt = hodnota.toDateTime();
+      return dt.toString(dt.time() == QTime(0, 0) ? "yyyy-MM-dd" : "yyyy-MM-dd hh:mm:ss").toUtf8();
+    }
+    default:
+      return hodnota.toString().toUtf8();
+  }
+}
+
+// The connection itself, shared by the connection and its cursors, so that a cursor left
+// over by a caller never reaches a closed one.
+struct Vazba {
+  PGconn* spojeni = nullptr;
+  std::function<bool()> zastavit;
+  int citac = 0;
+  // Statements a failed transaction kept from deallocating: freed once it ends.
+  QList<QByteArray> kUvolneni;
+
+  ~Vazba() { PQfinish(spojeni); }
+
+  // Waits for the answer to what was sent, asking zastavit now and then; a true answer
+  // cancels the statement on the server. The first error of the answers is thrown.
+  PGresult* pockej() {
+    bool zruseno = false;
+    while (PQisBusy(spojeni)) {
+      if (zastavit && !zruseno && zastavit()) {
+        if (PGcancel* z = PQgetCancel(spojeni)) {
+          char chybaZruseni[256];
+          PQcancel(z, chybaZruseni, int(sizeof chybaZruseni));
+          PQfreeCancel(z);
+        }
+        zruseno = true;
+      }
+      pollfd cekani{PQsocket(spojeni), POLLIN, 0};
+      poll(&cekani, 1, zastavit ? 50 : 1000);
+      if (!PQconsumeInput(spojeni)) throw ztraceneSpojeni(spojeni);
+    }
+    PGresult* vysledek = nullptr;
+    PGresult* chybny = nullptr;
+    while (PGresult* r = PQgetResult(spojeni)) {
+      const ExecStatusType s = PQresultStatus(r);
+      const bool dobre =
+          s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+      if (!dobre && !chybny) {
+        chybny = r;
+      } else {
+        PQclear(vysledek);
+        vysledek = dobre ? r : (PQclear(r), nullptr);
+      }
+    }
+    if (chybny) {
+      PQclear(vysledek);
+      const ChybaDatabaze c = chyba(chybny, spojeni);
+      PQclear(chybny);
+      throw c;
+    }
+    if (!vysledek) throw ztraceneSpojeni(spojeni);
+    return vysledek;
+  }
+
+  void skript(const QString& sql) {
+    if (!PQsendQuery(spojeni, sql.toUtf8().constData())) throw ztraceneSpojeni(spojeni);
+    PQclear(pockej());
+  }
+
+  void uvolni(const QByteArray& jmeno) {
+    if (!jmeno.isEmpty()) kUvolneni << jmeno;
+    if (kUvolneni.isEmpty() || PQtransactionStatus(spojeni) == PQTRANS_INERROR) return;
+    for (const QByteArray& j : std::as_const(kUvolneni)) PQclear(PQexec(spojeni, "DEALLOCATE " + j));
+    kUvolneni.clear();
+  }
+};
+
+// Where the first statement of the text ends: its semicolon outside quotes and comments, or
+// the end.
+qsizetype konecPrvnihoPrikazu(const QString& s, bool* jenKomentare) {
+  *jenKomentare = true;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c == u'\'' || c == u'"') {
+      *jenKomentare = false;
+      const qsizetype k = s.indexOf(c, i + 1);
+      i = k < 0 ? s.size() : k;
+    } else if (c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
+      const qsizetype k = s.indexOf(u'\n', i);
+      i = k < 0 ? s.size() : k;
+    } else if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+      const qsizetype k = s.indexOf(QLatin1String("*/"), i + 2);
+      i = k < 0 ? s.size() : k + 1;
+    } else if (c == u';') {
+      return i;
+    } else if (!c.isSpace()) {
+      *jenKomentare = false;
+    }
+  }
+  return s.size();
+}
+
+class KurzorPostgres final : public Kurzor {
+ public:
+  KurzorPostgres(std::shared_ptr<Vazba> vazba, const QString& sql, const QVariantList& parametry)
+      : vazba_(std::move(vazba)), parametry_(parametry) {
+    bool prazdny = false;
+    const qsizetype konec = konecPrvnihoPrikazu(sql, &prazdny);
+    const QString prvni = sql.left(konec);
+    bool zbytekPrazdny = true;
+    if (konec < sql.size()) konecPrvnihoPrikazu(sql.mid(konec + 1), &zbytekPrazdny);
+    jediny_ = zbytekPrazdny;
+    prazdny_ = prazdny;
+    if (prazdny_) return;
+
+    PGconn* c = vazba_->spojeni;
+    const QByteArray jmeno = "tarvion_" + QByteArray::number(++vazba_->citac);
+    if (!PQsendPrepare(c, jmeno.constData(), prvni.toUtf8().constData(), 0, nullptr))
+      throw ztraceneSpojeni(c);
+    PQclear(vazba_->pockej());
+    jmeno_ = jmeno;
+    if (!PQsendDescribePrepared(c, jmeno_.constData())) throw ztraceneSpojeni(c);
+    popis_ = vazba_->pockej();
+    pocetParametru_ = PQnparams(popis_);
+    for (int i = 0; i < PQnfields(popis_); ++i)
+      jmena_ << jmenoProgramu(QString::fromUtf8(PQfname(popis_, i)), prvni);
+    static const QRegularExpression cteni("^\\W*(SELECT|VALUES|TABLE|WITH)\\b",
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression zapis("\\b(INSERT|UPDATE|DELETE|MERGE|INTO)\\b",
+                                          QRegularExpression::CaseInsensitiveOption);
+    jenCte_ = PQnfields(popis_) > 0 && cteni.match(prvni).hasMatch() &&
+              !zapis.match(prvni).hasMatch();
+  }
+  ~KurzorPostgres() override {
+    PQclear(vysledek_);
+    PQclear(popis_);
+    if (!jmeno_.isEmpty() && PQstatus(vazba_->spojeni) == CONNECTION_OK) vazba_->uvolni(jmeno_);
+  }
+  KurzorPostgres(const KurzorPostgres&) = delete;
+  KurzorPostgres& operator=(const KurzorPostgres&) = delete;
+
+  bool dalsi() override {
+    if (prazdny_) return false;
+    if (!vysledek_) {
+      proved();
+      radek_ = -1;
+    }
+    return ++radek_ < PQntuples(vysledek_);
+  }
+  int pocetSloupcu() const override { return popis_ ? PQnfields(popis_) : 0; }
+  QString jmenoSloupce(int i) const override { return jmena_.value(i); }
+  QString deklarovanyTyp(int i) const override {
+    if (!popis_ || PQftable(popis_, i) == InvalidOid) return {};
+    switch (PQftype(popis_, i)) {
+      case kBool:
+      case kInt2:  // the schema's flags (DeklaraceSloupce)
+        return QStringLiteral("BOOLEAN");
+      case kInt4:
+      case kInt8:
+        return QStringLiteral("INTEGER");
+      case kFloat4:
+      case kFloat8:
+        return QStringLiteral("DOUBLE");
+      case kNumeric:
+        return QStringLiteral("CURRENCY");
+      case kDate:
+      case kTimestamp:
+      case kTimestampTz:
+        return QStringLiteral("DATETIME");
+      case kVarchar: {
+        const int mod = PQfmod(popis_, i);
+        return mod >= 4 ? QStringLiteral("VARCHAR(%1)").arg(mod - 4) : QStringLiteral("VARCHAR");
+      }
+      case kText:
+        return QStringLiteral("TEXT");
+      default:
+        return {};
+    }
+  }
+  QVariant hodnota(int i) const override {
+    if (!vysledek_ || radek_ < 0 || radek_ >= PQntuples(vysledek_) ||
+        PQgetisnull(vysledek_, radek_, i))
+      return QVariant();
+    const char* t = PQgetvalue(vysledek_, radek_, i);
+    const int delka = PQgetlength(vysledek_, radek_, i);
+    switch (PQftype(vysledek_, i)) {
+      case kBool:
+        return QVariant(qint64(t[0] == 't' ? 1 : 0));
+      case kInt2:
+      case kInt4:
+      case kInt8:
+      case kOid:
+        return QVariant(QByteArray(t, delka).toLongLong());
+      case kFloat4:
+      case kFloat8:
+        return QVariant(QByteArray(t, delka).toDouble());
+      case kNumeric: {
+        // A whole number (a count, a sum of ten-thousandths) stays whole, as SQLite's.
+        const QByteArray cislo(t, delka);
+        bool cele = false;
+        const qint64 n = cislo.contains('.') ? 0 : cislo.toLongLong(&cele);
+        return cele ? QVariant(n) : QVariant(cislo.toDouble());
+      }
+      case kTimestamp:
+      case kTimestampTz: {
+        QString s = QString::fromLatin1(t, std::min(delka, 19));
+        if (s.endsWith(QLatin1String(" 00:00:00"))) s.chop(9);
+        return QVariant(s);
+      }
+      default:
+        return QVariant(QString::fromUtf8(t, delka));
+    }
+  }
+  bool jePrazdny() const override { return prazdny_; }
+  bool jenCte() const override { return jenCte_; }
+  bool jedinyPrikaz() const override { return jediny_; }
+  void znovu(const QVariantList& parametry) override {
+    parametry_ = parametry;
+    PQclear(vysledek_);
+    vysledek_ = nullptr;
+    radek_ = -1;
+  }
+
+ private:
+  void proved() {
+    std::vector<QByteArray> texty(static_cast<size_t>(pocetParametru_));
+    std::vector<const char*> ukazatele(static_cast<size_t>(pocetParametru_), nullptr);
+    for (int i = 0; i < pocetParametru_ && i < parametry_.size(); ++i) {
+      const QVariant& h = parametry_[i];
+      if (h.isNull() || !h.isValid()) continue;
+      texty[size_t(i)] = textHodnoty(h);
+      ukazatele[size_t(i)] = texty[size_t(i)].constData();
+    }
+    PGconn* c = vazba_->spojeni;
+    if (!PQsendQueryPrepared(c, jmeno_.constData(), pocetParametru_, ukazatele.data(), nullptr,
+                             nullptr, 0))
+      throw ztraceneSpojeni(c);
+    vysledek_ = vazba_->pockej();
+  }
+
+  std::shared_ptr<Vazba> vazba_;
+  QVariantList parametry_;
+  QByteArray jmeno_;
+  PGresult* popis_ = nullptr;
+  PGresult* vysledek_ = nullptr;
+  int radek_ = -1;
+  int pocetParametru_ = 0;
+  QStringList jmena_;
+  bool prazdny_ = false;
+  bool jediny_ = true;
+  bool jenCte_ = false;
+};
+
+class SpojeniPostgres final : public Spojeni {
+ public:
+  explicit SpojeniPostgres(std::shared_ptr<Vazba> vazba) : vazba_(std::move(vazba)) {
+    KurzorPostgres p(vazba_, "SELECT current_setting('transaction_read_only')", {});
+    jenProCteni_ = p.dalsi() && p.hodnota(0).toString() == QLatin1String("on");
+  }
+
+  const Dialekt& dialekt() const override { return DialektPostgres(); }
+  std::unique_ptr<Kurzor> priprav(const QString& sql, const QVariantList& parametry) override {
+    return std::make_unique<KurzorPostgres>(vazba_, sql, parametry);
+  }
+  void provedSkript(const QString& sql) override { vazba_->skript(sql); }
+  void zacniTransakci() override { vazba_->skript("BEGIN"); }
+  void potvrdTransakci() override {
+    // The server ends a transaction an error broke with a rollback, even when asked to commit.
+    if (PQtransactionStatus(vazba_->spojeni) == PQTRANS_INERROR) {
+      vratTransakci();
+      throw ChybaDatabaze(QStringLiteral("Chyba databáze: změny se neuložily."));
+    }
+    vazba_->skript("COMMIT");
+    vazba_->uvolni({});
+  }
+  void vratTransakci() override {
+    if (PQtransactionStatus(vazba_->spojeni) != PQTRANS_IDLE) vazba_->skript("ROLLBACK");
+    vazba_->uvolni({});
+  }
+  bool jenProCteni() const override { return jenProCteni_; }
+  // No user_version on the server: a one-row table keeps the version.
+  int verzeSchematu() override {
+    KurzorPostgres t(vazba_, "SELECT to_regclass('verzeschematu') IS NOT NULL", {});
+    if (!t.dalsi() || t.hodnota(0).toInt() != 1) return 0;
+    KurzorPostgres p(vazba_, "SELECT Max(Verze) FROM VerzeSchematu", {});
+    return p.dalsi() ? p.hodnota(0).toInt() : 0;
+  }
+  void nastavVerziSchematu(int verze) override {
+    vazba_->skript(
+        "CREATE TABLE IF NOT EXISTS VerzeSchematu (Verze INTEGER NOT NULL); "
+        "DELETE FROM VerzeSchematu; INSERT INTO VerzeSchematu VALUES (" +
+        QString::number(verze) + ")");
+  }
+  QStringList sloupceTabulky(const QString& tabulka) override {
+    QStringList vysledek;
+    KurzorPostgres p(vazba_,
+                     "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                     "current_schema() AND table_name = lower($1) ORDER BY ordinal_position",
+                     {tabulka});
+    while (p.dalsi()) vysledek << jmenoProgramu(p.hodnota(0).toString());
+    return vysledek;
+  }
+  void nastavPreruseni(std::function<bool()> zastavit) override {
+    vazba_->zastavit = std::move(zastavit);
+  }
+
+ private:
+  std::shared_ptr<Vazba> vazba_;
+  bool jenProCteni_ = false;
+};
+
+}  // namespace
+
+const Dialekt& DialektPostgres() {
+  static const DialektPostgresImpl dialekt;
+  return dialekt;
+}
+
+QString SkriptKolace() {
+  return QStringLiteral(
+      "CREATE COLLATION IF NOT EXISTS bez_velikosti "
+      "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)");
+}
+
+std::unique_ptr<Spojeni> Pripoj(const QString& adresa) {
+  const QByteArray a = adresa.toUtf8();
+  // The address's own settings win over the waiting time; the encoding is the program's.
+  const char* klice[] = {"connect_timeout", "dbname", "client_encoding", "application_name",
+                         nullptr};
+  const char* hodnoty[] = {"10", a.constData(), "UTF8", "Tarvion", nullptr};
+  auto vazba = std::make_shared<Vazba>();
+  vazba->spojeni = PQconnectdbParams(klice, hodnoty, 1);
+  if (!vazba->spojeni || PQstatus(vazba->spojeni) != CONNECTION_OK)
+    throw chybaPripojeni(vazba->spojeni, adresa);
+  // The server's notices ("already exists, skipping") are for a console, not the user.
+  PQsetNoticeProcessor(vazba->spojeni, [](void*, const char*) {}, nullptr);
+  vazba->skript("SET datestyle = 'ISO, YMD'");
+  return std::make_unique<SpojeniPostgres>(std::move(vazba));
+}
+
+}  // namespace db::postgres
