@@ -12,6 +12,7 @@
 #include "cli/KodUkonceni.h"
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
+#include "db/JetSql.h"
 #include "db/Schema.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
@@ -249,6 +250,22 @@ TEST_P(UlozisteTest, AnInvoiceWithItemsHasExactSums) {
   ASSERT_TRUE(faktura.nacti(id));
   EXPECT_EQ(faktura.hlavicka().text("Nazev1"), QString::fromUtf8("Řezník & syn"));
   EXPECT_EQ(faktura.polozky().pocetRadku(), 30);
+}
+
+TEST(DialektPostgres, TranslatesTheJetIdiomsAndNumbersTheParameters) {
+  const db::Dialekt& d = db::postgres::DialektPostgres();
+  EXPECT_EQ(d.preloz("SELECT TOP 3 Cislo FROM Faktura WHERE Cislo = ? AND Nazev1 <> 'a?b' "
+                     "AND DatumPlneni > #2024-01-02# AND Mena = ?;"),
+            "SELECT Cislo FROM Faktura WHERE Cislo = $1 AND Nazev1 <> 'a?b' "
+            "AND DatumPlneni > DATE '2024-01-02' AND Mena = $2 LIMIT 3");
+  EXPECT_EQ(d.preloz("SELECT LEFT(RIGHT(Cislo, 8), 4) -- kde?\nFROM Faktura WHERE Id = ?"),
+            "SELECT LEFT(RIGHT(Cislo, 8), 4) -- kde?\nFROM Faktura WHERE Id = $1");
+  EXPECT_EQ(d.preloz("SELECT Sum(CAST(round(DPH * 10000) AS INTEGER)) FROM Polozky"),
+            "SELECT Sum(CAST(round(DPH * 10000) AS BIGINT)) FROM Polozky");
+  EXPECT_EQ(d.preloz("SELECT #2024-01-02 10:11:12#"), "SELECT TIMESTAMP '2024-01-02 10:11:12'");
+  // SQLite's translation stays its own.
+  EXPECT_EQ(db::prelozJetSql("SELECT LEFT(Cislo, 2) FROM Faktura WHERE Id = ?"),
+            "SELECT substr(Cislo, 1, 2) FROM Faktura WHERE Id = ?");
 }
 
 INSTANTIATE_TEST_SUITE_P(OboustrojeTest, UlozisteTest,
