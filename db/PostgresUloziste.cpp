@@ -80,6 +80,8 @@ ChybaDatabaze chyba(const PGresult* r, PGconn* c) {
                              .arg(d.hasMatch() ? d.captured(1) : QStringLiteral("?")),
                          DruhChyby::PrilisDlouhy);
   }
+  if (stav == "42501")
+    return ChybaDatabaze("Uživatel nemá na serveru databáze potřebné oprávnění: " + zprava);
   if (stav == "23514") return ChybaDatabaze("Hodnota nesplňuje podmínku databáze: " + zprava);
   if (stav == "40001" || stav == "40P01" || stav == "55P03")
     return ChybaDatabaze(QStringLiteral("Databázi právě používá jiný program."),
@@ -425,9 +427,11 @@ class SpojeniPostgres final : public Spojeni {
   }
   QStringList sloupceTabulky(const QString& tabulka) override {
     QStringList vysledek;
+    // The catalogue, not information_schema: a user without rights to the table still sees
+    // it is ours, and is told of the missing right by the statement that needs it.
     KurzorPostgres p(vazba_,
-                     "SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                     "current_schema() AND table_name = lower($1) ORDER BY ordinal_position",
+                     "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(lower($1)) "
+                     "AND attnum > 0 AND NOT attisdropped ORDER BY attnum",
                      {tabulka});
     while (p.dalsi()) vysledek << jmenoProgramu(p.hodnota(0).toString());
     return vysledek;

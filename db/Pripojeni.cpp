@@ -60,13 +60,18 @@ bool Pripojeni::otevriServer(const QString& adresa) {
   duvod_.clear();
   zaneprazdnena_ = false;
   vadilaVerze_ = false;
-  const bool prijato = prijmi([&] { return postgres::Pripoj(adresa); });
+  QString chybaCteni;
+  const bool prijato = prijmi([&] { return postgres::Pripoj(adresa); }, &chybaCteni);
+  // A server's database that cannot be read (a missing right) is not called foreign.
   if (!prijato && duvod_ == QStringLiteral("Soubor není databází programu Tarvion."))
-    duvod_ = QStringLiteral("Databáze na serveru není databází programu Tarvion.");
+    duvod_ = chybaCteni.isEmpty()
+                 ? QStringLiteral("Databáze na serveru není databází programu Tarvion.")
+                 : chybaCteni;
   return prijato;
 }
 
-bool Pripojeni::prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri) {
+bool Pripojeni::prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri,
+                       QString* chybaCteni) {
   std::unique_ptr<Spojeni> spojeni;
   bool nase = false;
   int userVersion = 0;
@@ -85,6 +90,7 @@ bool Pripojeni::prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri) 
     // A lock held beyond the wait says nothing about the file: it is busy, not foreign.
     zaneprazdnena_ = chyba.druh() == DruhChyby::Zaneprazdnena;
     if (zaneprazdnena_ || !spojeni) duvod_ = chyba.text();
+    if (chybaCteni) *chybaCteni = chyba.text();
     nase = false;
   }
   if (!nase) {

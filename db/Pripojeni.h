@@ -89,8 +89,9 @@ class Pripojeni {
 
  private:
   // Takes the connection otevri makes when it is a Tarvion database of a version this
-  // program knows.
-  bool prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri);
+  // program knows; chybaCteni gets the error that stopped reading it, if one did.
+  bool prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri,
+              QString* chybaCteni = nullptr);
 
   std::unique_ptr<Spojeni> spojeni_;
   QString duvod_;

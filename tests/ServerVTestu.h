@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -30,6 +31,10 @@
 
 class ServerVTestu {
  public:
+  // The user who must give a password, and the password.
+  static constexpr const char* kUzivatelSHeslem = "heslar";
+  static constexpr const char* kHeslo = "Spravne-heslo-1";
+
   // The server of this test process, started now when it is not yet running. A server that
   // cannot start fails the test that needs it, with the server's log.
   static ServerVTestu& jeden() {
@@ -122,6 +127,18 @@ class ServerVTestu {
       chyba_ = "initdb selhal: " + slozka_ + "/initdb.log";
       return;
     }
+    // One user signs in with a password (the test of ~/.pgpass and of a wrong one); every
+    // other is trusted.
+    QFile hba(data + "/pg_hba.conf");
+    if (!hba.open(QIODevice::ReadWrite)) {
+      chyba_ = "pg_hba.conf nelze upravit.";
+      return;
+    }
+    const QByteArray puvodni = hba.readAll();
+    hba.seek(0);
+    hba.write("host all " + QByteArray(kUzivatelSHeslem) + " 127.0.0.1/32 scram-sha-256\n" +
+              puvodni);
+    hba.close();
     const QString start = jako(
         b + "/pg_ctl -D " + data + " -l " + slozka_ + "/server.log -w -t 60 -o \"-p " +
         QString::number(port_) + " -k " + slozka_ +
@@ -132,6 +149,14 @@ class ServerVTestu {
       return;
     }
     bezi_ = true;
+    try {
+      db::postgres::Pripoj(adresa("postgres"))
+          ->provedSkript(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'")
+                             .arg(kUzivatelSHeslem, kHeslo));
+    } catch (const db::ChybaDatabaze& c) {
+      chyba_ = c.text();
+      bezi_ = false;
+    }
   }
 
   void zastav() {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <sys/wait.h>
 
@@ -297,6 +298,99 @@ TEST_F(ServerTest, AFailedConnectionSaysWhyInCzech) {
   EXPECT_FALSE(p.otevriServer(prazdna));
   EXPECT_EQ(p.duvodNeotevreni(),
             QString::fromUtf8("Databáze na serveru není databází programu Tarvion."));
+}
+
+TEST_F(ServerTest, ThePasswordComesFromThePgpassFileOnly) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  const QString uzivatel = QString::fromLatin1(ServerVTestu::kUzivatelSHeslem);
+  QString sHeslem = adresa;
+  sHeslem.replace("postgres@", uzivatel + "@");
+  QTemporaryDir slozka;
+  const QString pgpass = slozka.filePath("pgpass");
+  auto zapisHeslo = [&](const QString& heslo) {
+    QFile f(pgpass);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("127.0.0.1:%1:*:%2:%3\n")
+                .arg(server.port())
+                .arg(uzivatel, heslo)
+                .toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  };
+  const QByteArray predtim = qgetenv("PGPASSFILE");
+  qputenv("PGPASSFILE", pgpass.toLocal8Bit());
+
+  zapisHeslo("spatne");
+  db::Pripojeni p;
+  EXPECT_FALSE(p.otevriServer(sHeslem));
+  EXPECT_TRUE(p.duvodNeotevreni().contains(QString::fromUtf8("chybné jméno nebo heslo")))
+      << p.duvodNeotevreni().toStdString();
+  EXPECT_TRUE(p.duvodNeotevreni().contains(uzivatel)) << p.duvodNeotevreni().toStdString();
+  EXPECT_FALSE(p.duvodNeotevreni().contains("spatne"));
+
+  zapisHeslo(QString::fromLatin1(ServerVTestu::kHeslo));
+  // Signed in, but without a right to the tables: said as it is, not as a foreign database.
+  EXPECT_FALSE(p.otevriServer(sHeslem));
+  EXPECT_TRUE(p.duvodNeotevreni().contains(QString::fromUtf8("oprávnění")))
+      << p.duvodNeotevreni().toStdString();
+  db::Pripojeni vlastnik;
+  ASSERT_TRUE(vlastnik.otevriServer(adresa));
+  vlastnik.proved("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " +
+                  uzivatel);
+  ASSERT_TRUE(p.otevriServer(sHeslem)) << p.duvodNeotevreni().toStdString();
+  p.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {"20240001"});
+  if (predtim.isNull())
+    qunsetenv("PGPASSFILE");
+  else
+    qputenv("PGPASSFILE", predtim);
+}
+
+TEST_F(ServerTest, TwoConnectionsShareTheNumbersAndTheIds) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  db::Pripojeni a, b;
+  ASSERT_TRUE(a.otevriServer(adresa));
+  ASSERT_TRUE(b.otevriServer(adresa));
+  QSet<qint64> id;
+  for (int i = 0; i < 20; ++i) {
+    id << a.vloz("INSERT INTO Faktura (Cislo) VALUES (?)", {QString("A%1").arg(i)});
+    id << b.vloz("INSERT INTO Faktura (Cislo) VALUES (?)", {QString("B%1").arg(i)});
+  }
+  EXPECT_EQ(id.size(), 40);
+  // The insert is the judge of a number taken by the other one.
+  try {
+    b.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {"a7"});
+    ADD_FAILURE() << "a number taken by another connection was accepted";
+  } catch (const db::ChybaDatabaze& c) {
+    EXPECT_EQ(c.druh(), DruhChyby::Duplicita);
+  }
+  // What one has not committed the other does not see.
+  db::Transakce t(a);
+  a.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {"neviditelna"});
+  db::Prikaz pocet(b, "SELECT Count(*) FROM Faktura", {});
+  ASSERT_TRUE(pocet.dalsi());
+  EXPECT_EQ(pocet.hodnota(0).toInt(), 40);
+}
+
+TEST_F(ServerTest, AReadOnlyDatabaseSaysSo) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  const QString jmeno = adresa.section('/', -1);
+  db::postgres::Pripoj(server.adresa("postgres"))
+      ->provedSkript("ALTER DATABASE " + jmeno + " SET default_transaction_read_only = on");
+  db::Pripojeni p;
+  ASSERT_TRUE(p.otevriServer(adresa)) << p.duvodNeotevreni().toStdString();
+  EXPECT_TRUE(p.jenProCteni());
+  try {
+    p.proved("INSERT INTO Faktura (Cislo) VALUES (?)", {"1"});
+    ADD_FAILURE() << "a read-only database was written";
+  } catch (const db::ChybaDatabaze& c) {
+    EXPECT_EQ(c.druh(), DruhChyby::JenProCteni);
+  }
 }
 
 TEST_F(ServerTest, TheSchemaIsCreatedOnlyInAnEmptyDatabase) {
