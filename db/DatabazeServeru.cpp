@@ -13,6 +13,12 @@ QString SablonaServeru() {
   const Stroj pg = Stroj::Postgres;
   const QStringList prikazy{
       postgres::SkriptKolace(),
+      // Jet and SQLite read a text as a number in arithmetic (the templates' year,
+      // LEFT(RIGHT(Cislo, 8), 4) + 0); PostgreSQL would refuse text + integer.
+      "CREATE FUNCTION tarvion_text_plus(a TEXT, b INTEGER) RETURNS NUMERIC LANGUAGE sql "
+      "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(a COLLATE \"C\" FROM '^\\s*[-+]?[0-9]*\\.?[0-9]+'), "
+      "'0')::NUMERIC + b $$",
+      "CREATE OPERATOR + (LEFTARG = TEXT, RIGHTARG = INTEGER, FUNCTION = tarvion_text_plus)",
       VytvoreniTabulky("Faktura", SloupceFaktury(), pg),
       VytvoreniTabulky("Polozky", SloupcePolozky(), pg),
       // The index is the judge of a number taken twice, whatever the letters' case.

@@ -6,7 +6,7 @@
 namespace db {
 
 // The script that creates the schema on the server: the collation of the case-insensitive
-// invoice number, Faktura and Polozky from their columns (db/SloupceFaktury), the unique
+// invoice number, text + integer as Jet reads it (the text's number), Faktura and Polozky from their columns (db/SloupceFaktury), the unique
 // number ignoring letter case (lower(Cislo)), the year index from the dialect, the items'
 // index, the table Verze and the schema's version (VerzeSchematu, one row).
 QString SablonaServeru();

@@ -6,7 +6,11 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
 
 #include <sys/wait.h>
 
@@ -267,6 +271,54 @@ TEST(DialektPostgres, TranslatesTheJetIdiomsAndNumbersTheParameters) {
   // SQLite's translation stays its own.
   EXPECT_EQ(db::prelozJetSql("SELECT LEFT(Cislo, 2) FROM Faktura WHERE Id = ?"),
             "SELECT substr(Cislo, 1, 2) FROM Faktura WHERE Id = ?");
+}
+
+// The queries of the delivered templates, as the report engine runs them (":Name" bound as a
+// parameter), run on the engine and read to the end.
+TEST_P(UlozisteTest, TheDeliveredTemplatesQueriesRun) {
+  KnihaFaktur kniha(p());
+  const int id = kniha.VlozFakturu("FA20240001", "PP", "CZK", 14);
+  ASSERT_GT(id, 0);
+  p().proved(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, CenaBezDPH, "
+      "SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (?, 'x', 2, 10.5, 21, 21, 4.41, 25.41, 0)",
+      {id});
+  const QDir ses(QStringLiteral(TARVION_ZDROJE) + "/resources/Ses");
+  int dotazu = 0;
+  for (const QString& jmeno : ses.entryList({"*.fr3"}, QDir::Files, QDir::Name)) {
+    QFile f(ses.filePath(jmeno));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << jmeno.toStdString();
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+      const QString sql = xml.attributes().value("SQL.Text").toString();
+      if (sql.isEmpty()) continue;
+      QVariantList parametry;
+      static const QRegularExpression parametr(":(\\w+)");
+      QString sOtazniky = sql;
+      for (auto m = parametr.globalMatch(sql); m.hasNext();) {
+        const QString nazev = m.next().captured(1);
+        parametry << (nazev == "IdFaktury" ? QVariant(id)
+                      : nazev == "AktualniRok" ? QVariant(2024)
+                                               : QVariant(true));
+      }
+      sOtazniky.replace(parametr, "?");
+      ++dotazu;
+      try {
+        db::Prikaz prikaz(p(), sOtazniky, parametry);
+        int radku = 0;
+        while (prikaz.dalsi()) ++radku;
+        // The year's overview finds the one invoice of 2024 (its number read as a number).
+        if (sql.contains(":AktualniRok")) {
+          EXPECT_EQ(radku, 1) << jmeno.toStdString();
+        }
+      } catch (const db::ChybaDatabaze& c) {
+        ADD_FAILURE() << jmeno.toStdString() << ": " << c.text().toStdString() << "\n"
+                      << sql.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(dotazu, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(OboustrojeTest, UlozisteTest,
