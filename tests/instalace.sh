@@ -73,7 +73,7 @@ TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help --data-dir="$tmp/jinde" |
 
 "$usr/bin/Tarvion" >"$tmp/okno.log" 2>&1 &
 okno=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # up to 30 s: a sanitizer build starts slowly
   [ -s "$data/Tarvion.mdb" ] && break
   sleep 0.1
 done
