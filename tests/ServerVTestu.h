@@ -105,6 +105,7 @@ class ServerVTestu {
       chyba_ = "PostgreSQL není nainstalován (/usr/lib/postgresql/*/bin/initdb).";
       return;
     }
+    uklidOpustene(b);
     char vzor[] = "/tmp/tarvion-pg-XXXXXX";
     if (!::mkdtemp(vzor)) {
       chyba_ = "Nelze vytvořit dočasnou složku.";
@@ -118,6 +119,10 @@ class ServerVTestu {
         return;
       }
     }
+    // The test process owns the server: a later one removes it should this one be killed.
+    QFile vlastnik(slozka_ + "/vlastnik.pid");
+    if (vlastnik.open(QIODevice::WriteOnly)) vlastnik.write(QByteArray::number(::getpid()));
+    vlastnik.close();
     port_ = volnyPort();
     const QString data = slozka_ + "/data";
     const QString initdb = jako(b + "/initdb -D " + data +
@@ -143,6 +148,7 @@ class ServerVTestu {
         b + "/pg_ctl -D " + data + " -l " + slozka_ + "/server.log -w -t 60 -o \"-p " +
         QString::number(port_) + " -k " + slozka_ +
         " -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off"
+        " -c shared_buffers=16MB -c max_connections=20"
         " -c synchronous_commit=off\" start >/dev/null 2>&1");
     if (std::system(start.toLocal8Bit().constData()) != 0) {
       chyba_ = "Server nenastartoval: " + slozka_ + "/server.log";
@@ -159,11 +165,33 @@ class ServerVTestu {
     }
   }
 
+  // Servers of test processes that were killed before they could stop them (a timeout).
+  void uklidOpustene(const QString& b) const {
+    const QDir tmp("/tmp");
+    for (const QString& j : tmp.entryList({"tarvion-pg-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+      const QString s = tmp.filePath(j);
+      QFile f(s + "/vlastnik.pid");
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const qint64 pid = f.readAll().trimmed().toLongLong();
+      f.close();
+      if (pid <= 0 || QFileInfo::exists("/proc/" + QString::number(pid))) continue;
+      if (QFileInfo::exists(s + "/data/postmaster.pid")) {
+        const QString stop =
+            jako(b + "/pg_ctl -D " + s + "/data -m immediate -w stop >/dev/null 2>&1");
+        if (std::system(stop.toLocal8Bit().constData()) != 0) {
+          // Already stopped: only the folder is left.
+        }
+      }
+      QDir(s).removeRecursively();
+    }
+  }
+
   void zastav() {
     if (bezi_) {
       const QString stop =
           jako(bin() + "/pg_ctl -D " + slozka_ + "/data -m immediate -w stop >/dev/null 2>&1");
       if (std::system(stop.toLocal8Bit().constData()) != 0) {
+        // Already stopped: only the folder is left.
       }
       bezi_ = false;
     }
