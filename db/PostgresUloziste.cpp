@@ -470,7 +470,9 @@ std::unique_ptr<Spojeni> Pripoj(const QString& adresa) {
     throw chybaPripojeni(vazba->spojeni, adresa);
   // The server's notices ("already exists, skipping") are for a console, not the user.
   PQsetNoticeProcessor(vazba->spojeni, [](void*, const char*) {}, nullptr);
-  vazba->skript("SET datestyle = 'ISO, YMD'");
+  // A row another user holds is waited for a few seconds, as the SQLite file's lock, and then
+  // said to be busy rather than waited for without end.
+  vazba->skript("SET datestyle = 'ISO, YMD'; SET lock_timeout = '5s'");
   return std::make_unique<SpojeniPostgres>(std::move(vazba));
 }
 

@@ -427,6 +427,42 @@ TEST_F(ServerTest, TwoConnectionsShareTheNumbersAndTheIds) {
   EXPECT_EQ(pocet.hodnota(0).toInt(), 40);
 }
 
+TEST_F(ServerTest, ARowAnotherUserHoldsIsBusyAfterAWait) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  db::Pripojeni a, b;
+  ASSERT_TRUE(a.otevriServer(adresa));
+  ASSERT_TRUE(b.otevriServer(adresa));
+  const qint64 id = a.vloz("INSERT INTO Faktura (Cislo, Castka) VALUES (?, 0)", {"1"});
+  db::Transakce drzi(a);
+  a.proved("UPDATE Faktura SET Castka = 1 WHERE Id = ?", {id});
+  b.spojeni().provedSkript("SET lock_timeout = '200ms'");  // the wait shortened for the test
+  try {
+    b.proved("UPDATE Faktura SET Castka = 2 WHERE Id = ?", {id});
+    ADD_FAILURE() << "a held row was written";
+  } catch (const db::ChybaDatabaze& c) {
+    EXPECT_EQ(c.druh(), DruhChyby::Zaneprazdnena);
+    EXPECT_EQ(c.text(), QString::fromUtf8("Databázi právě používá jiný program."));
+  }
+}
+
+TEST_F(ServerTest, ADatabaseWithoutAColumnOfItsVersionIsNotOurs) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(p.otevriServer(adresa));
+    p.proved("ALTER TABLE Polozky DROP COLUMN Kod");
+  }
+  db::Pripojeni p;
+  EXPECT_FALSE(p.otevriServer(adresa));
+  EXPECT_EQ(p.duvodNeotevreni(),
+            QString::fromUtf8("Databáze na serveru není databází programu Tarvion."));
+  EXPECT_FALSE(p.vadilaVerze());
+}
+
 TEST_F(ServerTest, AReadOnlyDatabaseSaysSo) {
   const QString adresa = server.novaDatabaze();
   QString duvod;
