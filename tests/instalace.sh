@@ -44,11 +44,14 @@ done
 desktop-file-validate "$usr/share/applications/cz.tarvion.Tarvion.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/cz.tarvion.Tarvion.metainfo.xml" >/dev/null ||
   chyba "metainfo neprošlo appstreamcli validate"
-zcat "$usr/share/man/man1/tarvion.1.gz" | grep -q -- '\\-\\-backup' || chyba "man bez --backup"
+man=$(zcat "$usr/share/man/man1/tarvion.1.gz")
+grep -q -- '\\-\\-backup' <<<"$man" || chyba "man bez --backup"
 
 # The libraries come from the installed folder, by the program's RUNPATH.
-ldd "$usr/bin/Tarvion" | grep -q "not found" && chyba "nenalezené knihovny: $(ldd "$usr/bin/Tarvion")"
-ldd "$usr/bin/Tarvion" | grep -q "$usr/bin/../lib/tarvion/libtarvion_common.so" ||
+# (Outputs are read whole: grep -q stopping early would break the pipe under pipefail.)
+knihovny=$(ldd "$usr/bin/Tarvion")
+grep -q "not found" <<<"$knihovny" && chyba "nenalezené knihovny: $knihovny"
+grep -q "$usr/bin/../lib/tarvion/libtarvion_common.so" <<<"$knihovny" ||
   chyba "libtarvion_common.so se nebere z lib/tarvion"
 
 # As a user starts it: an empty home, the installed folder read-only.
@@ -60,16 +63,16 @@ unset XDG_DATA_HOME TARVION_DATA
 data=$domov/.local/share/Tarvion
 cd "$tmp"
 
-"$usr/bin/tarvion" --help | grep -qx "Složka dat nyní: $data" ||
-  chyba "--help neukazuje $data: $("$usr/bin/Tarvion" --help | tail -1)"
+pomoc=$("$usr/bin/tarvion" --help)
+grep -qx "Složka dat nyní: $data" <<<"$pomoc" || chyba "--help neukazuje $data: $pomoc"
 
 # The option and the variable point elsewhere; the option wins.
-"$usr/bin/Tarvion" --data-dir "$tmp/jinde" --help | grep -qx "Složka dat nyní: $tmp/jinde" ||
-  chyba "--data-dir se nepoužil"
-TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help | grep -qx "Složka dat nyní: $tmp/promenna" ||
-  chyba "TARVION_DATA se nepoužila"
-TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help --data-dir="$tmp/jinde" |
-  grep -qx "Složka dat nyní: $tmp/jinde" || chyba "--data-dir nemá přednost před TARVION_DATA"
+pomoc=$("$usr/bin/Tarvion" --data-dir "$tmp/jinde" --help)
+grep -qx "Složka dat nyní: $tmp/jinde" <<<"$pomoc" || chyba "--data-dir se nepoužil"
+pomoc=$(TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help)
+grep -qx "Složka dat nyní: $tmp/promenna" <<<"$pomoc" || chyba "TARVION_DATA se nepoužila"
+pomoc=$(TARVION_DATA=$tmp/promenna "$usr/bin/Tarvion" --help --data-dir="$tmp/jinde")
+grep -qx "Složka dat nyní: $tmp/jinde" <<<"$pomoc" || chyba "--data-dir nemá přednost před TARVION_DATA"
 
 "$usr/bin/Tarvion" >"$tmp/okno.log" 2>&1 &
 okno=$!
@@ -94,7 +97,8 @@ okno=
 sqlite3 "$data/Tarvion.mdb" \
   "INSERT INTO Faktura (Cislo, Castka, Nazev1, FormaUhrady) VALUES ('20240001', 0, 'Alfa', 'PP')"
 "$usr/bin/Tarvion" --pdf 20240001 --output "$tmp/faktura.pdf" >/dev/null
-pdftotext "$tmp/faktura.pdf" - | grep -q 20240001 || chyba "PDF faktury 20240001 se nevytisklo"
+text=$(pdftotext "$tmp/faktura.pdf" -)
+grep -q 20240001 <<<"$text" || chyba "PDF faktury 20240001 se nevytisklo"
 
 [ -z "$(find "$koren" -newer "$tmp/okno.log" -print -quit)" ] || chyba "program zapisoval do instalace"
 echo "hotovo: $(find "$usr" -type f | wc -l) souborů, data v $data"
