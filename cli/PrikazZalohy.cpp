@@ -44,8 +44,8 @@ int SpustPrikazZalohy(const QStringList& argumenty, const QString& slozkaDat, st
     return kChyba;
   }
   if (QFileInfo::exists(cil) && !parser.isSet(prepsat)) {
-    Pis(chyby, QStringLiteral("Soubor „%1“ už existuje; přepíše ho až přepínač --force.")
-                   .arg(cesta(cil)));
+    Pis(chyby,
+        QStringLiteral("Soubor „%1“ už existuje; přepíše ho až přepínač --force.").arg(cesta(cil)));
     return kChyba;
   }
   const QString databaze = QDir(slozkaDat).filePath(QStringLiteral("Tarvion.mdb"));

@@ -11,8 +11,8 @@
 #include <QString>
 
 struct SlozkyProgramu {
-  QString data;    // Tarvion.mdb, Tarvion.ini and Ses; no trailing slash
-  QString dodane;  // the bundled files: Ses (templates to copy), Dokumentace
+  QString data;           // Tarvion.mdb, Tarvion.ini and Ses; no trailing slash
+  QString dodane;         // the bundled files: Ses (templates to copy), Dokumentace
   bool prenosna = false;  // the data are in the program folder
 };
 

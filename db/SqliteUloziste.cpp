@@ -254,8 +254,8 @@ class SpojeniSqlite final : public Spojeni {
       sqlite3_progress_handler(spojeni_, 0, nullptr, nullptr);
   }
   void zalohuj(const QString& cil) override {
-    const QString vlastni = QFileInfo(QString::fromUtf8(sqlite3_db_filename(spojeni_, "main")))
-                                .canonicalFilePath();
+    const QString vlastni =
+        QFileInfo(QString::fromUtf8(sqlite3_db_filename(spojeni_, "main"))).canonicalFilePath();
     if (!vlastni.isEmpty() && QFileInfo(cil).canonicalFilePath() == vlastni)
       throw ChybaDatabaze(QStringLiteral("Zálohu nelze uložit do samotného souboru databáze."));
     ZapisSouboru zapis(cil);

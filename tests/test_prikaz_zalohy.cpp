@@ -29,8 +29,8 @@ QString precti(std::FILE* f) {
 Beh spust(const QStringList& argumenty, const QString& slozkaDat) {
   std::FILE* vystup = std::tmpfile();
   std::FILE* chyby = std::tmpfile();
-  const int kod = cli::SpustPrikazZalohy(QStringList{"Tarvion"} + argumenty, slozkaDat, vystup,
-                                         chyby);
+  const int kod =
+      cli::SpustPrikazZalohy(QStringList{"Tarvion"} + argumenty, slozkaDat, vystup, chyby);
   return {kod, precti(vystup), precti(chyby)};
 }
 
@@ -79,17 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PripadZalohy{"Saves", {"--backup", "CIL"}, true, false, cli::kHotovo, ""},
         PripadZalohy{"SavesWithEquals", {"--backup=CIL"}, true, false, cli::kHotovo, ""},
-        PripadZalohy{"ReplacesWithForce", {"--backup", "CIL", "--force"}, true, true,
-                     cli::kHotovo, ""},
-        PripadZalohy{"KeepsAFileWithoutForce", {"--backup", "CIL"}, true, true, cli::kChyba,
-                     "Soubor „"},
-        PripadZalohy{"NoDatabase", {"--backup", "CIL"}, false, false, cli::kChyba,
+        PripadZalohy{
+            "ReplacesWithForce", {"--backup", "CIL", "--force"}, true, true, cli::kHotovo, ""},
+        PripadZalohy{
+            "KeepsAFileWithoutForce", {"--backup", "CIL"}, true, true, cli::kChyba, "Soubor „"},
+        PripadZalohy{"NoDatabase",
+                     {"--backup", "CIL"},
+                     false,
+                     false,
+                     cli::kChyba,
                      "Nebyl nalezen soubor databáze"},
         PripadZalohy{"NoFile", {"--backup"}, true, false, cli::kPouziti, ""},
-        PripadZalohy{"AStrayArgument", {"--backup", "CIL", "navic"}, true, false,
-                     cli::kPouziti, "Použití: Tarvion --backup"},
-        PripadZalohy{"AnUnknownOption", {"--backup", "CIL", "--pdf", "1"}, true, false,
-                     cli::kPouziti, ""}),
+        PripadZalohy{"AStrayArgument",
+                     {"--backup", "CIL", "navic"},
+                     true,
+                     false,
+                     cli::kPouziti,
+                     "Použití: Tarvion --backup"},
+        PripadZalohy{
+            "AnUnknownOption", {"--backup", "CIL", "--pdf", "1"}, true, false, cli::kPouziti, ""}),
     [](const ::testing::TestParamInfo<PripadZalohy>& i) { return std::string(i.param.nazev); });
 
 }  // namespace

@@ -33,21 +33,20 @@ TEST_P(PravidloSlozkyDat, ChoosesTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pripady, PravidloSlozkyDat,
-    ::testing::Values(
-        PripadSlozky{"WritableFolderKeepsDataBesideItself", false, true, "", "/opt/x/bin",
-                     "/opt/x/bin", true},
-        PripadSlozky{"ReadOnlyFolderUsesTheDataHome", false, false, "",
-                     "/home/eva/.local/share/Tarvion", "/opt/x/bin", false},
-        PripadSlozky{"InstalledCopyUsesTheDataHomeEvenIfWritable", true, true, "",
-                     "/home/eva/.local/share/Tarvion", "/opt/x/share/tarvion", false},
-        PripadSlozky{"InstalledReadOnly", true, false, "", "/home/eva/.local/share/Tarvion",
-                     "/opt/x/share/tarvion", false},
-        PripadSlozky{"OptionWinsOverThePortableFolder", false, true, "/data/firma/",
-                     "/data/firma", "/opt/x/bin", false},
-        PripadSlozky{"OptionWinsOverTheDataHome", true, false, "/data/firma", "/data/firma",
-                     "/opt/x/share/tarvion", false},
-        PripadSlozky{"OptionNamingTheProgramFolderIsPortable", false, false, "/opt/x/bin/.",
-                     "/opt/x/bin", "/opt/x/bin", true}),
+    ::testing::Values(PripadSlozky{"WritableFolderKeepsDataBesideItself", false, true, "",
+                                   "/opt/x/bin", "/opt/x/bin", true},
+                      PripadSlozky{"ReadOnlyFolderUsesTheDataHome", false, false, "",
+                                   "/home/eva/.local/share/Tarvion", "/opt/x/bin", false},
+                      PripadSlozky{"InstalledCopyUsesTheDataHomeEvenIfWritable", true, true, "",
+                                   "/home/eva/.local/share/Tarvion", "/opt/x/share/tarvion", false},
+                      PripadSlozky{"InstalledReadOnly", true, false, "",
+                                   "/home/eva/.local/share/Tarvion", "/opt/x/share/tarvion", false},
+                      PripadSlozky{"OptionWinsOverThePortableFolder", false, true, "/data/firma/",
+                                   "/data/firma", "/opt/x/bin", false},
+                      PripadSlozky{"OptionWinsOverTheDataHome", true, false, "/data/firma",
+                                   "/data/firma", "/opt/x/share/tarvion", false},
+                      PripadSlozky{"OptionNamingTheProgramFolderIsPortable", false, false,
+                                   "/opt/x/bin/.", "/opt/x/bin", "/opt/x/bin", true}),
     [](const ::testing::TestParamInfo<PripadSlozky>& i) { return std::string(i.param.nazev); });
 
 bool Zapis(const QString& cesta, const QByteArray& obsah) {
@@ -156,10 +155,8 @@ TEST_P(VolbaSlozkyDat, IsTakenOutOfTheArguments) {
 INSTANTIATE_TEST_SUITE_P(
     Pripady, VolbaSlozkyDat,
     ::testing::Values(
-        PripadVolby{"Separate", {"--data-dir", "/d/a", "--pdf", "1"}, true, {"--pdf", "1"},
-                    "/d/a"},
-        PripadVolby{"WithEquals", {"--pdf", "1", "--data-dir=/d/b"}, true, {"--pdf", "1"},
-                    "/d/b"},
+        PripadVolby{"Separate", {"--data-dir", "/d/a", "--pdf", "1"}, true, {"--pdf", "1"}, "/d/a"},
+        PripadVolby{"WithEquals", {"--pdf", "1", "--data-dir=/d/b"}, true, {"--pdf", "1"}, "/d/b"},
         PripadVolby{"WithoutValue", {"--pdf", "--data-dir"}, false, {"--pdf"}, ""},
         PripadVolby{"EmptyValue", {"--data-dir="}, false, {}, ""}),
     [](const ::testing::TestParamInfo<PripadVolby>& i) { return std::string(i.param.nazev); });

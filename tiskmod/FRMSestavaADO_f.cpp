@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/SlozkaDat.h"
 #include "common/Pomocne.h"
+#include "common/SlozkaDat.h"
 #include "report/Pozadavek.h"
 #include "tiskmod/AkceSestavy.h"
 #include "tiskmod/Nahled_f.h"

@@ -15,11 +15,11 @@
 #include <iterator>
 #include <optional>
 
-#include "common/SlozkaDat.h"
 #include "common/Chyba.h"
 #include "common/Format.h"
 #include "common/Hodiny.h"
 #include "common/Pomocne.h"
+#include "common/SlozkaDat.h"
 #include "common/UlozeniSouboru.h"
 #include "report/Pozadavek.h"
 #include "report/XmlCteni.h"

@@ -185,9 +185,7 @@ void THlavni::VytvorAkce() {
   // There is no web site: the guides ship with the program (its bundled files), so the
   // captions do not promise anything on-line.
   auto prirucka = [this](const char* soubor) {
-    return [soubor] {
-      OtevriDokument(SlozkyProcesu().dodane + "/Dokumentace/" + soubor, {});
-    };
+    return [soubor] { OtevriDokument(SlozkyProcesu().dodane + "/Dokumentace/" + soubor, {}); };
   };
   const QString napoveda = "Podrobná nápověda";
   Akce_Napoveda =
