@@ -47,6 +47,7 @@
 #include "ui/VyskaRadku.h"
 #include "windows/EditacePolozky_f.h"
 #include "windows/ExportISDOC_f.h"
+#include "windows/ZalohaDatabaze_f.h"
 #include "windows/Konfig_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
@@ -170,6 +171,10 @@ void THlavni::VytvorAkce() {
   Akce_ExportISDOC =
       akce("Akce_ExportISDOC", "&Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
+  Akce_ZalohovatDatabazi =
+      akce("Akce_ZalohovatDatabazi", "Zá&lohovat databázi…",
+           "Uložit kopii databáze do zvoleného souboru", h, {},
+           [this] { ZalohujDatabazi(this, Spojeni); });
   Akce_Prehledy = akce("Akce_Prehledy", "Pře&hledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
   Akce_SpravceSestav = akce("Akce_SpravceSestav", "&Správce sestav",
@@ -509,7 +514,7 @@ void THlavni::VytvorMenu() {
   faktury->setObjectName("HMenu_Faktury");
   faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
   faktury->addSeparator();
-  faktury->addAction(Akce_ExportISDOC);
+  faktury->addActions({Akce_ExportISDOC, Akce_ZalohovatDatabazi});
   faktury->addSeparator();
   faktury->addAction(Akce_Konec);
   QMenu* nastroje = mb->addMenu("&Nástroje");

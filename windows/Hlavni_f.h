@@ -67,6 +67,7 @@ class THlavni : public QMainWindow {
   QAction* Akce_TiskFaktury;
   QAction* Akce_TiskPrijmovehoDokladu;
   QAction* Akce_ExportISDOC;
+  QAction* Akce_ZalohovatDatabazi;
   QAction* Akce_Prehledy;
   QAction* Akce_SpravceSestav;
   QAction* Akce_NastaveniRoku;
