@@ -35,9 +35,10 @@
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
 #include "documents/SablonySpravce.h"
-#include "report/Pozadavek.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
+#include "report/Pozadavek.h"
+#include "settings/NastaveniDatabaze.h"
 #include "tiskmod/Tiskmod.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/DataSetModel.h"
@@ -47,10 +48,10 @@
 #include "ui/VyskaRadku.h"
 #include "windows/EditacePolozky_f.h"
 #include "windows/ExportISDOC_f.h"
-#include "windows/ZalohaDatabaze_f.h"
 #include "windows/Konfig_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
+#include "windows/ZalohaDatabaze_f.h"
 
 namespace {
 
@@ -171,10 +172,9 @@ void THlavni::VytvorAkce() {
   Akce_ExportISDOC =
       akce("Akce_ExportISDOC", "&Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
-  Akce_ZalohovatDatabazi =
-      akce("Akce_ZalohovatDatabazi", "Zá&lohovat databázi…",
-           "Uložit kopii databáze do zvoleného souboru", h, {},
-           [this] { ZalohujDatabazi(this, Spojeni); });
+  Akce_ZalohovatDatabazi = akce("Akce_ZalohovatDatabazi", "Zá&lohovat databázi…",
+                                "Uložit kopii databáze do zvoleného souboru", h, {},
+                                [this] { ZalohujDatabazi(this, Spojeni); });
   Akce_Prehledy = akce("Akce_Prehledy", "Pře&hledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
   Akce_SpravceSestav = akce("Akce_SpravceSestav", "&Správce sestav",
@@ -570,6 +570,21 @@ void THlavni::FormCreate() {
   Nastaveni = NacistNastaveni(SlozkaProgramu + "Tarvion.ini");
   La_AktualniObdobi->setText("Období " + QString::number(Nastaveni.AktualniRok));
 
+  // An office shares one database on a server; the folder keeps the settings and its lock.
+  const TNastaveniDatabaze mistoDat = NacistNastaveniDatabaze(SlozkaProgramu + "Tarvion.ini");
+  if (mistoDat.druh == TNastaveniDatabaze::Druh::Server) {
+    if (!Spojeni.otevriServer(RetezecPripojeni(mistoDat))) {
+      Varovani({},
+               "Selhalo připojení k databázi na serveru. Aplikace bude ukončena.\n" +
+                   Spojeni.duvodNeotevreni() +
+                   "\nPřipojení k serveru se nastavuje v souboru Tarvion.ini, sekce [Databaze].");
+      maSkoncit_ = true;
+      return;
+    }
+    DokonciOtevreni();
+    return;
+  }
+
   const QString databaze = SlozkaProgramu + "Tarvion.mdb";
   db::UklidPoZalozeni(databaze);
   if (!QFileInfo::exists(databaze)) db::ZalozitDatabazi(databaze);
@@ -595,7 +610,10 @@ void THlavni::FormCreate() {
     Varovani({}, "Do databáze \"" + QDir::toNativeSeparators(databaze) +
                      "\" nelze zapisovat (soubor nebo složka je jen pro čtení).\n"
                      "Faktury lze prohlížet a tisknout, ale ne zakládat ani měnit.");
+  DokonciOtevreni();
+}
 
+void THlavni::DokonciOtevreni() {
   KoefDPH1 = KoeficientDPH(Nastaveni.SazbaDPH1);
   KoefDPH2 = KoeficientDPH(Nastaveni.SazbaDPH2);
   KoefDPH3 = KoeficientDPH(Nastaveni.SazbaDPH3);
@@ -856,9 +874,8 @@ void THlavni::Akce_NovaFakturaExecute() {
                  "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") != Dialogy::Ano)
     return;
   QString pricina;
-  if (const int id = Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady,
-                                         Nastaveni.VychoziMena, Nastaveni.VychoziDobaSplatnosti,
-                                         &pricina))
+  if (const int id = Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady, Nastaveni.VychoziMena,
+                                         Nastaveni.VychoziDobaSplatnosti, &pricina))
     ZobrazFakturu(id, true);
   else
     Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!\n" + pricina);

@@ -118,6 +118,8 @@ class THlavni : public QMainWindow {
   void VytvorStranuHlavicky(QWidget* strana);
   void VytvorStranuPolozek(QWidget* strana);
   void VytvorMenu();
+  // The rest of FormCreate once the database, a file or a server, is open.
+  void DokonciOtevreni();
   void NavazOvladace();
   void ZmenaStavuFaktury();
   void ZmenaPolozek();

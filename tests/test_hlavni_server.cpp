@@ -1,0 +1,71 @@
+// The window program on a shared database: with [Databaze] Druh=Server it works on the
+// PostgreSQL server the settings name, and a server it cannot use ends it with the reason.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMessageBox>
+
+#include "db/DataSet.h"
+#include "db/DatabazeServeru.h"
+#include "db/Pripojeni.h"
+#include "tests/ProgramVeSlozce.h"
+#include "tests/ServerVTestu.h"
+
+namespace {
+
+class SpusteniNaServeru : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.bezi()) << server.chyba().toStdString(); }
+
+  // Settings that point the folder at a database of the test server.
+  void nastavServer(const QString& databaze, int port) {
+    p.ini(QStringLiteral("[Databaze]\r\nDruh=Server\r\nServer=127.0.0.1\r\nPort=%1\r\n"
+                         "Databaze=%2\r\nUzivatel=postgres\r\n")
+              .arg(port)
+              .arg(databaze)
+              .toUtf8());
+  }
+
+  ServerVTestu& server = ServerVTestu::jeden();
+  ProgramVeSlozce p;
+};
+
+TEST_F(SpusteniNaServeru, AnInvoiceCreatedInTheWindowIsInTheServerDatabase) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  nastavServer(adresa.section(QLatin1Char('/'), -1), server.port());
+
+  p.spust();
+  ASSERT_FALSE(p.okno->MaSkoncit());
+  QString cislo;
+  p.odpovidac.potom(potvrdCislo(&cislo)).stiskni(QMessageBox::Yes);
+  p.okno->Akce_NovaFaktura->trigger();
+  ASSERT_FALSE(cislo.isEmpty());
+
+  db::Pripojeni jine;
+  ASSERT_TRUE(jine.otevriServer(adresa)) << jine.duvodNeotevreni().toStdString();
+  db::DataSet d(jine);
+  d.nastavSql("SELECT COUNT(*) FROM Faktura WHERE Cislo = ?", {cislo});
+  d.otevri();
+  EXPECT_EQ(d.hodnotaRadku(0, 0).toInt(), 1);
+  // The folder holds no database file of its own.
+  EXPECT_FALSE(QFile::exists(p.cesta("Tarvion.mdb")));
+}
+
+TEST_F(SpusteniNaServeru, AMissingDatabaseEndsTheProgramWithTheReason) {
+  nastavServer(QStringLiteral("neni_tu"), server.port());
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.spust();
+  ASSERT_EQ(p.odpovidac.zobrazene().size(), 1u);
+  const auto& z = p.odpovidac.posledni();
+  EXPECT_TRUE(
+      z.text.startsWith("Selhalo připojení k databázi na serveru. Aplikace bude ukončena.\n"))
+      << z.text.toStdString();
+  EXPECT_TRUE(z.text.contains(QString::fromUtf8("„neni_tu“ na serveru"))) << z.text.toStdString();
+  EXPECT_EQ(z.ikona, QMessageBox::Warning);
+  EXPECT_TRUE(p.okno->MaSkoncit());
+  EXPECT_FALSE(QFile::exists(p.cesta("Tarvion.mdb")));
+}
+
+}  // namespace
