@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "db/DatabazeServeru.h"
 #include "db/Pripojeni.h"
+#include "settings/NastaveniDatabaze.h"
 #include "tests/ProgramVeSlozce.h"
 #include "tests/ServerVTestu.h"
 
@@ -51,6 +52,27 @@ TEST_F(SpusteniNaServeru, AnInvoiceCreatedInTheWindowIsInTheServerDatabase) {
   EXPECT_EQ(d.hodnotaRadku(0, 0).toInt(), 1);
   // The folder holds no database file of its own.
   EXPECT_FALSE(QFile::exists(p.cesta("Tarvion.mdb")));
+}
+
+// libpq reads back a name with a blank, an apostrophe and a backslash exactly as typed: the
+// database exists under that name only.
+TEST_F(SpusteniNaServeru, ADatabaseNameWithABlankAnApostropheAndABackslashWorks) {
+  const QString jmeno = QStringLiteral("faktury o'brien\\x");
+  db::postgres::Pripoj(server.adresa(QStringLiteral("postgres")))
+      ->provedSkript("CREATE DATABASE \"" + jmeno + "\" TEMPLATE template0 ENCODING 'UTF8'");
+  TNastaveniDatabaze n;
+  n.druh = TNastaveniDatabaze::Druh::Server;
+  n.Server = QStringLiteral("127.0.0.1");
+  n.Port = server.port();
+  n.Databaze = jmeno;
+  n.Uzivatel = QStringLiteral("postgres");
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(RetezecPripojeni(n), &duvod)) << duvod.toStdString();
+  UlozitNastaveniDatabaze(p.cesta("Tarvion.ini"), n);
+
+  p.spust();
+  EXPECT_FALSE(p.okno->MaSkoncit());
+  EXPECT_TRUE(p.odpovidac.zobrazene().empty());
 }
 
 TEST_F(SpusteniNaServeru, AMissingDatabaseEndsTheProgramWithTheReason) {

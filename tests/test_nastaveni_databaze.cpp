@@ -1,14 +1,12 @@
 // Where the invoices live: the "Databaze" section of the settings file and the libpq
-// connection string built from it, checked by libpq's own parser.
+// connection string built from it (libpq reading such a string back is tested with the
+// window on a test server, tests/test_hlavni_server.cpp).
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QTemporaryDir>
-#include <map>
 #include <ostream>
 #include <string>
-
-#include <libpq-fe.h>
 
 #include "settings/NastaveniDatabaze.h"
 #include "tests/SouboryVTestu.h"
@@ -16,23 +14,6 @@
 namespace {
 
 using Druh = TNastaveniDatabaze::Druh;
-
-// The keywords libpq reads from a connection string, with the values it gives them; a
-// string it refuses gives an "error" entry.
-std::map<std::string, std::string> rozeber(const QString& retezec) {
-  char* chyba = nullptr;
-  PQconninfoOption* volby = PQconninfoParse(retezec.toUtf8().constData(), &chyba);
-  std::map<std::string, std::string> vysledek;
-  if (!volby) {
-    vysledek["error"] = chyba ? chyba : "?";
-    PQfreemem(chyba);
-    return vysledek;
-  }
-  for (PQconninfoOption* v = volby; v->keyword; ++v)
-    if (v->val) vysledek[v->keyword] = v->val;
-  PQconninfoFree(volby);
-  return vysledek;
-}
 
 class NastaveniDatabazeTest : public ::testing::Test {
  protected:
@@ -133,14 +114,14 @@ struct PripadRetezce {
   int port;
   QString databaze;
   QString uzivatel;
+  QString retezec;
 };
 
 void PrintTo(const PripadRetezce& p, std::ostream* os) { *os << p.nazev; }
 
 class RetezecPripojeniTest : public ::testing::TestWithParam<PripadRetezce> {};
 
-// libpq must read back every value exactly as typed, whatever characters it holds.
-TEST_P(RetezecPripojeniTest, LibpqPrecteKazdouHodnotuBeze) {
+TEST_P(RetezecPripojeniTest, KazdaHodnotaJeVUvozovkach) {
   const PripadRetezce& p = GetParam();
   TNastaveniDatabaze n;
   n.druh = TNastaveniDatabaze::Druh::Server;
@@ -148,38 +129,38 @@ TEST_P(RetezecPripojeniTest, LibpqPrecteKazdouHodnotuBeze) {
   n.Port = p.port;
   n.Databaze = p.databaze;
   n.Uzivatel = p.uzivatel;
-  const auto volby = rozeber(RetezecPripojeni(n));
-  ASSERT_EQ(volby.count("error"), 0u) << volby.at("error");
-  const auto hodnota = [&volby](const char* klic) -> std::string {
-    const auto it = volby.find(klic);
-    return it == volby.end() ? std::string("<chybi>") : it->second;
-  };
-  const auto ocekavano = [](const QString& s) {
-    return s.isEmpty() ? std::string("<chybi>") : s.toStdString();
-  };
-  EXPECT_EQ(hodnota("host"), ocekavano(p.server));
-  EXPECT_EQ(hodnota("port"), std::to_string(p.port));
-  EXPECT_EQ(hodnota("dbname"), ocekavano(p.databaze));
-  EXPECT_EQ(hodnota("user"), ocekavano(p.uzivatel));
-  EXPECT_EQ(hodnota("password"), "<chybi>");
+  EXPECT_EQ(RetezecPripojeni(n), p.retezec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hodnoty, RetezecPripojeniTest,
-    ::testing::Values(PripadRetezce{"obycejne", QStringLiteral("kancelar"), 5432,
-                                    QStringLiteral("faktury"), QStringLiteral("ucetni")},
-                      PripadRetezce{"mezera", QStringLiteral("kancelar"), 5432,
-                                    QStringLiteral("faktury firmy"), QStringLiteral("jan novak")},
-                      PripadRetezce{"apostrof", QStringLiteral("kancelar"), 5432,
-                                    QStringLiteral("o'brien"), QStringLiteral("o'brien")},
-                      PripadRetezce{"zpetne_lomitko", QStringLiteral("kancelar"), 5432,
-                                    QStringLiteral("a\\b"), QStringLiteral("dom\\jan")},
-                      PripadRetezce{"rovnitko_a_diakritika", QStringLiteral("kancelar"), 6543,
-                                    QStringLiteral("x=y host=jiny"), QStringLiteral("Jiří")},
-                      PripadRetezce{"prazdny_uzivatel", QStringLiteral("10.0.0.5"), 5432,
-                                    QStringLiteral("faktury"), QString()},
-                      PripadRetezce{"mistni_server", QString(), 5432, QStringLiteral("faktury"),
-                                    QStringLiteral("ucetni")}),
+    ::testing::Values(
+        PripadRetezce{"obycejne", QStringLiteral("kancelar"), 5432, QStringLiteral("faktury"),
+                      QStringLiteral("ucetni"),
+                      QStringLiteral("host='kancelar' port='5432' dbname='faktury' "
+                                     "user='ucetni'")},
+        PripadRetezce{"mezera", QStringLiteral("kancelar"), 5432, QStringLiteral("faktury firmy"),
+                      QStringLiteral("jan novak"),
+                      QStringLiteral("host='kancelar' port='5432' dbname='faktury firmy' "
+                                     "user='jan novak'")},
+        PripadRetezce{"apostrof", QStringLiteral("kancelar"), 5432, QStringLiteral("o'brien"),
+                      QStringLiteral("o'brien"),
+                      QStringLiteral("host='kancelar' port='5432' dbname='o\\'brien' "
+                                     "user='o\\'brien'")},
+        PripadRetezce{"zpetne_lomitko", QStringLiteral("kancelar"), 5432, QStringLiteral("a\\b"),
+                      QStringLiteral("dom\\jan"),
+                      QStringLiteral("host='kancelar' port='5432' dbname='a\\\\b' "
+                                     "user='dom\\\\jan'")},
+        PripadRetezce{"rovnitko_a_diakritika", QStringLiteral("kancelar"), 6543,
+                      QStringLiteral("x=y host=jiny"), QStringLiteral("Jiří"),
+                      QStringLiteral("host='kancelar' port='6543' dbname='x=y host=jiny' "
+                                     "user='Jiří'")},
+        PripadRetezce{"prazdny_uzivatel", QStringLiteral("10.0.0.5"), 5432,
+                      QStringLiteral("faktury"), QString(),
+                      QStringLiteral("host='10.0.0.5' port='5432' dbname='faktury'")},
+        PripadRetezce{"mistni_server", QString(), 5432, QStringLiteral("faktury"),
+                      QStringLiteral("ucetni"),
+                      QStringLiteral("port='5432' dbname='faktury' user='ucetni'")}),
     [](const ::testing::TestParamInfo<PripadRetezce>& info) { return info.param.nazev; });
 
 }  // namespace
