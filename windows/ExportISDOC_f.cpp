@@ -1,14 +1,13 @@
 #include "windows/ExportISDOC_f.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
-#include "common/UlozeniSouboru.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/SouboryISDOC.h"
 #include "isdoc/ZapisISDOC.h"
 #include "ui/Dialogy.h"
+#include "windows/VolbaSouboru_f.h"
 
 namespace {
 
@@ -37,31 +36,12 @@ void ExportISDOC(QWidget* vlastnik, db::Pripojeni& spojeni, const TNastaveni& na
     return;
   }
 
-  QFileDialog dialog(vlastnik, QStringLiteral("Export faktury do ISDOC"));
-  dialog.setObjectName(QStringLiteral("Dlg_ExportISDOC"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  // Our own question about replacing a file, so a test can answer it too.
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters(
-      {QStringLiteral("Faktura ISDOC (*.isdoc)"), QStringLiteral("Všechny soubory (*)")});
-  dialog.setDefaultSuffix(QStringLiteral("isdoc"));
-  dialog.setDirectory(posledniSlozka());
-  dialog.selectFile(isdoc::JmenoSouboru(faktura->cislo));
-  if (Dialogy::spustModalne(dialog) != QDialog::Accepted) return;
-  const QString soubor = dialog.selectedFiles().value(0);
+  const QString soubor = ZvolSouborKUlozeni(
+      vlastnik, {QStringLiteral("Dlg_ExportISDOC"), QStringLiteral("Export faktury do ISDOC"),
+                 kTitulek,
+                 {QStringLiteral("Faktura ISDOC (*.isdoc)"), QStringLiteral("Všechny soubory (*)")},
+                 QStringLiteral("isdoc"), isdoc::JmenoSouboru(faktura->cislo), posledniSlozka()});
   if (soubor.isEmpty()) return;
-
-  // A folder, device or pipe under that name is never replaced: no question about it.
-  QString proc;
-  if (!LzeZapsatNa(soubor, &proc)) {
-    Varovani(kTitulek, proc);
-    return;
-  }
-  if (QFileInfo::exists(soubor) &&
-      DotazAnoNe(kTitulek, QStringLiteral("Soubor „%1“ již existuje. Chcete ho přepsat?")
-                               .arg(QDir::toNativeSeparators(soubor))) != Dialogy::Ano)
-    return;
   try {
     isdoc::UlozSoubor(soubor, dokument);
   } catch (const isdoc::ChybaSouboru& chyba) {
