@@ -139,7 +139,8 @@ class ServerPostgres {
     const QString data = slozka_ + "/data";
     const QString initdb = jako(b + "/initdb -D " + data +
                                 " -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync"
-                                " --no-instructions >" + slozka_ + "/initdb.log 2>&1");
+                                " --no-instructions >" +
+                                slozka_ + "/initdb.log 2>&1");
     if (std::system(initdb.toLocal8Bit().constData()) != 0) {
       chyba_ = "initdb selhal: " + slozka_ + "/initdb.log";
       return;
@@ -167,8 +168,8 @@ class ServerPostgres {
     bezi_ = true;
     try {
       db::postgres::Pripoj(adresa("postgres"))
-          ->provedSkript(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'")
-                             .arg(kUzivatelSHeslem, kHeslo));
+          ->provedSkript(
+              QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(kUzivatelSHeslem, kHeslo));
     } catch (const db::ChybaDatabaze& c) {
       chyba_ = c.text();
       bezi_ = false;
