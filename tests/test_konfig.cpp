@@ -1,6 +1,7 @@
 // "Nastavení programu": controls filled from the record, limits and ranges, the VAT controls
 // that follow "Plátce DPH", change tracking, keys, and Ok that checks, saves and only then
-// hands the values to the record.
+// hands the values to the record. The "Databáze" tab: section [Databaze] of the same file and
+// its connection test against a real throwaway PostgreSQL server.
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
@@ -9,7 +10,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +29,12 @@
 #include <ostream>
 #include <variant>
 
+#include "db/DatabazeServeru.h"
+#include "db/Pripojeni.h"
 #include "settings/IniSoubor.h"
 #include "settings/Nastaveni.h"
+#include "settings/NastaveniDatabaze.h"
+#include "tests/ServerVTestu.h"
 #include "tests/SkriptovanyOdpovidac.h"
 #include "ui/Dialogy.h"
 #include "windows/Konfig_f.h"
@@ -154,11 +162,12 @@ TEST_F(KonfigTest, OknoZalozkyAPopisky) {
   for (QRadioButton* rb : okno->findChildren<QRadioButton*>())
     EXPECT_GE(rb->width(), rb->sizeHint().width()) << rb->objectName().toStdString();
   auto* zalozky = najdi<QTabWidget>("PageControl1");
-  ASSERT_EQ(zalozky->count(), 4);
+  ASSERT_EQ(zalozky->count(), 5);
   EXPECT_EQ(zalozky->tabText(0), u8("Údaje dodavatele"));
   EXPECT_EQ(zalozky->tabText(1), u8("Prostředí"));
   EXPECT_EQ(zalozky->tabText(2), u8("DPH a výpočet"));
   EXPECT_EQ(zalozky->tabText(3), u8("Tisk"));
+  EXPECT_EQ(zalozky->tabText(4), u8("Databáze"));
   EXPECT_EQ(ok()->text(), "Ok");
   EXPECT_TRUE(ok()->isDefault());
   EXPECT_EQ(najdi<QPushButton>("Tl_Storno")->text(), "Storno");
@@ -1217,4 +1226,457 @@ TEST_F(KonfigTest, SpoustiSeModalneJakoZHlavnihoOkna) {
   EXPECT_EQ(NacistNastaveni(soubor).NazevSubjektu, "Alfa");
 }
 
+// The "Databáze" tab: where the program finds its invoices from the next start on.
+class KonfigDatabazeTest : public KonfigTest {
+ protected:
+  QRadioButton* rb(const char* nazev) const { return najdi<QRadioButton>(nazev); }
+  QLabel* vysledek() const { return najdi<QLabel>("La_VysledekPripojeni"); }
+  QPushButton* vyzkouset() const { return najdi<QPushButton>("Tl_VyzkousetPripojeni"); }
+  QTabWidget* zalozky() const { return najdi<QTabWidget>("PageControl1"); }
+  // Replaces the box's text as typing would (the box may also be emptied).
+  void prepis(const QString& nazev, const QString& text) const {
+    QLineEdit* e = ed(nazev);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+  }
+  void vyplnServer(const QString& server, int port, const QString& databaze,
+                   const QString& uzivatel) const {
+    zalozky()->setCurrentIndex(4);
+    rb("RB_DatabazeServer")->click();
+    prepis("Ed_Server", server);
+    prepis("Ed_Port", QString::number(port));
+    prepis("Ed_DatabazeServeru", databaze);
+    prepis("Ed_Uzivatel", uzivatel);
+  }
+  // The keys of one section of the file, in their order.
+  QStringList klice(const QByteArray& obsah, const QByteArray& sekce) const {
+    QStringList vysledek;
+    bool uvnitr = false;
+    for (const QByteArray& radek : obsah.split('\n')) {
+      const QByteArray r = radek.trimmed();
+      if (r.startsWith('[')) {
+        uvnitr = r.compare("[" + sekce + "]", Qt::CaseInsensitive) == 0;
+        continue;
+      }
+      if (uvnitr && r.contains('=')) vysledek << QString::fromLatin1(r.left(r.indexOf('=')));
+    }
+    return vysledek;
+  }
+};
+
+TEST_F(KonfigDatabazeTest, ZalozkaMaOvladacePopiskyAPoradi) {
+  otevri();
+  QWidget* stranka = zalozky()->widget(4);
+  EXPECT_EQ(stranka->objectName(), "TabSheet_Databaze");
+  EXPECT_EQ(rb("RB_DatabazeSoubor")->text(), u8("Místní soubor (Tarvion.mdb ve složce programu)"));
+  EXPECT_EQ(rb("RB_DatabazeServer")->text(), u8("Sdílená databáze na serveru PostgreSQL"));
+  EXPECT_EQ(vyzkouset()->text(), u8("&Vyzkoušet připojení"));
+  EXPECT_TRUE(vysledek()->wordWrap());
+  EXPECT_TRUE(najdi<QLabel>("La_Heslo")->wordWrap());
+  EXPECT_TRUE(najdi<QLabel>("La_Heslo")->text().contains("~/.pgpass"));
+  const struct {
+    const char* popiska;
+    const char* text;
+    const char* edit;
+  } radky[] = {{"La_Server", "&Server", "Ed_Server"},
+               {"La_Port", "&Port", "Ed_Port"},
+               {"La_DatabazeServeru", "&Databáze", "Ed_DatabazeServeru"},
+               {"La_Uzivatel", "&Uživatel", "Ed_Uzivatel"}};
+  for (const auto& r : radky) {
+    QLabel* la = najdi<QLabel>(r.popiska);
+    EXPECT_EQ(la->text(), u8(r.text)) << r.popiska;
+    EXPECT_EQ(la->buddy(), ed(r.edit)) << r.popiska;
+    EXPECT_TRUE(stranka->isAncestorOf(ed(r.edit))) << r.edit;
+  }
+  for (const char* nazev :
+       {"RB_DatabazeSoubor", "RB_DatabazeServer", "Tl_VyzkousetPripojeni", "La_VysledekPripojeni"})
+    EXPECT_TRUE(stranka->isAncestorOf(najdi(nazev))) << nazev;
+  const auto* port = qobject_cast<const QIntValidator*>(ed("Ed_Port")->validator());
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(port->bottom(), 1);
+  EXPECT_EQ(port->top(), 65535);
+}
+
+TEST_F(KonfigDatabazeTest, NicNaZalozceNeniUriznuteAniPrekryte) {
+  otevri();
+  zalozky()->setCurrentIndex(4);
+  vysledek()->setText(u8("Připojení se nezdařilo: ") + QString(300, u'x'));
+  QWidget* stranka = zalozky()->widget(4);
+  const QList<QWidget*> prvky = stranka->findChildren<QWidget*>();
+  for (QWidget* w : prvky) {
+    const std::string jmeno = w->objectName().toStdString();
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << jmeno;
+    if (auto* la = qobject_cast<QLabel*>(w); la && la->wordWrap()) {
+      EXPECT_LE(la->heightForWidth(la->width()), la->height()) << jmeno;
+    } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+      EXPECT_GE(w->width(), w->sizeHint().width()) << jmeno;
+    }
+    for (QWidget* jiny : prvky) {
+      if (jiny == w || jiny->parentWidget() != w->parentWidget()) continue;
+      EXPECT_FALSE(w->geometry().intersects(jiny->geometry()))
+          << jmeno << " / " << jiny->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(KonfigDatabazeTest, BezSouboruJeMistniSouborAPoleServeruZasedla) {
+  otevri();
+  EXPECT_TRUE(rb("RB_DatabazeSoubor")->isChecked());
+  EXPECT_FALSE(rb("RB_DatabazeServer")->isChecked());
+  EXPECT_EQ(ed("Ed_Port")->text(), "5432");
+  for (const char* e : {"Ed_Server", "Ed_DatabazeServeru", "Ed_Uzivatel"})
+    EXPECT_EQ(ed(e)->text(), QString()) << e;
+  EXPECT_TRUE(vysledek()->text().isEmpty());
+  EXPECT_FALSE(ok()->isEnabled());
+}
+
+TEST_F(KonfigDatabazeTest, PoleServeruJenSeServerem) {
+  otevri();
+  const char* const prvky[] = {"Ed_Server",          "Ed_Port",     "Ed_DatabazeServeru",
+                               "Ed_Uzivatel",        "La_Server",   "La_Port",
+                               "La_DatabazeServeru", "La_Uzivatel", "Tl_VyzkousetPripojeni"};
+  for (const char* p : prvky) EXPECT_FALSE(najdi(p)->isEnabled()) << p;
+  rb("RB_DatabazeServer")->click();
+  for (const char* p : prvky) EXPECT_TRUE(najdi(p)->isEnabled()) << p;
+  EXPECT_TRUE(ok()->isEnabled());
+  vysledek()->setText("predtim");
+  rb("RB_DatabazeSoubor")->click();
+  for (const char* p : prvky) EXPECT_FALSE(najdi(p)->isEnabled()) << p;
+  // An old result does not speak for another choice.
+  EXPECT_TRUE(vysledek()->text().isEmpty());
+  // The radios themselves stay usable.
+  EXPECT_TRUE(rb("RB_DatabazeServer")->isEnabled());
+  EXPECT_TRUE(rb("RB_DatabazeSoubor")->isEnabled());
+}
+
+TEST_F(KonfigDatabazeTest, KlavesnicePoradiAPismenaPopisek) {
+  otevri();
+  QApplication::setActiveWindow(okno.get());
+  zalozky()->setCurrentIndex(4);
+  rb("RB_DatabazeServer")->setFocus();
+  QTest::keyClick(fokus(), Qt::Key_Space);
+  ASSERT_TRUE(rb("RB_DatabazeServer")->isChecked());
+  for (const char* dalsi :
+       {"Ed_Server", "Ed_Port", "Ed_DatabazeServeru", "Ed_Uzivatel", "Tl_VyzkousetPripojeni"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), najdi(dalsi)) << dalsi;
+  }
+  // Enter moves on from a box, as on the other tabs.
+  ed("Ed_Server")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), ed("Ed_Port"));
+  const struct {
+    Qt::Key klavesa;
+    const char* edit;
+  } pismena[] = {{Qt::Key_D, "Ed_DatabazeServeru"},
+                 {Qt::Key_U, "Ed_Uzivatel"},
+                 {Qt::Key_S, "Ed_Server"},
+                 {Qt::Key_P, "Ed_Port"}};
+  for (const auto& p : pismena) {
+    QTest::keyClick(QApplication::focusWidget(), p.klavesa, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ed(p.edit)) << p.edit;
+  }
+  // The port box takes digits only.
+  prepis("Ed_Port", "54a3x2");
+  EXPECT_EQ(ed("Ed_Port")->text(), "5432");
+}
+
+TEST_F(KonfigDatabazeTest, SekceSeNacteUloziANicDalsihoNezmeni) {
+  zapisSoubor("[Jine]\r\nKlic=1\r\n[Nastaveni]\r\nNazevSubjektu=Alfa\r\n");
+  nastaveni = NacistNastaveni(soubor);
+  otevri();
+  vyplnServer("kancelar.local", 6543, "faktury", "ucetni");
+  ed("Ed_DatabazeServeru")->setText(u8("Faktury Nováků"));
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  ASSERT_EQ(prijato, 1);
+  ASSERT_EQ(odpovidac.texty(),
+            QStringList{u8("Změna databáze se projeví po novém spuštění programu.")});
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Information);
+  EXPECT_EQ(odpovidac.posledni().titulek, u8("Nastavení programu"));
+
+  const TNastaveniDatabaze n = NacistNastaveniDatabaze(soubor);
+  EXPECT_EQ(n.druh, TNastaveniDatabaze::Druh::Server);
+  EXPECT_EQ(n.Server, "kancelar.local");
+  EXPECT_EQ(n.Port, 6543);
+  EXPECT_EQ(n.Databaze, u8("Faktury Nováků"));
+  EXPECT_EQ(n.Uzivatel, "ucetni");
+  const QByteArray obsah = obsahSouboru();
+  EXPECT_TRUE(obsah.startsWith("[Jine]\r\nKlic=1\r\n[Nastaveni]\r\nNazevSubjektu=Alfa\r\n"))
+      << obsah.constData();
+  EXPECT_EQ(klice(obsah, "Jine"), QStringList{"Klic"});
+  // Only where the database is; a password has no place in the file.
+  EXPECT_EQ(klice(obsah, "Databaze"),
+            (QStringList{"Druh", "Server", "Port", "Databaze", "Uzivatel"}));
+  EXPECT_FALSE(obsah.toLower().contains("heslo")) << obsah.constData();
+  EXPECT_FALSE(obsah.toLower().contains("pass")) << obsah.constData();
+  EXPECT_EQ(NacistNastaveni(soubor).NazevSubjektu, "Alfa");
+
+  // The next opening shows what was saved.
+  otevri();
+  EXPECT_TRUE(rb("RB_DatabazeServer")->isChecked());
+  EXPECT_EQ(ed("Ed_Server")->text(), "kancelar.local");
+  EXPECT_EQ(ed("Ed_Port")->text(), "6543");
+  EXPECT_EQ(ed("Ed_DatabazeServeru")->text(), u8("Faktury Nováků"));
+  EXPECT_EQ(ed("Ed_Uzivatel")->text(), "ucetni");
+  EXPECT_TRUE(ed("Ed_Server")->isEnabled());
+  EXPECT_FALSE(ok()->isEnabled());
+
+  // Back to the file: the server's values stay for a later return.
+  rb("RB_DatabazeSoubor")->click();
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  EXPECT_EQ(prijato, 2);
+  EXPECT_EQ(odpovidac.zobrazene().size(), 2u);
+  const TNastaveniDatabaze zpet = NacistNastaveniDatabaze(soubor);
+  EXPECT_EQ(zpet.druh, TNastaveniDatabaze::Druh::Soubor);
+  EXPECT_EQ(zpet.Databaze, u8("Faktury Nováků"));
+  EXPECT_EQ(zpet.Port, 6543);
+}
+
+TEST_F(KonfigDatabazeTest, BezZmenyDatabazeSeSekceNepiseANicNehlasi) {
+  otevri();
+  pis("Ed_NazevSubjektu", "Alfa");
+  // There and back again is no change.
+  rb("RB_DatabazeServer")->click();
+  rb("RB_DatabazeSoubor")->click();
+  stiskniOk();
+  EXPECT_EQ(prijato, 1);
+  EXPECT_TRUE(odpovidac.zobrazene().empty());
+  EXPECT_FALSE(obsahSouboru().contains("[Databaze]")) << obsahSouboru().constData();
+}
+
+TEST_F(KonfigDatabazeTest, NezdareneUlozeniSekceNechaDialogOtevreny) {
+  soubor = slozka.filePath("chybi/Tarvion.ini");
+  otevri();
+  vyplnServer("kancelar", 5432, "faktury", "ucetni");
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  // Said as every other failed write of this dialog.
+  ASSERT_EQ(odpovidac.texty(), QStringList{"Unable to write to " + soubor});
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Critical);
+  EXPECT_EQ(prijato, 0);
+  EXPECT_TRUE(okno->isVisible());
+  EXPECT_EQ(ed("Ed_DatabazeServeru")->text(), "faktury");
+  EXPECT_FALSE(QFile::exists(soubor));
+
+  ASSERT_TRUE(QDir(slozka.path()).mkdir("chybi"));
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  EXPECT_EQ(prijato, 1);
+  EXPECT_EQ(odpovidac.texty().back(), u8("Změna databáze se projeví po novém spuštění programu."));
+  EXPECT_EQ(NacistNastaveniDatabaze(soubor).Databaze, "faktury");
+}
+
+// What Ok refuses on the tab: the dialog stays open with the field to fix focused.
+struct PripadOdmitnuti {
+  const char* nazev;
+  const char* pole;
+  const char* text;  // typed into the field (setText: not every character can be typed)
+  const char* zprava;
+};
+
+void PrintTo(const PripadOdmitnuti& p, std::ostream* os) { *os << p.nazev; }
+
+class KonfigOdmitnutiDatabazeTest : public KonfigDatabazeTest,
+                                    public ::testing::WithParamInterface<PripadOdmitnuti> {};
+
+TEST_P(KonfigOdmitnutiDatabazeTest, OkOdmitneAZameriPole) {
+  const PripadOdmitnuti& p = GetParam();
+  otevri();
+  vyplnServer("kancelar", 5432, "faktury", "ucetni");
+  ed(p.pole)->setText(u8(p.text));
+  zalozky()->setCurrentIndex(0);
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  ASSERT_EQ(odpovidac.texty(), QStringList{u8(p.zprava)});
+  EXPECT_EQ(odpovidac.posledni().ikona, QMessageBox::Warning);
+  EXPECT_EQ(prijato, 0);
+  EXPECT_TRUE(okno->isVisible());
+  EXPECT_EQ(zalozky()->currentIndex(), 4);
+  EXPECT_EQ(fokus(), ed(p.pole));
+  EXPECT_FALSE(QFile::exists(soubor));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, KonfigOdmitnutiDatabazeTest,
+    ::testing::Values(PripadOdmitnuti{"prazdna_databaze", "Ed_DatabazeServeru", "",
+                                      "Vyplňte pole „Databáze“: název databáze na serveru."},
+                      PripadOdmitnuti{"databaze_jen_z_mezer", "Ed_DatabazeServeru", "   ",
+                                      "Vyplňte pole „Databáze“: název databáze na serveru."},
+                      PripadOdmitnuti{"prazdny_port", "Ed_Port", "",
+                                      "Pole „Port“ musí obsahovat číslo od 1 do 65535."},
+                      PripadOdmitnuti{"port_nula", "Ed_Port", "0",
+                                      "Pole „Port“ musí obsahovat číslo od 1 do 65535."},
+                      PripadOdmitnuti{"port_nad_rozsah", "Ed_Port", "70000",
+                                      "Pole „Port“ musí obsahovat číslo od 1 do 65535."},
+                      PripadOdmitnuti{
+                          "znak_mimo_kodovani", "Ed_Uzivatel", "Ωmega",
+                          "Pole „Uživatel“ obsahuje znaky, které soubor nastavení neumí uložit: "
+                          "„Ω“. Opravte je, prosím."}),
+    [](const ::testing::TestParamInfo<PripadOdmitnuti>& info) { return info.param.nazev; });
+
+TEST_F(KonfigDatabazeTest, MistniSouborNepotrebujeNazevDatabaze) {
+  zapisSoubor("[Databaze]\r\nDruh=Server\r\nPort=5433\r\n");
+  otevri();
+  EXPECT_TRUE(rb("RB_DatabazeServer")->isChecked());
+  rb("RB_DatabazeSoubor")->click();
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  EXPECT_EQ(prijato, 1);
+  EXPECT_EQ(odpovidac.texty(),
+            QStringList{u8("Změna databáze se projeví po novém spuštění programu.")});
+  EXPECT_EQ(NacistNastaveniDatabaze(soubor).druh, TNastaveniDatabaze::Druh::Soubor);
+}
+
+// The connection test against the throwaway server of this test process.
+class KonfigServerTest : public KonfigDatabazeTest {
+ protected:
+  void SetUp() override {
+    KonfigDatabazeTest::SetUp();
+    ASSERT_TRUE(server.bezi()) << server.chyba().toStdString();
+  }
+  static QString jmenoDatabaze(const QString& adresa) {
+    return adresa.section(QLatin1Char('/'), -1);
+  }
+  QString vyzkousej() const {
+    zalozky()->setCurrentIndex(4);
+    vyzkouset()->setFocus();
+    QTest::keyClick(vyzkouset(), Qt::Key_Space);
+    return vysledek()->text();
+  }
+  ServerVTestu& server = ServerVTestu::jeden();
+};
+
+// PGPASSFILE for one test, put back as it was.
+class SouborHesel {
+ public:
+  SouborHesel(int port, const QString& uzivatel, const QString& heslo)
+      : predtim_(qgetenv("PGPASSFILE")) {
+    const QString cesta = slozka_.filePath("pgpass");
+    QFile f(cesta);
+    if (f.open(QIODevice::WriteOnly))
+      f.write(QStringLiteral("127.0.0.1:%1:*:%2:%3\n").arg(port).arg(uzivatel, heslo).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PGPASSFILE", cesta.toLocal8Bit());
+  }
+  ~SouborHesel() {
+    if (predtim_.isNull())
+      qunsetenv("PGPASSFILE");
+    else
+      qputenv("PGPASSFILE", predtim_);
+  }
+  SouborHesel(const SouborHesel&) = delete;
+  SouborHesel& operator=(const SouborHesel&) = delete;
+
+ private:
+  QTemporaryDir slozka_;
+  QByteArray predtim_;
+};
+
+TEST_F(KonfigServerTest, DatabazeProgramuUkazeVerziZTohoCoJeNapsano) {
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  // The saved settings name another database: the test takes what is on screen.
+  zapisSoubor("[Databaze]\r\nDruh=Server\r\nServer=127.0.0.1\r\nDatabaze=jina\r\n");
+  const QByteArray predtim = obsahSouboru();
+  otevri();
+  vyplnServer("127.0.0.1", server.port(), jmenoDatabaze(adresa), "postgres");
+  const QString text = vyzkousej();
+  db::Pripojeni p;
+  ASSERT_TRUE(p.otevriServer(adresa)) << p.duvodNeotevreni().toStdString();
+  EXPECT_EQ(text,
+            u8("Připojení je v pořádku: databáze programu Tarvion (verze %1).").arg(p.verze()));
+  EXPECT_TRUE(text.contains("verze"));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // Trying saves nothing and closes nothing.
+  EXPECT_EQ(obsahSouboru(), predtim);
+  EXPECT_EQ(prijato, 0);
+  EXPECT_TRUE(okno->isVisible());
+  EXPECT_TRUE(odpovidac.zobrazene().empty());
+
+  // A change of what is typed wipes the old answer.
+  prepis("Ed_Uzivatel", "jiny");
+  EXPECT_TRUE(vysledek()->text().isEmpty());
+}
+
+enum class DruhDatabaze { Chybi, Cizi, Tarvion };
+
+struct PripadNezdaru {
+  const char* nazev;
+  DruhDatabaze databaze;
+  const char* uzivatel;
+  const char* hesloVSouboru;  // nullptr: no password file
+  int port;                   // 0: the test server's
+  const char* duvod;          // a piece of the reason
+};
+
+void PrintTo(const PripadNezdaru& p, std::ostream* os) { *os << p.nazev; }
+
+class KonfigNezdarPripojeniTest : public KonfigServerTest,
+                                  public ::testing::WithParamInterface<PripadNezdaru> {};
+
+TEST_P(KonfigNezdarPripojeniTest, UkazeCeskyDuvod) {
+  const PripadNezdaru& p = GetParam();
+  QString jmeno = QStringLiteral("neni_tu");
+  if (p.databaze != DruhDatabaze::Chybi) {
+    const QString adresa = server.novaDatabaze();
+    jmeno = jmenoDatabaze(adresa);
+    QString duvod;
+    if (p.databaze == DruhDatabaze::Tarvion) {
+      ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+    }
+  }
+  std::unique_ptr<SouborHesel> hesla;
+  if (p.hesloVSouboru)
+    hesla = std::make_unique<SouborHesel>(server.port(), u8(p.uzivatel), u8(p.hesloVSouboru));
+  const int port = p.port ? p.port : server.port();
+  otevri();
+  vyplnServer("127.0.0.1", port, jmeno, u8(p.uzivatel));
+  const QString text = vyzkousej();
+
+  // The same reason the program gives when it cannot start on these settings.
+  TNastaveniDatabaze n;
+  n.druh = TNastaveniDatabaze::Druh::Server;
+  n.Server = "127.0.0.1";
+  n.Port = port;
+  n.Databaze = jmeno;
+  n.Uzivatel = u8(p.uzivatel);
+  db::Pripojeni primo;
+  ASSERT_FALSE(primo.otevriServer(RetezecPripojeni(n)));
+  EXPECT_EQ(text, u8("Připojení se nezdařilo: ") + primo.duvodNeotevreni());
+  EXPECT_TRUE(text.contains(u8(p.duvod))) << text.toStdString();
+  if (p.hesloVSouboru) {
+    EXPECT_FALSE(text.contains(u8(p.hesloVSouboru)));
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(odpovidac.zobrazene().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, KonfigNezdarPripojeniTest,
+    ::testing::Values(
+        PripadNezdaru{"chybejici_databaze", DruhDatabaze::Chybi, "postgres", nullptr, 0,
+                      "„neni_tu“ na serveru"},
+        PripadNezdaru{"spatne_heslo", DruhDatabaze::Tarvion, ServerVTestu::kUzivatelSHeslem,
+                      "spatne-heslo", 0, "chybné jméno nebo heslo"},
+        PripadNezdaru{"cizi_databaze", DruhDatabaze::Cizi, "postgres", nullptr, 0,
+                      "Databáze na serveru není databází programu Tarvion."},
+        PripadNezdaru{"nikdo_neposloucha", DruhDatabaze::Chybi, "postgres", nullptr, 1, "neběží"}),
+    [](const ::testing::TestParamInfo<PripadNezdaru>& info) { return info.param.nazev; });
+
+TEST_F(KonfigDatabazeTest, SMistnimSouboremSeNezkousi) {
+  otevri();
+  zalozky()->setCurrentIndex(4);
+  EXPECT_FALSE(vyzkouset()->isEnabled());
+  // The port box cannot hold a bad number while a server is tried either.
+  rb("RB_DatabazeServer")->click();
+  prepis("Ed_Port", "0");
+  vyzkouset()->click();
+  EXPECT_EQ(vysledek()->text(), u8("Připojení se nezdařilo: port musí být číslo od 1 do 65535."));
+}
 }  // namespace

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include "common/Format.h"
 #include "common/KontrolniCisla.h"
 #include "common/Pomocne.h"
+#include "db/Pripojeni.h"
 #include "settings/IniSoubor.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
@@ -77,6 +81,19 @@ QGroupBox* ramecek(const QString& titulek, const char* nazev, QWidget* rodic, QR
   g->setGeometry(kde);
   return g;
 }
+
+bool StejneDatabaze(const TNastaveniDatabaze& a, const TNastaveniDatabaze& b) {
+  return a.druh == b.druh && a.Server == b.Server && a.Port == b.Port && a.Databaze == b.Databaze &&
+         a.Uzivatel == b.Uzivatel;
+}
+
+// The wait cursor for as long as a blocking call runs, also when it throws.
+struct CekaciKurzor {
+  CekaciKurzor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~CekaciKurzor() { QGuiApplication::restoreOverrideCursor(); }
+  CekaciKurzor(const CekaciKurzor&) = delete;
+  CekaciKurzor& operator=(const CekaciKurzor&) = delete;
+};
 
 // Payment forms are ASCII abbreviations ("PP", "H"); any other letter stays as typed.
 QString VelkaPismenaAZ(QString text) {
@@ -293,6 +310,8 @@ void TKonfig::VytvorOvladace(int navic) {
                                    QStringLiteral("Elegantní"), QStringLiteral("Uživatelská")},
                                   tisk, QRect(8, 8, 200, 114));
 
+  VytvorZalozkuDatabaze(navic);
+
   Tl_Ok = new QPushButton(QStringLiteral("Ok"), this);
   Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
   Tl_Ok->setGeometry(286 + navic, 490, 75, 25);
@@ -323,6 +342,77 @@ void TKonfig::VytvorOvladace(int navic) {
   for (QWidget* w : ovladace) w->installEventFilter(this);
 }
 
+void TKonfig::VytvorZalozkuDatabaze(int navic) {
+  auto* stranka = new QWidget(PageControl1);
+  stranka->setObjectName(QStringLiteral("TabSheet_Databaze"));
+  PageControl1->addTab(stranka, QStringLiteral("Databáze"));
+  const int sirkaSkupiny = kSirkaSkupiny + navic;
+
+  QGroupBox* umisteni = ramecek(QStringLiteral("Kde jsou faktury uloženy"), "GBox_UmisteniDatabaze",
+                                stranka, QRect(8, 8, sirkaSkupiny, 70));
+  auto volba = [&](const QString& text, const char* nazev, int y) {
+    auto* rb = new QRadioButton(text, umisteni);
+    rb->setObjectName(QString::fromLatin1(nazev));
+    rb->setGeometry(10, y, sirkaSkupiny - kOkrajVolby, 20);
+    return rb;
+  };
+  RB_DatabazeSoubor = volba(QStringLiteral("Místní soubor (Tarvion.mdb ve složce programu)"),
+                            "RB_DatabazeSoubor", 20);
+  RB_DatabazeServer =
+      volba(QStringLiteral("Sdílená databáze na serveru PostgreSQL"), "RB_DatabazeServer", 44);
+
+  GBox_Server = ramecek(QStringLiteral("Server PostgreSQL"), "GBox_Server", stranka,
+                        QRect(8, 86, sirkaSkupiny, 344));
+  constexpr int kSloupec = 96;
+  const int sirkaEditu = sirkaSkupiny - kSloupec - 12;
+  int y = 24;
+  auto radek = [&](const QString& text, const char* nazevPopisky, const char* nazevEditu,
+                   int sirka) {
+    auto* ed = new QLineEdit(GBox_Server);
+    ed->setObjectName(QString::fromLatin1(nazevEditu));
+    ed->setMaxLength(kNejdelsiText);
+    ed->setGeometry(kSloupec, y, sirka, kVyskaRadku);
+    // The label's & letter jumps to its box.
+    QLabel* la = popiska(text, QString::fromLatin1(nazevPopisky), GBox_Server,
+                         QRect(12, y, kSloupec - 16, kVyskaRadku));
+    la->setBuddy(ed);
+    y += kRozestup;
+    return ed;
+  };
+  Ed_Server = radek(QStringLiteral("&Server"), "La_Server", "Ed_Server", sirkaEditu);
+  Ed_Server->setPlaceholderText(QStringLiteral("prázdné: server na tomto počítači"));
+  Ed_Port = radek(QStringLiteral("&Port"), "La_Port", "Ed_Port", 60);
+  Ed_Port->setMaxLength(5);
+  Ed_Port->setValidator(new QIntValidator(1, 65535, Ed_Port));
+  Ed_DatabazeServeru =
+      radek(QStringLiteral("&Databáze"), "La_DatabazeServeru", "Ed_DatabazeServeru", sirkaEditu);
+  Ed_Uzivatel = radek(QStringLiteral("&Uživatel"), "La_Uzivatel", "Ed_Uzivatel", sirkaEditu);
+  Ed_Uzivatel->setPlaceholderText(QStringLiteral("prázdné: jméno uživatele systému"));
+
+  QLabel* heslo =
+      popiska(QStringLiteral("Heslo se zde neukládá: program ho čte ze souboru "
+                             "~/.pgpass (nebo ze souboru v proměnné PGPASSFILE)."),
+              QStringLiteral("La_Heslo"), GBox_Server, QRect(12, y + 2, sirkaSkupiny - 24, 30));
+  heslo->setWordWrap(true);
+  heslo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  heslo->setForegroundRole(QPalette::PlaceholderText);
+  y += 40;
+
+  Tl_VyzkousetPripojeni = new QPushButton(QStringLiteral("&Vyzkoušet připojení"), GBox_Server);
+  Tl_VyzkousetPripojeni->setObjectName(QStringLiteral("Tl_VyzkousetPripojeni"));
+  Tl_VyzkousetPripojeni->setAutoDefault(false);
+  Tl_VyzkousetPripojeni->setGeometry(12, y,
+                                     std::max(150, Tl_VyzkousetPripojeni->sizeHint().width()), 25);
+  connect(Tl_VyzkousetPripojeni, &QPushButton::clicked, this, &TKonfig::Tl_VyzkousetPripojeniClick);
+  y += 33;
+  La_VysledekPripojeni = popiska(QString(), QStringLiteral("La_VysledekPripojeni"), GBox_Server,
+                                 QRect(12, y, sirkaSkupiny - 24, 344 - y - 10));
+  La_VysledekPripojeni->setWordWrap(true);
+  La_VysledekPripojeni->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The reason can be copied into a question to the administrator.
+  La_VysledekPripojeni->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
 std::array<TKonfig::Spin*, 4> TKonfig::Spiny() {
   return {&splatnost_, &sazby_[0], &sazby_[1], &sazby_[2]};
 }
@@ -346,6 +436,15 @@ void TKonfig::FormCreate() {
   NastavIndexSkupiny(RBox_ZaokrouhlFakturu, nastaveni_.ZaokrouhlFakturu);
   NastavIndexSkupiny(RBox_TypPredlohy, nastaveni_.TypPredlohy);
   NastavitPovoleniDPH();
+  nactenaDatabaze_ = NacistNastaveniDatabaze(soubor_);
+  (nactenaDatabaze_.druh == TNastaveniDatabaze::Druh::Server ? RB_DatabazeServer
+                                                             : RB_DatabazeSoubor)
+      ->setChecked(true);
+  Ed_Server->setText(nactenaDatabaze_.Server);
+  Ed_Port->setText(QString::number(nactenaDatabaze_.Port));
+  Ed_DatabazeServeru->setText(nactenaDatabaze_.Databaze);
+  Ed_Uzivatel->setText(nactenaDatabaze_.Uzivatel);
+  NastavitPovoleniServeru();
   PageControl1->setCurrentIndex(0);
   Tl_Ok->setEnabled(false);
 }
@@ -361,6 +460,17 @@ void TKonfig::PripojZmeny() {
   for (const RadioSkupina* s : {&RBox_TypVypoctuDPH, &RBox_ZaokrouhlFakturu, &RBox_TypPredlohy})
     connect(s->tlacitka, &QButtonGroup::idToggled, this, [this](int, bool zapnuto) {
       if (zapnuto) Ed_NazevSubjektuChange();
+    });
+  connect(RB_DatabazeServer, &QRadioButton::toggled, this, [this] {
+    NastavitPovoleniServeru();
+    La_VysledekPripojeni->clear();
+    Ed_NazevSubjektuChange();
+  });
+  for (QLineEdit* e : {Ed_Server, Ed_Port, Ed_DatabazeServeru, Ed_Uzivatel})
+    connect(e, &QLineEdit::textChanged, this, [this] {
+      // An earlier result no longer speaks of what is typed.
+      La_VysledekPripojeni->clear();
+      Ed_NazevSubjektuChange();
     });
   for (Spin* s : Spiny()) {
     // A step changes the number shown even where the spin's value stays at its bound: a
@@ -391,6 +501,8 @@ void TKonfig::NastavitPovoleniDPH() {
   }
   RBox_TypVypoctuDPH.ramecek->setEnabled(platce);
 }
+
+void TKonfig::NastavitPovoleniServeru() { GBox_Server->setEnabled(RB_DatabazeServer->isChecked()); }
 
 int TKonfig::IndexSkupiny(const RadioSkupina& skupina) { return skupina.tlacitka->checkedId(); }
 
@@ -433,19 +545,90 @@ TNastaveni TKonfig::NastaveniZOvladacu() const {
   return n;
 }
 
+TNastaveniDatabaze TKonfig::DatabazeZOvladacu() const {
+  TNastaveniDatabaze n = nactenaDatabaze_;
+  n.druh = RB_DatabazeServer->isChecked() ? TNastaveniDatabaze::Druh::Server
+                                          : TNastaveniDatabaze::Druh::Soubor;
+  // As the file gives the texts back: no control characters and no blanks around.
+  n.Server = BezRidicichZnaku(Ed_Server->text()).trimmed();
+  n.Databaze = BezRidicichZnaku(Ed_DatabazeServeru->text()).trimmed();
+  n.Uzivatel = BezRidicichZnaku(Ed_Uzivatel->text()).trimmed();
+  if (PortJePlatny()) n.Port = Ed_Port->text().toInt();
+  return n;
+}
+
+bool TKonfig::PortJePlatny() const {
+  bool cislo = false;
+  const int port = Ed_Port->text().toInt(&cislo);
+  return cislo && port >= 1 && port <= 65535;
+}
+
+bool TKonfig::DatabazeJeUplna(const TNastaveniDatabaze& nova) {
+  if (nova.druh != TNastaveniDatabaze::Druh::Server) return true;
+  if (nova.Databaze.isEmpty()) {
+    Varovani(kTitulek, QStringLiteral("Vyplňte pole „Databáze“: název databáze na serveru."));
+    ZamerPole(Ed_DatabazeServeru);
+    return false;
+  }
+  if (!PortJePlatny()) {
+    Varovani(kTitulek, QStringLiteral("Pole „Port“ musí obsahovat číslo od 1 do 65535."));
+    ZamerPole(Ed_Port);
+    return false;
+  }
+  return true;
+}
+
 void TKonfig::Tl_OkClick() {
   BezpecnyPrikaz([this] {
     const TNastaveni nove = NastaveniZOvladacu();
-    if (!ZnakyLzeUlozit(nove) || !KontrolniCislaPotvrzena(nove)) return;
+    const TNastaveniDatabaze databaze = DatabazeZOvladacu();
+    if (!DatabazeJeUplna(databaze) || !ZnakyLzeUlozit(nove, databaze) ||
+        !KontrolniCislaPotvrzena(nove))
+      return;
+    // The section goes first: should the rest then fail, the record is still unchanged and
+    // the next Ok writes the same section again.
+    const bool zmenaDatabaze = !StejneDatabaze(databaze, nactenaDatabaze_);
+    if (zmenaDatabaze) UlozitNastaveniDatabaze(soubor_, databaze);
     UlozitNastaveni(soubor_, nove);
     // Only what is in the file reaches the record: after a failed save the program goes on
     // with what it had, and the dialog stays open with what was typed.
     nastaveni_ = nove;
     accept();
+    // The running program keeps the database it started with.
+    if (zmenaDatabaze)
+      InformaceTitulek(kTitulek,
+                       QStringLiteral("Změna databáze se projeví po novém spuštění programu."));
   });
 }
 
-bool TKonfig::ZnakyLzeUlozit(const TNastaveni& nove) {
+void TKonfig::Tl_VyzkousetPripojeniClick() {
+  BezpecnyPrikaz([this] {
+    if (!PortJePlatny()) {
+      La_VysledekPripojeni->setText(
+          QStringLiteral("Připojení se nezdařilo: port musí být číslo od 1 do 65535."));
+      return;
+    }
+    // libpq waits for an unreachable host 10 s on each of its addresses; an answer sooner
+    // suits a button. The later keyword wins, and the saved string stays as it is.
+    const QString adresa =
+        RetezecPripojeni(DatabazeZOvladacu()) + QStringLiteral(" connect_timeout=5");
+    La_VysledekPripojeni->clear();
+    QString vysledek;
+    {
+      const CekaciKurzor kurzor;
+      db::Pripojeni pripojeni;
+      if (pripojeni.otevriServer(adresa))
+        vysledek = QStringLiteral("Připojení je v pořádku: databáze programu Tarvion (verze %1).")
+                       .arg(pripojeni.verze());
+      else
+        vysledek = QStringLiteral("Připojení se nezdařilo: ") + pripojeni.duvodNeotevreni();
+      pripojeni.zavri();
+    }
+    La_VysledekPripojeni->setText(vysledek);
+  });
+}
+
+bool TKonfig::ZnakyLzeUlozit(const TNastaveni& nove, const TNastaveniDatabaze& databaze) {
   // The file is code page 1250 (unless it was saved as UTF-8), where a missing character
   // would be written as '?' and the text lost.
   const IniSoubor soubor = IniSoubor::nacti(soubor_);
@@ -456,6 +639,24 @@ bool TKonfig::ZnakyLzeUlozit(const TNastaveni& nove) {
                                       "uložit: „%2“. Opravte je, prosím.")
                            .arg(t.popis, UryvekVstupu(chybi)));
     ZamerPole(t.edit);
+    return false;
+  }
+  const struct {
+    QLineEdit* edit;
+    const QString& hodnota;
+    const char* popis;
+  } poleDatabaze[] = {{Ed_Server, databaze.Server, "Server"},
+                      {Ed_DatabazeServeru, databaze.Databaze, "Databáze"},
+                      {Ed_Uzivatel, databaze.Uzivatel, "Uživatel"}};
+  // Stored texts came from the file, so the file can hold them.
+  if (StejneDatabaze(databaze, nactenaDatabaze_)) return true;
+  for (const auto& p : poleDatabaze) {
+    const QString chybi = soubor.chybejiciZnaky(p.hodnota);
+    if (chybi.isEmpty()) continue;
+    Varovani(kTitulek, QStringLiteral("Pole „%1“ obsahuje znaky, které soubor nastavení neumí "
+                                      "uložit: „%2“. Opravte je, prosím.")
+                           .arg(QString::fromUtf8(p.popis), UryvekVstupu(chybi)));
+    ZamerPole(p.edit);
     return false;
   }
   return true;

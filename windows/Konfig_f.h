@@ -1,12 +1,14 @@
 #pragma once
 // "Nastavení programu": every setting but the accounting year. Ok checks what was typed,
-// saves the file and only then puts the values into the record.
+// saves the file and only then puts the values into the record. The "Databáze" tab edits
+// section [Databaze] of the same file, which the program reads only when it starts.
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <vector>
 
 #include "settings/Nastaveni.h"
+#include "settings/NastaveniDatabaze.h"
 
 class QAbstractSlider;
 class QAction;
@@ -16,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 
 class TKonfig : public QDialog {
@@ -28,7 +31,11 @@ class TKonfig : public QDialog {
 
   // The record as Ok would save it: the stored one with what the user changed put in.
   TNastaveni NastaveniZOvladacu() const;
+  // The database section as Ok would save it. A port box that holds no valid port gives the
+  // stored port (Ok refuses it while a server is chosen).
+  TNastaveniDatabaze DatabazeZOvladacu() const;
   void NastavitPovoleniDPH();
+  void NastavitPovoleniServeru();
 
  protected:
   void showEvent(QShowEvent* udalost) override;  // FormShow
@@ -57,6 +64,7 @@ class TKonfig : public QDialog {
   };
 
   void VytvorOvladace(int navic);  // navic: pixels the dialog is wider than the original's
+  void VytvorZalozkuDatabaze(int navic);
   void FormCreate();
   void PripojZmeny();
   void Ed_NazevSubjektuChange();
@@ -64,8 +72,12 @@ class TKonfig : public QDialog {
   std::array<Spin*, 4> Spiny();
   void Tl_OkClick();
   void Navigace(bool dopredu);
+  void Tl_VyzkousetPripojeniClick();
+  bool PortJePlatny() const;
+  // A server needs a database name and a port.
+  bool DatabazeJeUplna(const TNastaveniDatabaze& nova);
   // Each warning the user does not wave through returns him to the field: false.
-  bool ZnakyLzeUlozit(const TNastaveni& nove);
+  bool ZnakyLzeUlozit(const TNastaveni& nove, const TNastaveniDatabaze& databaze);
   bool KontrolniCislaPotvrzena(const TNastaveni& nove);
   QLineEdit* EditPole(QString TNastaveni::*pole) const;
   void ZamerPole(QLineEdit* pole);
@@ -88,6 +100,17 @@ class TKonfig : public QDialog {
   RadioSkupina RBox_TypVypoctuDPH;
   RadioSkupina RBox_ZaokrouhlFakturu;
   RadioSkupina RBox_TypPredlohy;
+  // The section as the dialog found it; Ok writes it only when it differs.
+  TNastaveniDatabaze nactenaDatabaze_;
+  QRadioButton* RB_DatabazeSoubor;
+  QRadioButton* RB_DatabazeServer;
+  QGroupBox* GBox_Server;
+  QLineEdit* Ed_Server;
+  QLineEdit* Ed_Port;
+  QLineEdit* Ed_DatabazeServeru;
+  QLineEdit* Ed_Uzivatel;
+  QPushButton* Tl_VyzkousetPripojeni;
+  QLabel* La_VysledekPripojeni;
   QAction* Stisk_Enter;
   QAction* Akce_StiskVpravo;
   QAction* Akce_StiskVlevo;
