@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "cli/KodUkonceni.h"
+#include "cli/PrikazKopie.h"
 #include "cli/PrikazServer.h"
 #include "cli/PrikazZalohy.h"
 #include "common/SlozkaDat.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tarvion");
     return cli::SpustPrikazServeru(QCoreApplication::arguments());
+  }
+  if (cli::JePrikazKopie(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tarvion");
+    return cli::SpustPrikazKopie(QCoreApplication::arguments(), SlozkyProcesu().data);
   }
   if (isdoc::JePrikazISDOC(argc, argv)) {
     QCoreApplication app(argc, argv);
