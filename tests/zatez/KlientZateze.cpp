@@ -181,7 +181,7 @@ class Klient {
       return;
     }
     if (posledni < 1) return;
-    const int id = nahodne(0, 1) ? nahodne(qMax(1, posledni - 11), posledni) : nahodne(1, posledni);
+    const int id = nahodne(0, 1) ? nahodne(qMax(1, posledni - 7), posledni) : nahodne(1, posledni);
     // A gap in the Ids (a refused insert used one up) is simply no invoice.
     if (!otevri(id)) return;
     const int volba = nahodne(0, 19);
