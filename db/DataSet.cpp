@@ -46,6 +46,22 @@ QDateTime naDatumCas(const QVariant& v) {
   return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
 
+// The same stored value read twice; numbers by value, whatever type the engine gave them.
+bool stejnaHodnota(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+  auto cislo = [](const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::Double:
+      case QMetaType::Bool: return true;
+      default: return false;
+    }
+  };
+  if (cislo(a) && cislo(b)) return a.toDouble() == b.toDouble();
+  return a.toString() == b.toString();
+}
+
 }  // namespace
 
 double naDesetitisiciny(double hodnota) {
@@ -296,14 +312,29 @@ void DataSet::uloz() {
     hodnoty << radek[i];
   }
 
+  const bool hlidat = !zpravaZmenena_.isEmpty() && id >= 0;
   if (stav_ == StavDat::Editace) {
     if (!sloupce.isEmpty()) {
       if (id < 0) throw ChybaDatabaze("Záznam nelze uložit: chybí jeho Id.");
       QStringList prirazeni;
       for (const QString& s : sloupce) prirazeni << s + " = ?";
       hodnoty << puvodni_[id];
-      pripojeni_.proved("UPDATE " + tabulka_ + " SET " + prirazeni.join(", ") + " WHERE Id = ?",
-                        hodnoty);
+      const QString zmena =
+          "UPDATE " + tabulka_ + " SET " + prirazeni.join(", ") + " WHERE Id = ?";
+      if (hlidat) {
+        Transakce transakce(pripojeni_);
+        const std::vector<QVariant> ulozeny = ulozenyRadek(puvodni_[id], true);
+        if (ulozeny.empty()) throw ChybaDatabaze(zpravaSmazana_, DruhChyby::Zmenena);
+        for (int i = 0; i < int(pole_.size()); ++i)
+          if (zmenene_[i] && i != id && !stejnaHodnota(ulozeny[i], puvodni_[i]))
+            throw ChybaDatabaze(zpravaZmenena_, DruhChyby::Zmenena);
+        pripojeni_.proved(zmena, hodnoty);
+        std::vector<QVariant> novy = ulozenyRadek(puvodni_[id], false);
+        transakce.potvrd();
+        if (!novy.empty()) radek = std::move(novy);
+      } else {
+        pripojeni_.proved(zmena, hodnoty);
+      }
     }
   } else {
     QString vlozeni = "INSERT INTO " + tabulka_ + " DEFAULT VALUES";
@@ -316,11 +347,51 @@ void DataSet::uloz() {
       radek[id] = QVariant(pripojeni_.vloz(vlozeni, hodnoty));
     else
       pripojeni_.proved(vlozeni, hodnoty);
+    if (hlidat) {
+      std::vector<QVariant> novy = ulozenyRadek(radek[id], false);
+      if (!novy.empty()) radek = std::move(novy);
+    }
   }
   puvodni_.clear();
   zmenene_.clear();
   nastavStav(StavDat::Prohlizeni);
   emit dataZmenena(QString());
+}
+
+void DataSet::hlidejSoubeh(const QString& zmenena, const QString& smazana) {
+  zpravaZmenena_ = zmenena;
+  zpravaSmazana_ = smazana;
+}
+
+std::vector<QVariant> DataSet::ulozenyRadek(const QVariant& id, bool zamknout) {
+  QStringList sloupce;
+  for (const Pole& p : pole_) sloupce << p.jmeno;
+  Prikaz p(pripojeni_,
+           "SELECT " + sloupce.join(", ") + " FROM " + tabulka_ + " WHERE Id = ?" +
+               (zamknout ? pripojeni_.dialekt().zamceniRadku() : QString()),
+           {id});
+  std::vector<QVariant> radek;
+  if (!p.dalsi()) return radek;
+  radek.resize(pole_.size());
+  for (int i = 0; i < int(pole_.size()); ++i) radek[i] = p.hodnota(i);
+  return radek;
+}
+
+void DataSet::prevezmiUlozene(const QString& jmeno, const QVariant& hodnota) {
+  vyzadujRadek();
+  const int i = indexPoleNebo(jmeno);
+  const QVariant v = normalizuj(pole_[i], hodnota);
+  radky_[aktualni_][i] = v;
+  if (!puvodni_.empty()) puvodni_[i] = v;
+  emit dataZmenena(pole_[i].jmeno);
+}
+
+QList<QPair<QString, QVariant>> DataSet::zmeny() const {
+  QList<QPair<QString, QVariant>> vysledek;
+  if (eof()) return vysledek;
+  for (int i = 0; i < int(zmenene_.size()) && i < int(pole_.size()); ++i)
+    if (zmenene_[i]) vysledek.append({pole_[i].jmeno, radky_[aktualni_][i]});
+  return vysledek;
 }
 
 void DataSet::zrus() {

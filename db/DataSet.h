@@ -4,7 +4,9 @@
 // notifications the windows bind to. Posting writes at once.
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -77,6 +79,17 @@ class DataSet : public QObject {
   // Checks run before a post; one may throw to stop it (e.g. a value typed that does not
   // parse). A check goes away with its owner; one without an owner stays for good.
   void pridejKontrolu(const QObject* vlastnik, std::function<void()> kontrola);
+  // Others may change the table's rows meanwhile (a shared database): a post of an edit then
+  // first checks, with the row locked, that the columns it writes still hold what was read,
+  // and throws ChybaDatabaze(DruhChyby::Zmenena) with zmenena, or with smazana when the row
+  // is gone, instead of overwriting. After a post the row is read again, so it shows what is
+  // stored, other users' changes of other columns included.
+  void hlidejSoubeh(const QString& zmenena, const QString& smazana);
+  // A column's value the caller itself has just stored (a recount): taken into the current
+  // row as read, without a post and without leaving the state.
+  void prevezmiUlozene(const QString& jmeno, const QVariant& hodnota);
+  // The fields set since edit or append, in column order, with what was typed into them.
+  QList<QPair<QString, QVariant>> zmeny() const;
 
  signals:
   void stavZmenen(db::StavDat stav);
@@ -92,6 +105,8 @@ class DataSet : public QObject {
   void ulozPredPohybem();
   int indexPoleNebo(const QString& jmeno) const;
   QVariant normalizuj(const Pole& pole, const QVariant& hodnota) const;
+  // The row with the given Id as stored now, in the dataset's columns; empty when it is gone.
+  std::vector<QVariant> ulozenyRadek(const QVariant& id, bool zamknout);
 
   Pripojeni& pripojeni_;
   QString tabulka_;
@@ -109,6 +124,8 @@ class DataSet : public QObject {
     std::function<void()> proved;
   };
   std::vector<Kontrola> kontroly_;
+  QString zpravaZmenena_;  // empty: no check of others' changes
+  QString zpravaSmazana_;
 };
 
 // Money held to four decimals. Amounts beyond the range below are returned as they are.

@@ -26,6 +26,7 @@ class DialektPostgresImpl final : public Dialekt {
   QString bezVelikosti(const QString& vyraz) const override {
     return "lower(CAST(" + vyraz + " AS TEXT) COLLATE \"und-x-icu\")";
   }
+  QString zamceniRadku() const override { return QStringLiteral(" FOR UPDATE"); }
 };
 
 // The server folds unquoted names to lower case; the program's callers know its columns by

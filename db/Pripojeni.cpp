@@ -129,7 +129,10 @@ void Pripojeni::odmitniVerzi(const QString& duvod) {
 
 bool Pripojeni::jenProCteni() const { return spojeni_ && spojeni_->jenProCteni(); }
 
-void Pripojeni::zavri() { spojeni_.reset(); }
+void Pripojeni::zavri() {
+  spojeni_.reset();
+  hloubkaTransakci_ = 0;
+}
 
 void Pripojeni::proved(const QString& sqlJet, const QVariantList& parametry) {
   Prikaz p(*this, sqlJet, parametry);
@@ -149,21 +152,39 @@ qint64 Pripojeni::vloz(const QString& sqlJet, const QVariantList& parametry) {
 }
 
 Transakce::Transakce(Pripojeni& pripojeni) : pripojeni_(pripojeni) {
-  pripojeni_.spojeni().zacniTransakci();
+  Spojeni& spojeni = pripojeni_.spojeni();
+  uroven_ = pripojeni_.hloubkaTransakci_ + 1;
+  if (uroven_ == 1)
+    spojeni.zacniTransakci();
+  else
+    spojeni.provedSkript(QStringLiteral("SAVEPOINT tarvion_%1").arg(uroven_));
+  pripojeni_.hloubkaTransakci_ = uroven_;
 }
 
 Transakce::~Transakce() {
   if (!otevrena_) return;
+  pripojeni_.hloubkaTransakci_ = uroven_ - 1;
   try {
-    pripojeni_.spojeni().vratTransakci();
+    if (uroven_ == 1) {
+      pripojeni_.spojeni().vratTransakci();
+    } else {
+      const QString bod = QStringLiteral("tarvion_%1").arg(uroven_);
+      pripojeni_.spojeni().provedSkript("ROLLBACK TO SAVEPOINT " + bod + "; RELEASE SAVEPOINT " +
+                                        bod);
+    }
   } catch (const ChybaDatabaze&) {
-    // The engine already rolled back on its own (e.g. a full disk); nothing is left to undo.
+    // The engine already rolled back on its own (e.g. a full disk, a lost connection);
+    // nothing is left to undo.
   }
 }
 
 void Transakce::potvrd() {
-  pripojeni_.spojeni().potvrdTransakci();
+  if (uroven_ == 1)
+    pripojeni_.spojeni().potvrdTransakci();
+  else
+    pripojeni_.spojeni().provedSkript(QStringLiteral("RELEASE SAVEPOINT tarvion_%1").arg(uroven_));
   otevrena_ = false;
+  pripojeni_.hloubkaTransakci_ = uroven_ - 1;
 }
 
 }  // namespace db

@@ -93,14 +93,18 @@ class Pripojeni {
   bool prijmi(const std::function<std::unique_ptr<Spojeni>()>& otevri,
               QString* chybaCteni = nullptr);
 
+  friend class Transakce;
+
   std::unique_ptr<Spojeni> spojeni_;
+  int hloubkaTransakci_ = 0;  // Transakce open now; the inner ones are savepoints
   QString duvod_;
   bool zaneprazdnena_ = false;
   bool vadilaVerze_ = false;
 };
 
 // One user command that writes several rows: all of it or none. Rolled back when it goes
-// out of scope unconfirmed, also when an error leaves the command.
+// out of scope unconfirmed, also when an error leaves the command. One begun inside another
+// is a savepoint of it: undone on its own, kept only when the outer one is confirmed.
 class Transakce {
  public:
   explicit Transakce(Pripojeni& pripojeni);
@@ -111,6 +115,7 @@ class Transakce {
 
  private:
   Pripojeni& pripojeni_;
+  int uroven_ = 0;  // 1 for the outermost
   bool otevrena_ = true;
 };
 

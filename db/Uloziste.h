@@ -25,6 +25,8 @@ enum class DruhChyby {
   PlnyDisk,
   NeniDatabaze,   // the file is not a database or is damaged
   Prerusena,      // stopped on request (the report's time limit)
+  Zmenena,        // the row was changed or removed by another user since it was read
+  Spojeni,        // the connection to the server was lost
 };
 
 // An error of the database: the engine's Czech sentence and its kind.
@@ -47,6 +49,9 @@ class Dialekt {
   // The expression's text with its letters in one case, Czech ones included, for
   // comparisons that ignore letter case.
   virtual QString bezVelikosti(const QString& vyraz) const = 0;
+  // Appended to a SELECT inside a transaction: the rows it reads stay locked against other
+  // writers until the transaction ends. Empty where a transaction locks every write anyway.
+  virtual QString zamceniRadku() const { return {}; }
 };
 
 // A prepared statement of the engine with its parameters bound.

@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "invoices/Penize.h"
 
 KnihaFaktur::KnihaFaktur(db::Pripojeni& pripojeni) : pripojeni_(pripojeni) {}
 
@@ -43,7 +44,7 @@ bool KnihaFaktur::ExistujeCislo(const QString& cislo) {
 }
 
 int KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
-                              int dobaSplatnosti, QString* pricina) {
+                              int dobaSplatnosti, QString* pricina, db::DruhChyby* druh) {
   const QDate dnes = Hodiny::dnes();
   try {
     return int(pripojeni_.vloz(
@@ -52,8 +53,13 @@ int KnihaFaktur::VlozFakturu(const QString& cislo, const QString& formaUhrady, c
             DatumSQL(dnes) + ", " + DatumSQL(dnes) + ", " + DatumSQL(dnes.addDays(dobaSplatnosti)) +
             ", ?, 0)",
         {cislo, formaUhrady, mena}));
+  } catch (const db::ChybaDatabaze& chyba) {
+    if (pricina) *pricina = chyba.text();
+    if (druh) *druh = chyba.druh();
+    return 0;
   } catch (const Chyba& chyba) {
     if (pricina) *pricina = chyba.text();
+    if (druh) *druh = db::DruhChyby::Jina;
     return 0;
   }
 }
@@ -104,4 +110,22 @@ double KnihaFaktur::SoucetPolozek(int idFaktury, const QString& sloupec) {
       "WHERE Id_Faktura = ?",
       {idFaktury});
   return Castka::zDesetitisicin(desetitisiciny.toLongLong()).hodnota();
+}
+
+std::optional<double> KnihaFaktur::UlozCastku(int idFaktury, int zaokrouhleni) {
+  db::Transakce transakce(pripojeni_);
+  QString formaUhrady;
+  {
+    db::Prikaz hlavicka(pripojeni_,
+                        "SELECT FormaUhrady FROM Faktura WHERE Id = ?" +
+                            pripojeni_.dialekt().zamceniRadku(),
+                        {idFaktury});
+    if (!hlavicka.dalsi()) return std::nullopt;
+    formaUhrady = hlavicka.hodnota(0).toString();
+  }
+  const auto castka =
+      CastkaFaktury(SoucetPolozek(idFaktury, "CenaCelkem"), zaokrouhleni, formaUhrady);
+  if (castka) pripojeni_.proved("UPDATE Faktura SET Castka = ? WHERE Id = ?", {*castka, idFaktury});
+  transakce.potvrd();
+  return castka;
 }

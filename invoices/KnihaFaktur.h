@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 class Pripojeni;
+enum class DruhChyby;
 }
 
 class KnihaFaktur {
@@ -25,8 +27,10 @@ class KnihaFaktur {
   // Inserts an invoice with today's dates, the due date dobaSplatnosti days on and a total
   // of 0, and returns its Id. 0 when the database refuses it (a duplicate, a too-long text, a
   // full disk), with the engine's Czech message in pricina.
+  // druh tells a number another user took meanwhile (DruhChyby::Duplicita) from the rest.
   int VlozFakturu(const QString& cislo, const QString& formaUhrady, const QString& mena,
-                   int dobaSplatnosti, QString* pricina = nullptr);
+                   int dobaSplatnosti, QString* pricina = nullptr,
+                   db::DruhChyby* druh = nullptr);
   int PosledniIdFaktury();
   // Empty when there is no such invoice.
   QString CisloFaktury(int id);
@@ -40,6 +44,11 @@ class KnihaFaktur {
   // The sum of one of the money columns "CenaBezDPH", "DPH", "CenaCelkem" over the items of
   // an invoice, to four decimals; 0 for any other column name.
   double SoucetPolozek(int idFaktury, const QString& sloupec);
+  // Counts the invoice's total from its stored items and payment form and stores it, with the
+  // header row locked, in a transaction of its own or the caller's: users posting items to
+  // one invoice at once each count the others' items. The total stored; none when there is
+  // no such invoice or the rounding setting is unknown (the stored total then stays).
+  std::optional<double> UlozCastku(int idFaktury, int zaokrouhleni);
 
  private:
   QVariant jednaHodnota(const QString& sql, const QVariantList& parametry = {});

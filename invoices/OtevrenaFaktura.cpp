@@ -39,6 +39,12 @@ OtevrenaFaktura::OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nas
       kniha_(pripojeni),
       hlavicka_(pripojeni, "Faktura"),
       polozky_(pripojeni, "Polozky") {
+  // Several users may work on one invoice (a shared database): a save never overwrites what
+  // another one stored meanwhile.
+  hlavicka_.hlidejSoubeh(QStringLiteral("Fakturu mezitím změnil jiný uživatel."),
+                         QStringLiteral("Fakturu mezitím smazal jiný uživatel."));
+  polozky_.hlidejSoubeh(QStringLiteral("Položku mezitím změnil jiný uživatel."),
+                        QStringLiteral("Položku mezitím smazal jiný uživatel."));
   connect(&hlavicka_, &db::DataSet::stavZmenen, this, &OtevrenaFaktura::stavZmenen);
   connect(&hlavicka_, &db::DataSet::dataZmenena, this, &OtevrenaFaktura::hlavickaZmenena);
   connect(&polozky_, &db::DataSet::dataZmenena, this, [this](const QString& pole) {
@@ -93,12 +99,10 @@ void OtevrenaFaktura::nastav(const QString& pole, const QVariant& hodnota) {
 
 void OtevrenaFaktura::PrepocitejCastku() {
   if (!jeOtevrena()) return;
-  if (stav() != StavDat::Editace) hlavicka_.edituj();
-  const double soucet = kniha_.SoucetPolozek(id(), "CenaCelkem");
-  if (const auto castka =
-          CastkaFaktury(soucet, nastaveni_.ZaokrouhlFakturu, hlavicka_.text("FormaUhrady")))
-    hlavicka_.nastav("Castka", *castka);
+  // What was typed into the header is posted first, checked against others' changes.
   if (stav() == StavDat::Editace) hlavicka_.uloz();
+  if (const auto castka = kniha_.UlozCastku(id(), nastaveni_.ZaokrouhlFakturu))
+    hlavicka_.prevezmiUlozene("Castka", *castka);
 }
 
 void OtevrenaFaktura::UlozPolozku() {
@@ -143,6 +147,9 @@ void OtevrenaFaktura::SmazPolozku() {
 }
 
 void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {
+  // The header on its own first: another user's change of it must not take the typed item
+  // along when it is refused.
+  if (stav() == StavDat::Editace) hlavicka_.uloz();
   const QVariant castka = hlavicka_.hodnota("Castka");
   bool zmeneno = false;
   try {
@@ -155,7 +162,7 @@ void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {
     // Rolled back by now: the rows in memory and the recounted total went with it.
     if (zmeneno) {
       polozky_.otevri();
-      if (maNeulozeneZmeny()) hlavicka_.nastav("Castka", castka);
+      if (jeOtevrena()) hlavicka_.prevezmiUlozene("Castka", castka);
     }
     throw;
   }

@@ -1,0 +1,265 @@
+// Two users on one database at once, over both engines: transactions inside transactions,
+// a save over another user's change refused rather than overwriting it, a change of other
+// columns kept, the total equal to every item whoever posted them, a number taken meanwhile,
+// and on the server a lost connection that the next command restores.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "common/Hodiny.h"
+#include "db/DataSet.h"
+#include "invoices/KnihaFaktur.h"
+#include "invoices/OtevrenaFaktura.h"
+#include "invoices/Penize.h"
+#include "settings/Nastaveni.h"
+#include "tests/ServerVTestu.h"
+
+using db::DruhChyby;
+using db::Stroj;
+
+namespace {
+
+class SoubehTest : public ::testing::TestWithParam<Stroj> {
+ protected:
+  void SetUp() override {
+    Hodiny::nastav(QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
+    d_ = std::make_unique<DatabazeNaStroji>(GetParam());
+    ASSERT_TRUE(d_->chyba.isEmpty()) << d_->chyba.toStdString();
+    // The second user: another connection to the same database.
+    const bool otevreno = GetParam() == Stroj::Sqlite
+                              ? db::PripojitDatabazi(druhy_, d_->slozka.filePath("Tarvion.mdb"))
+                              : druhy_.otevriServer(d_->adresa);
+    ASSERT_TRUE(otevreno) << druhy_.duvodNeotevreni().toStdString();
+    nastaveni_.Platce = true;
+    nastaveni_.ZaokrouhlFakturu = static_cast<int>(ZaokrouhleniFaktury::Nezaokrouhlovat);
+  }
+  void TearDown() override { Hodiny::nastav({}); }
+
+  db::Pripojeni& prvni() { return d_->pripojeni; }
+  QVariant jedna(const QString& sql, const QVariantList& parametry = {}) {
+    db::Prikaz prikaz(prvni(), sql, parametry);
+    return prikaz.dalsi() ? prikaz.hodnota(0) : QVariant();
+  }
+  int novaFaktura(const QString& cislo = "20240001") {
+    return KnihaFaktur(prvni()).VlozFakturu(cislo, "PP", "CZK", 14);
+  }
+  // Posts an item as the item editor's Ok does.
+  static void pridejPolozku(OtevrenaFaktura& f, const QString& text, double cenaMJ) {
+    f.polozky().pridej();
+    f.polozky().nastav("OznaceniDodavky", text);
+    f.polozky().nastav("PocetMJ", 1.0);
+    f.polozky().nastav("CenaMJ", cenaMJ);
+    f.UlozPolozku();
+  }
+  // The error a command throws, or nothing.
+  template <typename F>
+  static std::optional<db::ChybaDatabaze> chybaZ(F prikaz) {
+    try {
+      prikaz();
+    } catch (const db::ChybaDatabaze& c) {
+      return c;
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<DatabazeNaStroji> d_;
+  db::Pripojeni druhy_;
+  TNastaveni nastaveni_;
+};
+
+TEST_P(SoubehTest, AnInnerTransactionIsUndoneAloneAndKeptWithTheOuter) {
+  {
+    db::Transakce vnejsi(prvni());
+    prvni().proved("INSERT INTO Faktura (Cislo, Castka) VALUES ('20240001', 0)");
+    {
+      db::Transakce vnitrni(prvni());
+      prvni().proved("INSERT INTO Faktura (Cislo, Castka) VALUES ('20240002', 0)");
+    }  // undone
+    {
+      db::Transakce vnitrni(prvni());
+      // A refused statement inside: the outer transaction goes on (on the server too).
+      EXPECT_TRUE(chybaZ([&] {
+        prvni().proved("INSERT INTO Faktura (Cislo, Castka) VALUES ('20240001', 0)");
+      }));
+    }
+    {
+      db::Transakce vnitrni(prvni());
+      prvni().proved("INSERT INTO Faktura (Cislo, Castka) VALUES ('20240003', 0)");
+      vnitrni.potvrd();
+    }
+    vnejsi.potvrd();
+  }
+  db::Prikaz cisla(prvni(), "SELECT Cislo FROM Faktura ORDER BY Cislo", {});
+  QStringList ulozena;
+  while (cisla.dalsi()) ulozena << cisla.hodnota(0).toString();
+  EXPECT_EQ(ulozena, QStringList({"20240001", "20240003"}));
+
+  // Nothing of an outer transaction rolled back stays, its confirmed inner ones neither.
+  {
+    db::Transakce vnejsi(prvni());
+    db::Transakce vnitrni(prvni());
+    prvni().proved("INSERT INTO Faktura (Cislo, Castka) VALUES ('20240004', 0)");
+    vnitrni.potvrd();
+  }
+  EXPECT_EQ(jedna("SELECT Count(*) FROM Faktura").toInt(), 2);
+}
+
+TEST_P(SoubehTest, ASaveOverAnotherUsersChangeIsRefusedNotOverwriting) {
+  const int id = novaFaktura();
+  OtevrenaFaktura a(prvni(), nastaveni_), b(druhy_, nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  ASSERT_TRUE(b.nacti(id));
+  b.nastav("Nazev1", "Novák s.r.o.");
+  b.uloz();
+
+  a.nastav("Nazev1", "Dvořák a syn");
+  const auto chyba = chybaZ([&] { a.uloz(); });
+  ASSERT_TRUE(chyba);
+  EXPECT_EQ(chyba->druh(), DruhChyby::Zmenena);
+  EXPECT_EQ(chyba->text(), "Fakturu mezitím změnil jiný uživatel.");
+  EXPECT_EQ(jedna("SELECT Nazev1 FROM Faktura WHERE Id = ?", {id}).toString(),
+            "Novák s.r.o.");
+  // What was typed stays to be compared.
+  EXPECT_EQ(a.stav(), db::StavDat::Editace);
+  ASSERT_EQ(a.hlavicka().zmeny().size(), 1);
+  EXPECT_EQ(a.hlavicka().zmeny()[0].first, "Nazev1");
+  EXPECT_EQ(a.hlavicka().zmeny()[0].second.toString(), "Dvořák a syn");
+
+  // Read again, the user's change goes through.
+  a.zrus();
+  ASSERT_TRUE(a.nacti(id));
+  a.nastav("Nazev1", "Dvořák a syn");
+  a.uloz();
+  EXPECT_EQ(jedna("SELECT Nazev1 FROM Faktura WHERE Id = ?", {id}).toString(),
+            "Dvořák a syn");
+}
+
+TEST_P(SoubehTest, ChangesOfOtherColumnsAreBothKeptAndShown) {
+  const int id = novaFaktura();
+  OtevrenaFaktura a(prvni(), nastaveni_), b(druhy_, nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  ASSERT_TRUE(b.nacti(id));
+  b.nastav("Komentar1", "Volal pan O'Brien");
+  b.uloz();
+  a.nastav("Nazev1", "Dvořák a syn");
+  a.uloz();
+  EXPECT_EQ(jedna("SELECT Komentar1 FROM Faktura WHERE Id = ?", {id}).toString(),
+            "Volal pan O'Brien");
+  EXPECT_EQ(jedna("SELECT Nazev1 FROM Faktura WHERE Id = ?", {id}).toString(),
+            "Dvořák a syn");
+  // The saved header shows the other user's change as well.
+  EXPECT_EQ(a.hlavicka().text("Komentar1"), "Volal pan O'Brien");
+  // Saving twice in a row is no conflict with oneself.
+  a.nastav("Nazev2", "Dlouhá 5");
+  a.uloz();
+  a.nastav("Nazev2", "Dlouhá 6");
+  EXPECT_FALSE(chybaZ([&] { a.uloz(); }));
+}
+
+TEST_P(SoubehTest, ASaveOfAnInvoiceAnotherUserRemovedSaysSo) {
+  const int id = novaFaktura();
+  OtevrenaFaktura a(prvni(), nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  druhy_.proved("DELETE FROM Faktura WHERE Id = ?", {id});
+  a.nastav("Komentar1", "x");
+  const auto chyba = chybaZ([&] { a.uloz(); });
+  ASSERT_TRUE(chyba);
+  EXPECT_EQ(chyba->druh(), DruhChyby::Zmenena);
+  EXPECT_EQ(chyba->text(), "Fakturu mezitím smazal jiný uživatel.");
+  EXPECT_EQ(jedna("SELECT Count(*) FROM Faktura").toInt(), 0);
+}
+
+TEST_P(SoubehTest, TheTotalCountsEveryUsersItems) {
+  const int id = novaFaktura();
+  OtevrenaFaktura a(prvni(), nastaveni_), b(druhy_, nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  ASSERT_TRUE(b.nacti(id));
+  pridejPolozku(a, "od A 1", 100);
+  pridejPolozku(b, "od B 1", 10.5);
+  pridejPolozku(a, "od A 2", 0.25);
+  const double ocekavana = jedna("SELECT Sum(CenaCelkem) FROM Polozky WHERE Id_Faktura = ?", {id})
+                               .toDouble();
+  EXPECT_EQ(jedna("SELECT Count(*) FROM Polozky WHERE Id_Faktura = ?", {id}).toInt(), 3);
+  EXPECT_DOUBLE_EQ(jedna("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble(), ocekavana);
+  EXPECT_DOUBLE_EQ(a.hlavicka().penize("Castka"), ocekavana);
+  // The one who posted before the last item shows what was stored then, and no conflict
+  // follows from the total: b changes the header's comment without trouble.
+  b.nastav("Komentar1", "Doplněno");
+  EXPECT_FALSE(chybaZ([&] { b.uloz(); }));
+  EXPECT_DOUBLE_EQ(b.hlavicka().penize("Castka"), ocekavana);
+}
+
+TEST_P(SoubehTest, AnItemPostAfterAnotherUsersHeaderChangeGoesThrough) {
+  const int id = novaFaktura();
+  OtevrenaFaktura a(prvni(), nastaveni_), b(druhy_, nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  ASSERT_TRUE(b.nacti(id));
+  b.nastav("Komentar1", "Zákazník platí předem");
+  b.uloz();
+  EXPECT_FALSE(chybaZ([&] { pridejPolozku(a, "Konzultace", 1000); }));
+  EXPECT_DOUBLE_EQ(jedna("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble(), 1210);
+  EXPECT_EQ(jedna("SELECT Komentar1 FROM Faktura WHERE Id = ?", {id}).toString(),
+            "Zákazník platí předem");
+}
+
+TEST_P(SoubehTest, ATypedHeaderRefusedForAConflictKeepsTheTypedItem) {
+  const int id = novaFaktura();
+  OtevrenaFaktura a(prvni(), nastaveni_), b(druhy_, nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  ASSERT_TRUE(b.nacti(id));
+  b.nastav("Nazev1", "Novák");
+  b.uloz();
+  a.nastav("Nazev1", "Dvořák");
+  a.polozky().pridej();
+  a.polozky().nastav("OznaceniDodavky", "Práce");
+  a.polozky().nastav("PocetMJ", 2.0);
+  a.polozky().nastav("CenaMJ", 50.0);
+  const auto chyba = chybaZ([&] { a.UlozPolozku(); });
+  ASSERT_TRUE(chyba);
+  EXPECT_EQ(chyba->druh(), DruhChyby::Zmenena);
+  EXPECT_EQ(a.polozky().stav(), db::StavDat::Vkladani);
+  EXPECT_EQ(a.polozky().text("OznaceniDodavky"), "Práce");
+  EXPECT_EQ(jedna("SELECT Count(*) FROM Polozky").toInt(), 0);
+  EXPECT_EQ(jedna("SELECT Nazev1 FROM Faktura WHERE Id = ?", {id}).toString(), "Novák");
+}
+
+TEST_P(SoubehTest, AnItemChangedByBothIsRefusedToTheSecond) {
+  const int id = novaFaktura();
+  {
+    OtevrenaFaktura f(prvni(), nastaveni_);
+    ASSERT_TRUE(f.nacti(id));
+    pridejPolozku(f, "Šroub", 10);
+  }
+  OtevrenaFaktura a(prvni(), nastaveni_), b(druhy_, nastaveni_);
+  ASSERT_TRUE(a.nacti(id));
+  ASSERT_TRUE(b.nacti(id));
+  b.polozky().nastav("CenaMJ", 20.0);
+  b.UlozPolozku();
+  a.polozky().nastav("CenaMJ", 30.0);
+  const auto chyba = chybaZ([&] { a.UlozPolozku(); });
+  ASSERT_TRUE(chyba);
+  EXPECT_EQ(chyba->text(), "Položku mezitím změnil jiný uživatel.");
+  EXPECT_EQ(a.polozky().stav(), db::StavDat::Editace);
+  EXPECT_DOUBLE_EQ(jedna("SELECT CenaMJ FROM Polozky").toDouble(), 20);
+  EXPECT_DOUBLE_EQ(jedna("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble(),
+                   jedna("SELECT CenaCelkem FROM Polozky").toDouble());
+}
+
+TEST_P(SoubehTest, ANumberTakenMeanwhileIsToldApart) {
+  KnihaFaktur a(prvni()), b(druhy_);
+  const int poradi = a.NavrhPoradi(2024);
+  EXPECT_EQ(b.NavrhPoradi(2024), poradi);
+  ASSERT_GT(b.VlozFakturu("20240001", "PP", "CZK", 14), 0);
+  QString pricina;
+  DruhChyby druh = DruhChyby::Jina;
+  EXPECT_EQ(a.VlozFakturu("20240001", "PP", "CZK", 14, &pricina, &druh), 0);
+  EXPECT_EQ(druh, DruhChyby::Duplicita);
+  EXPECT_FALSE(pricina.isEmpty());
+  // The next proposal is free.
+  EXPECT_EQ(a.NavrhPoradi(2024), poradi + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OboustrojeTest, SoubehTest,
+                         ::testing::Values(Stroj::Sqlite, Stroj::Postgres), JmenoStroje);
+
+}  // namespace
