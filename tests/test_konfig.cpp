@@ -1531,6 +1531,27 @@ TEST_F(KonfigDatabazeTest, MistniSouborNepotrebujeNazevDatabaze) {
   EXPECT_EQ(NacistNastaveniDatabaze(soubor).druh, TNastaveniDatabaze::Druh::Soubor);
 }
 
+TEST_F(KonfigDatabazeTest, UlozenyServerBezNazvuNebraniJinymZmenam) {
+  zapisSoubor("[Databaze]\r\nDruh=Server\r\nServer=kancelar\r\n");
+  otevri();
+  pis("Ed_NazevSubjektu", "Alfa");
+  stiskniOk();
+  EXPECT_EQ(prijato, 1);
+  EXPECT_TRUE(odpovidac.zobrazene().empty());
+  EXPECT_EQ(NacistNastaveni(soubor).NazevSubjektu, "Alfa");
+  EXPECT_EQ(NacistNastaveniDatabaze(soubor).Server, "kancelar");
+
+  // Any change to it must name the database.
+  otevri();
+  prepis("Ed_Server", "jinde");
+  odpovidac.stiskni(QMessageBox::Ok);
+  stiskniOk();
+  EXPECT_EQ(odpovidac.texty(),
+            QStringList{u8("Vyplňte pole „Databáze“: název databáze na serveru.")});
+  EXPECT_EQ(prijato, 1);
+  EXPECT_EQ(fokus(), ed("Ed_DatabazeServeru"));
+}
+
 // The connection test against the throwaway server of this test process.
 class KonfigServerTest : public KonfigDatabazeTest {
  protected:

@@ -565,7 +565,9 @@ bool TKonfig::PortJePlatny() const {
 
 bool TKonfig::DatabazeJeUplna(const TNastaveniDatabaze& nova) {
   if (nova.druh != TNastaveniDatabaze::Druh::Server) return true;
-  if (nova.Databaze.isEmpty()) {
+  // A section stored without a name (libpq then takes the user's) is not the user's doing
+  // here and does not hold up the other settings.
+  if (nova.Databaze.isEmpty() && !StejneDatabaze(nova, nactenaDatabaze_)) {
     Varovani(kTitulek, QStringLiteral("Vyplňte pole „Databáze“: název databáze na serveru."));
     ZamerPole(Ed_DatabazeServeru);
     return false;
