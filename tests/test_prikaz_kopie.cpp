@@ -20,6 +20,9 @@
 #include "db/Pripojeni.h"
 #include "db/SloupceFaktury.h"
 #include "invoices/KnihaFaktur.h"
+#include "common/ZamekSlozky.h"
+#include "db/Schema.h"
+#include "tests/DatabazeVerze.h"
 #include "tests/ProgramBezOkna.h"
 #include "tests/ServerVTestu.h"
 
@@ -275,6 +278,26 @@ TEST_F(KopieNaServer, AnEmptyDatabaseCopiesNothingAndSucceeds) {
   EXPECT_EQ(KnihaFaktur(p).VlozFakturu("20240001", "PP", "CZK", 14), 1);
 }
 
+// A file of the first program's version is upgraded as the window would upgrade it (with its
+// copy beside it), then copied.
+TEST_F(KopieNaServer, AnOlderFileIsUpgradedFirst) {
+  QTemporaryDir slozka;
+  const QString cesta = slozka.filePath("Tarvion.mdb");
+  ASSERT_TRUE(ZalozDatabaziVerze(cesta, 0));
+  const QString adresa = prazdnyCil();
+  const BehKopie b = spust({"--copy-to", adresa}, slozka.path());
+  ASSERT_EQ(b.kod, cli::kHotovo) << b.chyby.toStdString();
+  EXPECT_EQ(b.vystup,
+            QString::fromUtf8("Zkopírováno 1 faktur a 0 položek na server; součty souhlasí.\n"));
+  EXPECT_TRUE(QFileInfo::exists(db::CestaZalohy(cesta, 1)));
+  db::Pripojeni s;
+  ASSERT_TRUE(s.otevriServer(adresa));
+  db::Prikaz dotaz(s, "SELECT Cislo, Nazev1 FROM Faktura", {});
+  ASSERT_TRUE(dotaz.dalsi());
+  EXPECT_EQ(dotaz.hodnota(0).toString(), "20170001");
+  EXPECT_EQ(dotaz.hodnota(1).toString(), "Alfa");
+}
+
 // Cases refused before anything is written.
 enum class Cil {
   Zadny,        // never reached: the arguments are wrong
@@ -285,10 +308,18 @@ enum class Cil {
   Nedostupny,   // no server listens there
 };
 
+// The data folder.
+enum class Zdroj {
+  Vzorovy,   // VzorovaData
+  Zadny,     // no Tarvion.mdb
+  Zamceny,   // a window of the program works in it
+  Novejsi,   // a newer program's database
+};
+
 struct PripadOdmitnuti {
   const char* nazev;
   QStringList argumenty;  // "ADRESA" stands for the target's address
-  bool sDatabazi;         // the data folder has Tarvion.mdb
+  Zdroj zdroj;
   Cil cil;
   int kod;
   const char* chyba;  // a part of the message
@@ -302,8 +333,20 @@ class OdmitnutiKopie : public KopieNaServer,
 TEST_P(OdmitnutiKopie, ChangesNothing) {
   const PripadOdmitnuti& p = GetParam();
   std::optional<SlozkaSDatabazi> zdroj;
-  QTemporaryDir bezDatabaze;
-  if (p.sDatabazi) zdroj.emplace(VzorovaData);
+  QTemporaryDir jinaSlozka;
+  ZamekSlozky okno;
+  QByteArray puvodni;
+  if (p.zdroj == Zdroj::Vzorovy || p.zdroj == Zdroj::Zamceny) {
+    zdroj.emplace(VzorovaData);
+    puvodni = ObsahSouboru(zdroj->cesta());
+  }
+  if (p.zdroj == Zdroj::Zamceny) {
+    ASSERT_EQ(okno.zamkni(QFile::encodeName(zdroj->slozka.path() + "/").constData()),
+              ZamekSlozky::Vysledek::Zamceno);
+  }
+  if (p.zdroj == Zdroj::Novejsi) {
+    ASSERT_TRUE(ZalozDatabaziVerze(jinaSlozka.filePath("Tarvion.mdb"), db::kVerzeSchematu + 1));
+  }
   QString adresa = QStringLiteral("postgresql://postgres@127.0.0.1:1/nic?connect_timeout=2");
   switch (p.cil) {
     case Cil::Zadny:
@@ -329,10 +372,13 @@ TEST_P(OdmitnutiKopie, ChangesNothing) {
   }
   QStringList argumenty = p.argumenty;
   argumenty.replaceInStrings("ADRESA", adresa);
-  const BehKopie b = spust(argumenty, zdroj ? zdroj->slozka.path() : bezDatabaze.path());
+  const BehKopie b = spust(argumenty, zdroj ? zdroj->slozka.path() : jinaSlozka.path());
   EXPECT_EQ(b.kod, p.kod) << b.chyby.toStdString();
   EXPECT_TRUE(b.chyby.contains(QString::fromUtf8(p.chyba))) << b.chyby.toStdString();
   EXPECT_TRUE(b.vystup.isEmpty()) << b.vystup.toStdString();
+  if (zdroj) {
+    EXPECT_EQ(ObsahSouboru(zdroj->cesta()), puvodni);
+  }
   if (p.cil == Cil::SFakturou || p.cil == Cil::SPolozkou) {
     db::Pripojeni s;
     ASSERT_TRUE(s.otevriServer(adresa));
@@ -346,31 +392,35 @@ const char* const kNavod = "Použití: Tarvion --copy-to ADRESA";
 INSTANTIATE_TEST_SUITE_P(
     Pripady, OdmitnutiKopie,
     ::testing::Values(
-        PripadOdmitnuti{"NoAddress", {"--copy-to"}, true, Cil::Zadny, cli::kPouziti, kNavod},
-        PripadOdmitnuti{"EmptyAddress", {"--copy-to", ""}, true, Cil::Zadny, cli::kPouziti,
+        PripadOdmitnuti{"NoAddress", {"--copy-to"}, Zdroj::Vzorovy, Cil::Zadny, cli::kPouziti, kNavod},
+        PripadOdmitnuti{"EmptyAddress", {"--copy-to", ""}, Zdroj::Vzorovy, Cil::Zadny, cli::kPouziti,
                         kNavod},
-        PripadOdmitnuti{"AnOptionForTheAddress", {"--copy-to", "--force"}, true, Cil::Zadny,
+        PripadOdmitnuti{"AnOptionForTheAddress", {"--copy-to", "--force"}, Zdroj::Vzorovy, Cil::Zadny,
                         cli::kPouziti, kNavod},
-        PripadOdmitnuti{"ExtraArgument", {"--copy-to", "ADRESA", "navic"}, true, Cil::Zadny,
+        PripadOdmitnuti{"ExtraArgument", {"--copy-to", "ADRESA", "navic"}, Zdroj::Vzorovy, Cil::Zadny,
                         cli::kPouziti, kNavod},
-        PripadOdmitnuti{"UnknownOption", {"--copy-to", "ADRESA", "--force"}, true, Cil::Zadny,
+        PripadOdmitnuti{"UnknownOption", {"--copy-to", "ADRESA", "--force"}, Zdroj::Vzorovy, Cil::Zadny,
                         cli::kPouziti, kNavod},
-        PripadOdmitnuti{"TwoAddresses", {"--copy-to", "ADRESA", "--copy-to", "ADRESA"}, true,
+        PripadOdmitnuti{"TwoAddresses", {"--copy-to", "ADRESA", "--copy-to", "ADRESA"}, Zdroj::Vzorovy,
                         Cil::Zadny, cli::kPouziti, kNavod},
-        PripadOdmitnuti{"ServerHasInvoices", {"--copy-to", "ADRESA"}, true, Cil::SFakturou,
+        PripadOdmitnuti{"ServerHasInvoices", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::SFakturou,
                         cli::kChyba,
                         "Databáze na serveru už obsahuje faktury (1); kopírovat lze jen do "
                         "prázdné. Databáze na serveru zůstala beze změny."},
-        PripadOdmitnuti{"ServerHasItems", {"--copy-to", "ADRESA"}, true, Cil::SPolozkou,
+        PripadOdmitnuti{"ServerHasItems", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::SPolozkou,
                         cli::kChyba, "už obsahuje položky (1)"},
-        PripadOdmitnuti{"NotATarvionDatabase", {"--copy-to", "ADRESA"}, true, Cil::BezSchematu,
+        PripadOdmitnuti{"NotATarvionDatabase", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::BezSchematu,
                         cli::kChyba, "Databáze na serveru není databází programu Tarvion."},
-        PripadOdmitnuti{"NoSuchDatabase", {"--copy-to", "ADRESA"}, true, Cil::Neexistuje,
+        PripadOdmitnuti{"NoSuchDatabase", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::Neexistuje,
                         cli::kChyba, "„neni_tu“ na serveru"},
-        PripadOdmitnuti{"Unreachable", {"--copy-to", "ADRESA"}, true, Cil::Nedostupny,
+        PripadOdmitnuti{"Unreachable", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::Nedostupny,
                         cli::kChyba, "neběží"},
-        PripadOdmitnuti{"NoLocalDatabase", {"--copy-to", "ADRESA"}, false, Cil::Nedostupny,
-                        cli::kChyba, "Nebyl nalezen soubor databáze"}),
+        PripadOdmitnuti{"NoLocalDatabase", {"--copy-to", "ADRESA"}, Zdroj::Zadny, Cil::Nedostupny,
+                        cli::kChyba, "Nebyl nalezen soubor databáze"},
+        PripadOdmitnuti{"AWindowWorksInTheFolder", {"--copy-to", "ADRESA"}, Zdroj::Zamceny,
+                        Cil::Nedostupny, cli::kChyba, "již běží program Tarvion"},
+        PripadOdmitnuti{"ANewerProgramsDatabase", {"--copy-to", "ADRESA"}, Zdroj::Novejsi,
+                        Cil::Nedostupny, cli::kChyba, "novější verze programu"}),
     [](const ::testing::TestParamInfo<PripadOdmitnuti>& i) { return i.param.nazev; });
 
 // The server's item column is shorter than the file's text (a server the user changed): the
