@@ -861,24 +861,43 @@ void THlavni::Akce_KontrolaKoefDPHExecute() {
 
 void THlavni::Akce_NovaFakturaExecute() {
   const int rok = Nastaveni.AktualniRok;
-  TNovaFaktura dialog(this, Nastaveni.Prefix, rok, Faktury.NavrhPoradi(rok));
-  const int vysledek = Dialogy::spustModalne(dialog);
-  const QString cislo = dialog.CisloCele();
-  if (vysledek != QDialog::Accepted) return;
+  int poradi = Faktury.NavrhPoradi(rok);
+  for (;;) {
+    TNovaFaktura dialog(this, Nastaveni.Prefix, rok, poradi);
+    const QString navrh = dialog.CisloCele();
+    const int vysledek = Dialogy::spustModalne(dialog);
+    const QString cislo = dialog.CisloCele();
+    if (vysledek != QDialog::Accepted) return;
 
-  if (Faktury.ExistujeCislo(cislo)) {
-    Zprava("Faktura s číslem " + cislo + " již existuje. Zadejte jiné číslo.");
+    // Another user of a shared database may take the proposed number meanwhile: the next
+    // free one is proposed again, which is no error for this user to read.
+    auto navrhniZnovu = [&] {
+      const int dalsi = Faktury.NavrhPoradi(rok);
+      if (cislo != navrh || dalsi == poradi) return false;
+      poradi = dalsi;
+      return true;
+    };
+    if (Faktury.ExistujeCislo(cislo)) {
+      if (navrhniZnovu()) continue;
+      Zprava("Faktura s číslem " + cislo + " již existuje. Zadejte jiné číslo.");
+      return;
+    }
+    if (DotazAnoNe("Založení nové faktury",
+                   "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") !=
+        Dialogy::Ano)
+      return;
+    QString pricina;
+    db::DruhChyby druh = db::DruhChyby::Jina;
+    if (const int id = Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady,
+                                           Nastaveni.VychoziMena,
+                                           Nastaveni.VychoziDobaSplatnosti, &pricina, &druh)) {
+      ZobrazFakturu(id, true);
+      return;
+    }
+    if (druh == db::DruhChyby::Duplicita && navrhniZnovu()) continue;
+    Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!\n" + pricina);
     return;
   }
-  if (DotazAnoNe("Založení nové faktury",
-                 "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") != Dialogy::Ano)
-    return;
-  QString pricina;
-  if (const int id = Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady, Nastaveni.VychoziMena,
-                                         Nastaveni.VychoziDobaSplatnosti, &pricina))
-    ZobrazFakturu(id, true);
-  else
-    Zprava("Fakturu s číslem " + cislo + " se nepodařilo založit!\n" + pricina);
 }
 
 void THlavni::ZobrazFakturu(int id, bool zobrazit) {
@@ -946,7 +965,30 @@ void THlavni::ZmenaStavuFaktury() {
   Akce_ExportISDOC->setEnabled(tisk);
 }
 
-void THlavni::Akce_UlozitFakturuExecute() { Otevrena.uloz(); }
+void THlavni::Akce_UlozitFakturuExecute() {
+  try {
+    Otevrena.uloz();
+  } catch (const db::ChybaDatabaze& chyba) {
+    if (chyba.druh() != db::DruhChyby::Zmenena) throw;
+    ZmenaJinymUzivatelem(chyba.text());
+  }
+}
+
+void THlavni::ZmenaJinymUzivatelem(const QString& zprava) {
+  // What the user typed is listed to compare with what the other one stored.
+  QStringList napsano;
+  for (const auto& [pole, hodnota] : Otevrena.hlavicka().zmeny()) {
+    QString popis = pole;
+    for (const db::Sloupec& s : db::SloupceFaktury())
+      if (s.nazev() == pole && s.popisek) popis = QString::fromUtf8(s.popisek);
+    napsano << "  " + popis + ": " + (hodnota.isNull() ? QString("(prázdné)") : hodnota.toString());
+  }
+  const int id = Otevrena.id();
+  Otevrena.zrus();
+  Zprava(zprava + "\nFaktura je znovu načtena tak, jak je uložena." +
+         (napsano.isEmpty() ? QString() : "\nVaše neuložené hodnoty:\n" + napsano.join("\n")));
+  ZobrazFakturu(id, true);
+}
 
 // --- Items ---
 

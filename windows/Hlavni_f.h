@@ -85,6 +85,9 @@ class THlavni : public QMainWindow {
   void Akce_NovaFakturaExecute();
   void Akce_OtevritFakturuExecute();
   void Akce_UlozitFakturuExecute();
+  // Another user changed or removed the invoice since it was read: the typed values are
+  // listed, and the invoice is shown again as stored.
+  void ZmenaJinymUzivatelem(const QString& zprava);
   void Akce_NovaPolozkaExecute();
   void Akce_EditacePolozkyExecute();
   void Akce_SmazaniPolozkyExecute();
