@@ -55,13 +55,17 @@ int SpustPrikazKopie(const QStringList& argumenty, const QString& slozkaDat, std
   const QCommandLineOption kopie(QStringLiteral("copy-to"), {}, QStringLiteral("ADRESA"));
   parser.addOption(kopie);
   if (!parser.parse(argumenty)) {
-    Pis(chyby, parser.errorText() + QLatin1Char('\n') + kNavod);
+    // Qt's own text would be English.
+    const QStringList nezname = parser.unknownOptionNames();
+    Pis(chyby, (nezname.isEmpty()
+                    ? QStringLiteral("Přepínač „--copy-to“ potřebuje adresu databáze na serveru.")
+                    : QStringLiteral("Neznámý přepínač „--%1“.").arg(nezname.first())) +
+                   QLatin1Char('\n') + kNavod);
     return kPouziti;
   }
   // "--copy-to --force" would take the option for the address.
   if (!parser.positionalArguments().isEmpty() || parser.values(kopie).size() != 1 ||
-      parser.value(kopie).trimmed().isEmpty() ||
-      parser.value(kopie).startsWith(QLatin1Char('-'))) {
+      parser.value(kopie).trimmed().isEmpty() || parser.value(kopie).startsWith(QLatin1Char('-'))) {
     Pis(chyby, kNavod);
     return kPouziti;
   }

@@ -35,8 +35,8 @@ std::vector<Sloupec> kopirovaneSloupce(const QString& tabulka, Spojeni& zdroj) {
 
 QString textDesetitisicin(qint64 n) {
   const qint64 a = std::llabs(n);
-  return (n < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 10000) +
-         QLatin1Char('.') + QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0'));
+  return (n < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 10000) + QLatin1Char('.') +
+         QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0'));
 }
 
 // Money goes as its exact ten-thousandths ("12.3456"), not as the double's 17 digits the
@@ -89,9 +89,9 @@ void zkopirujTabulku(Pripojeni& zdroj, Pripojeni& server, const Tabulka& t, qint
                      qint64 celkem,
                      const std::function<void(qint64 hotovo, qint64 celkem)>& prubeh) {
   const int sloupcu = int(t.sloupce.size());
-  const QString radek =
-      QLatin1Char('(') + QStringList(sloupcu, QStringLiteral("?")).join(QLatin1String(", ")) +
-      QLatin1Char(')');
+  const QString radek = QLatin1Char('(') +
+                        QStringList(sloupcu, QStringLiteral("?")).join(QLatin1String(", ")) +
+                        QLatin1Char(')');
   const auto vlozeni = [&](int radku) {
     return "INSERT INTO " + t.jmeno + " (" + SeznamSloupcu(t.sloupce) + ") VALUES " +
            QStringList(radku, radek).join(QLatin1String(", "));
@@ -106,7 +106,8 @@ void zkopirujTabulku(Pripojeni& zdroj, Pripojeni& server, const Tabulka& t, qint
     vDavce = 0;
     if (prubeh) prubeh(hotovo, celkem);
   };
-  Prikaz cteni(zdroj, "SELECT " + SeznamSloupcu(t.sloupce) + " FROM " + t.jmeno + " ORDER BY Id", {});
+  Prikaz cteni(zdroj, "SELECT " + SeznamSloupcu(t.sloupce) + " FROM " + t.jmeno + " ORDER BY Id",
+               {});
   while (cteni.dalsi()) {
     for (int i = 0; i < sloupcu; ++i)
       davka << hodnotaProServer(t.sloupce[size_t(i)], cteni.hodnota(i));
@@ -137,8 +138,9 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
       for (const Sloupec& s : t.sloupce)
         if (!naServeru.contains(s.nazev(), Qt::CaseInsensitive)) chybi << s.nazev();
       if (!chybi.isEmpty())
-        return QStringLiteral("Tabulce %1 v databázi na serveru chybí sloupce %2, které má "
-                              "místní databáze.")
+        return QStringLiteral(
+                   "Tabulce %1 v databázi na serveru chybí sloupce %2, které má "
+                   "místní databáze.")
                    .arg(t.jmeno, chybi.join(QLatin1String(", "))) +
                nicNezmeneno;
     }
@@ -156,8 +158,9 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
     for (const Tabulka& t : tabulky) {
       const qint64 uz = pocetRadku(server, t.jmeno);
       if (uz > 0)
-        return QStringLiteral("Databáze na serveru už obsahuje %1 (%2); kopírovat lze jen do "
-                              "prázdné.")
+        return QStringLiteral(
+                   "Databáze na serveru už obsahuje %1 (%2); kopírovat lze jen do "
+                   "prázdné.")
                    .arg(t.jmeno == QLatin1String("Faktura") ? QStringLiteral("faktury")
                                                             : QStringLiteral("položky"))
                    .arg(uz) +
@@ -177,8 +180,9 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
       const Soucty naServeru = soucty(server, tabulky[k]);
       for (size_t i = 0; i < naServeru.hodnoty.size(); ++i) {
         if (naServeru.hodnoty[i] == mistni[k].hodnoty[i]) continue;
-        return QStringLiteral("Kopie na serveru nesouhlasí: %1 je v místní databázi %2, na "
-                              "serveru %3.")
+        return QStringLiteral(
+                   "Kopie na serveru nesouhlasí: %1 je v místní databázi %2, na "
+                   "serveru %3.")
                    .arg(naServeru.nazvy[int(i)], textSouctu(mistni[k], i),
                         textSouctu(naServeru, i)) +
                nicNezmeneno;

@@ -7,21 +7,21 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 #include "cli/KodUkonceni.h"
 #include "cli/PrikazKopie.h"
 #include "common/Castka.h"
+#include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
 #include "db/DatabazeServeru.h"
 #include "db/Pripojeni.h"
+#include "db/Schema.h"
 #include "db/SloupceFaktury.h"
 #include "invoices/KnihaFaktur.h"
-#include "common/ZamekSlozky.h"
-#include "db/Schema.h"
 #include "tests/DatabazeVerze.h"
 #include "tests/ProgramBezOkna.h"
 #include "tests/ServerVTestu.h"
@@ -151,11 +151,13 @@ void VzorovaData(db::Pripojeni& p) {
 
 // faktur invoices with polozek items each; the item dlouhyText (if any) goes last.
 void MnohoFaktur(db::Pripojeni& p, int faktur, int polozek, const QString& dlouhyText = {}) {
-  db::Prikaz f(p, "INSERT INTO Faktura (Id, Cislo, DatumVystaveni, Nazev1, Castka) "
-                  "VALUES (?, ?, ?, ?, ?)",
+  db::Prikaz f(p,
+               "INSERT INTO Faktura (Id, Cislo, DatumVystaveni, Nazev1, Castka) "
+               "VALUES (?, ?, ?, ?, ?)",
                {});
-  db::Prikaz i(p, "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, "
-                  "CenaBezDPH, CenaCelkem) VALUES (?, ?, ?, ?, ?, ?)",
+  db::Prikaz i(p,
+               "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, "
+               "CenaBezDPH, CenaCelkem) VALUES (?, ?, ?, ?, ?, ?)",
                {});
   for (int n = 1; n <= faktur; ++n) {
     const int rok = 2015 + n % 10;
@@ -310,10 +312,10 @@ enum class Cil {
 
 // The data folder.
 enum class Zdroj {
-  Vzorovy,   // VzorovaData
-  Zadny,     // no Tarvion.mdb
-  Zamceny,   // a window of the program works in it
-  Novejsi,   // a newer program's database
+  Vzorovy,  // VzorovaData
+  Zadny,    // no Tarvion.mdb
+  Zamceny,  // a window of the program works in it
+  Novejsi,  // a newer program's database
 };
 
 struct PripadOdmitnuti {
@@ -392,35 +394,88 @@ const char* const kNavod = "Použití: Tarvion --copy-to ADRESA";
 INSTANTIATE_TEST_SUITE_P(
     Pripady, OdmitnutiKopie,
     ::testing::Values(
-        PripadOdmitnuti{"NoAddress", {"--copy-to"}, Zdroj::Vzorovy, Cil::Zadny, cli::kPouziti, kNavod},
-        PripadOdmitnuti{"EmptyAddress", {"--copy-to", ""}, Zdroj::Vzorovy, Cil::Zadny, cli::kPouziti,
+        PripadOdmitnuti{"NoAddress",
+                        {"--copy-to"},
+                        Zdroj::Vzorovy,
+                        Cil::Zadny,
+                        cli::kPouziti,
+                        "Přepínač „--copy-to“ potřebuje adresu databáze na serveru.\n"
+                        "Použití: Tarvion --copy-to ADRESA"},
+        PripadOdmitnuti{
+            "EmptyAddress", {"--copy-to", ""}, Zdroj::Vzorovy, Cil::Zadny, cli::kPouziti, kNavod},
+        PripadOdmitnuti{"AnOptionForTheAddress",
+                        {"--copy-to", "--force"},
+                        Zdroj::Vzorovy,
+                        Cil::Zadny,
+                        cli::kPouziti,
                         kNavod},
-        PripadOdmitnuti{"AnOptionForTheAddress", {"--copy-to", "--force"}, Zdroj::Vzorovy, Cil::Zadny,
-                        cli::kPouziti, kNavod},
-        PripadOdmitnuti{"ExtraArgument", {"--copy-to", "ADRESA", "navic"}, Zdroj::Vzorovy, Cil::Zadny,
-                        cli::kPouziti, kNavod},
-        PripadOdmitnuti{"UnknownOption", {"--copy-to", "ADRESA", "--force"}, Zdroj::Vzorovy, Cil::Zadny,
-                        cli::kPouziti, kNavod},
-        PripadOdmitnuti{"TwoAddresses", {"--copy-to", "ADRESA", "--copy-to", "ADRESA"}, Zdroj::Vzorovy,
-                        Cil::Zadny, cli::kPouziti, kNavod},
-        PripadOdmitnuti{"ServerHasInvoices", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::SFakturou,
+        PripadOdmitnuti{"ExtraArgument",
+                        {"--copy-to", "ADRESA", "navic"},
+                        Zdroj::Vzorovy,
+                        Cil::Zadny,
+                        cli::kPouziti,
+                        kNavod},
+        PripadOdmitnuti{"UnknownOption",
+                        {"--copy-to", "ADRESA", "--force"},
+                        Zdroj::Vzorovy,
+                        Cil::Zadny,
+                        cli::kPouziti,
+                        "Neznámý přepínač „--force“.\nPoužití: Tarvion --copy-to ADRESA"},
+        PripadOdmitnuti{"TwoAddresses",
+                        {"--copy-to", "ADRESA", "--copy-to", "ADRESA"},
+                        Zdroj::Vzorovy,
+                        Cil::Zadny,
+                        cli::kPouziti,
+                        kNavod},
+        PripadOdmitnuti{"ServerHasInvoices",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Vzorovy,
+                        Cil::SFakturou,
                         cli::kChyba,
                         "Databáze na serveru už obsahuje faktury (1); kopírovat lze jen do "
                         "prázdné. Databáze na serveru zůstala beze změny."},
-        PripadOdmitnuti{"ServerHasItems", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::SPolozkou,
-                        cli::kChyba, "už obsahuje položky (1)"},
-        PripadOdmitnuti{"NotATarvionDatabase", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::BezSchematu,
-                        cli::kChyba, "Databáze na serveru není databází programu Tarvion."},
-        PripadOdmitnuti{"NoSuchDatabase", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::Neexistuje,
-                        cli::kChyba, "„neni_tu“ na serveru"},
-        PripadOdmitnuti{"Unreachable", {"--copy-to", "ADRESA"}, Zdroj::Vzorovy, Cil::Nedostupny,
-                        cli::kChyba, "neběží"},
-        PripadOdmitnuti{"NoLocalDatabase", {"--copy-to", "ADRESA"}, Zdroj::Zadny, Cil::Nedostupny,
-                        cli::kChyba, "Nebyl nalezen soubor databáze"},
-        PripadOdmitnuti{"AWindowWorksInTheFolder", {"--copy-to", "ADRESA"}, Zdroj::Zamceny,
-                        Cil::Nedostupny, cli::kChyba, "již běží program Tarvion"},
-        PripadOdmitnuti{"ANewerProgramsDatabase", {"--copy-to", "ADRESA"}, Zdroj::Novejsi,
-                        Cil::Nedostupny, cli::kChyba, "novější verze programu"}),
+        PripadOdmitnuti{"ServerHasItems",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Vzorovy,
+                        Cil::SPolozkou,
+                        cli::kChyba,
+                        "už obsahuje položky (1)"},
+        PripadOdmitnuti{"NotATarvionDatabase",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Vzorovy,
+                        Cil::BezSchematu,
+                        cli::kChyba,
+                        "Databáze na serveru není databází programu Tarvion."},
+        PripadOdmitnuti{"NoSuchDatabase",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Vzorovy,
+                        Cil::Neexistuje,
+                        cli::kChyba,
+                        "„neni_tu“ na serveru"},
+        PripadOdmitnuti{"Unreachable",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Vzorovy,
+                        Cil::Nedostupny,
+                        cli::kChyba,
+                        "neběží"},
+        PripadOdmitnuti{"NoLocalDatabase",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Zadny,
+                        Cil::Nedostupny,
+                        cli::kChyba,
+                        "Nebyl nalezen soubor databáze"},
+        PripadOdmitnuti{"AWindowWorksInTheFolder",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Zamceny,
+                        Cil::Nedostupny,
+                        cli::kChyba,
+                        "již běží program Tarvion"},
+        PripadOdmitnuti{"ANewerProgramsDatabase",
+                        {"--copy-to", "ADRESA"},
+                        Zdroj::Novejsi,
+                        Cil::Nedostupny,
+                        cli::kChyba,
+                        "novější verze programu"}),
     [](const ::testing::TestParamInfo<PripadOdmitnuti>& i) { return i.param.nazev; });
 
 // The server's item column is shorter than the file's text (a server the user changed): the
@@ -434,8 +489,8 @@ TEST_F(KopieNaServer, AnErrorMidwayLeavesTheServerEmpty) {
       "ALTER TABLE Polozky ALTER COLUMN OznaceniDodavky TYPE VARCHAR(20)");
   const BehKopie b = spust({"--copy-to", adresa}, zdroj.slozka.path());
   EXPECT_EQ(b.kod, cli::kChyba);
-  EXPECT_TRUE(b.chyby.startsWith(QString::fromUtf8(
-      "Kopírování se nezdařilo: Text je delší než povolených 20 znaků.")))
+  EXPECT_TRUE(b.chyby.startsWith(
+      QString::fromUtf8("Kopírování se nezdařilo: Text je delší než povolených 20 znaků.")))
       << b.chyby.toStdString();
   EXPECT_TRUE(b.chyby.contains(QString::fromUtf8("zůstala beze změny"))) << b.chyby.toStdString();
   db::Pripojeni s;
@@ -474,8 +529,8 @@ TEST_F(KopieNaServer, AKillMidwayLeavesTheServerEmpty) {
   const QString adresa = prazdnyCil();
   ProgramBezOkna program(QStringLiteral(TARVION_PROGRAM));
   ASSERT_TRUE(program.pripraveno());
-  const std::unique_ptr<QProcess> beh = program.spustNaPozadi(
-      {"--data-dir", zdroj.slozka.path(), "--copy-to", adresa});
+  const std::unique_ptr<QProcess> beh =
+      program.spustNaPozadi({"--data-dir", zdroj.slozka.path(), "--copy-to", adresa});
   ASSERT_TRUE(beh->waitForStarted());
 
   // Killed once the invoices are in and the items are going: the copy's connection then
@@ -483,9 +538,10 @@ TEST_F(KopieNaServer, AKillMidwayLeavesTheServerEmpty) {
   db::Pripojeni s;
   ASSERT_TRUE(s.otevriServer(adresa)) << s.duvodNeotevreni().toStdString();
   const auto kopiruje = [&](const char* prikaz) {
-    db::Prikaz dotaz(s, "SELECT Count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
-                        "AND datname = current_database() AND application_name = 'Tarvion' "
-                        "AND query LIKE ?",
+    db::Prikaz dotaz(s,
+                     "SELECT Count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                     "AND datname = current_database() AND application_name = 'Tarvion' "
+                     "AND query LIKE ?",
                      {QString::fromLatin1(prikaz)});
     return dotaz.dalsi() && dotaz.hodnota(0).toLongLong() > 0;
   };
