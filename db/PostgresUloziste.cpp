@@ -50,8 +50,11 @@ QString pole(const PGresult* r, int kod) {
 }
 
 ChybaDatabaze ztraceneSpojeni(PGconn* c) {
-  return ChybaDatabaze("Spojení se serverem databáze se přerušilo: " +
-                       QString::fromUtf8(PQerrorMessage(c)).trimmed());
+  const QString podrobnosti = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+  return ChybaDatabaze(
+      "Spojení se serverem databáze se přerušilo. Další příkaz se k serveru připojí znovu." +
+          (podrobnosti.isEmpty() ? QString() : " (" + podrobnosti + ")"),
+      DruhChyby::Spojeni);
 }
 
 // The server's error as a Czech sentence where we know it, with its kind; the same words as
@@ -94,7 +97,9 @@ ChybaDatabaze chyba(const PGresult* r, PGconn* c) {
                          DruhChyby::PlnyDisk);
   if (stav == "57014")
     return ChybaDatabaze(QStringLiteral("Příkaz databáze byl přerušen."), DruhChyby::Prerusena);
-  if (stav.startsWith("08") || PQstatus(c) == CONNECTION_BAD) return ztraceneSpojeni(c);
+  // 57P01..03: the server is shutting down or ended this session.
+  if (stav.startsWith("08") || stav.startsWith("57P") || PQstatus(c) == CONNECTION_BAD)
+    return ztraceneSpojeni(c);
   return ChybaDatabaze("Chyba databáze: " + zprava);
 }
 
@@ -154,8 +159,35 @@ struct Vazba {
   int citac = 0;
   // Statements a failed transaction kept from deallocating: freed once it ends.
   QList<QByteArray> kUvolneni;
+  bool vTransakci = false;
+  // Counts the connections made again: statements prepared on an older one are gone.
+  int generace = 0;
 
   ~Vazba() { PQfinish(spojeni); }
+
+  // The session's settings, on every connection made.
+  void nastavRelaci() {
+    // A row another user holds is waited for a few seconds, as the SQLite file's lock, and
+    // then said to be busy rather than waited for without end.
+    skript("SET datestyle = 'ISO, YMD'; SET lock_timeout = '5s'");
+  }
+
+  // A connection the server or the network dropped (a restart, a cable) is made again before
+  // the next statement. Not inside a transaction: what it wrote is gone with the connection,
+  // and the command must fail whole rather than go on without it.
+  void zajisti() {
+    if (PQstatus(spojeni) == CONNECTION_OK) return;
+    if (vTransakci) throw ztraceneSpojeni(spojeni);
+    PQreset(spojeni);
+    if (PQstatus(spojeni) != CONNECTION_OK)
+      throw ChybaDatabaze("Spojení se serverem databáze se přerušilo a znovu se připojit "
+                          "nepodařilo: " +
+                              QString::fromUtf8(PQerrorMessage(spojeni)).trimmed(),
+                          DruhChyby::Spojeni);
+    ++generace;
+    kUvolneni.clear();
+    nastavRelaci();
+  }
 
   // Waits for the answer to what was sent, asking zastavit now and then; a true answer
   // cancels the statement on the server. The first error of the answers is thrown.
@@ -198,6 +230,7 @@ struct Vazba {
   }
 
   void skript(const QString& sql) {
+    zajisti();
     if (!PQsendQuery(spojeni, sql.toUtf8().constData())) throw ztraceneSpojeni(spojeni);
     PQclear(pockej());
   }
@@ -248,12 +281,9 @@ class KurzorPostgres final : public Kurzor {
     prazdny_ = prazdny;
     if (prazdny_) return;
 
+    sql_ = prvni.toUtf8();
+    priprav();
     PGconn* c = vazba_->spojeni;
-    const QByteArray jmeno = "tarvion_" + QByteArray::number(++vazba_->citac);
-    if (!PQsendPrepare(c, jmeno.constData(), prvni.toUtf8().constData(), 0, nullptr))
-      throw ztraceneSpojeni(c);
-    PQclear(vazba_->pockej());
-    jmeno_ = jmeno;
     if (!PQsendDescribePrepared(c, jmeno_.constData())) throw ztraceneSpojeni(c);
     popis_ = vazba_->pockej();
     pocetParametru_ = PQnparams(popis_);
@@ -269,7 +299,9 @@ class KurzorPostgres final : public Kurzor {
   ~KurzorPostgres() override {
     PQclear(vysledek_);
     PQclear(popis_);
-    if (!jmeno_.isEmpty() && PQstatus(vazba_->spojeni) == CONNECTION_OK) vazba_->uvolni(jmeno_);
+    if (!jmeno_.isEmpty() && PQstatus(vazba_->spojeni) == CONNECTION_OK &&
+        generace_ == vazba_->generace)
+      vazba_->uvolni(jmeno_);
   }
   KurzorPostgres(const KurzorPostgres&) = delete;
   KurzorPostgres& operator=(const KurzorPostgres&) = delete;
@@ -357,7 +389,22 @@ class KurzorPostgres final : public Kurzor {
   }
 
  private:
+  // Prepares the statement on the connection as it is now (made again after a drop if need
+  // be).
+  void priprav() {
+    vazba_->zajisti();
+    PGconn* c = vazba_->spojeni;
+    const QByteArray jmeno = "tarvion_" + QByteArray::number(++vazba_->citac);
+    if (!PQsendPrepare(c, jmeno.constData(), sql_.constData(), 0, nullptr))
+      throw ztraceneSpojeni(c);
+    PQclear(vazba_->pockej());
+    jmeno_ = jmeno;
+    generace_ = vazba_->generace;
+  }
+
   void proved() {
+    vazba_->zajisti();
+    if (generace_ != vazba_->generace) priprav();
     std::vector<QByteArray> texty(static_cast<size_t>(pocetParametru_));
     std::vector<const char*> ukazatele(static_cast<size_t>(pocetParametru_), nullptr);
     for (int i = 0; i < pocetParametru_ && i < parametry_.size(); ++i) {
@@ -375,7 +422,9 @@ class KurzorPostgres final : public Kurzor {
 
   std::shared_ptr<Vazba> vazba_;
   QVariantList parametry_;
+  QByteArray sql_;
   QByteArray jmeno_;
+  int generace_ = 0;
   PGresult* popis_ = nullptr;
   PGresult* vysledek_ = nullptr;
   int radek_ = -1;
@@ -398,7 +447,10 @@ class SpojeniPostgres final : public Spojeni {
     return std::make_unique<KurzorPostgres>(vazba_, sql, parametry);
   }
   void provedSkript(const QString& sql) override { vazba_->skript(sql); }
-  void zacniTransakci() override { vazba_->skript("BEGIN"); }
+  void zacniTransakci() override {
+    vazba_->skript("BEGIN");
+    vazba_->vTransakci = true;
+  }
   void potvrdTransakci() override {
     // The server ends a transaction an error broke with a rollback, even when asked to commit.
     if (PQtransactionStatus(vazba_->spojeni) == PQTRANS_INERROR) {
@@ -406,9 +458,13 @@ class SpojeniPostgres final : public Spojeni {
       throw ChybaDatabaze(QStringLiteral("Chyba databáze: změny se neuložily."));
     }
     vazba_->skript("COMMIT");
+    vazba_->vTransakci = false;
     vazba_->uvolni({});
   }
   void vratTransakci() override {
+    vazba_->vTransakci = false;
+    // A lost connection took the transaction with it; the next command connects again.
+    if (PQstatus(vazba_->spojeni) != CONNECTION_OK) return;
     if (PQtransactionStatus(vazba_->spojeni) != PQTRANS_IDLE) vazba_->skript("ROLLBACK");
     vazba_->uvolni({});
   }
@@ -471,9 +527,7 @@ std::unique_ptr<Spojeni> Pripoj(const QString& adresa) {
     throw chybaPripojeni(vazba->spojeni, adresa);
   // The server's notices ("already exists, skipping") are for a console, not the user.
   PQsetNoticeProcessor(vazba->spojeni, [](void*, const char*) {}, nullptr);
-  // A row another user holds is waited for a few seconds, as the SQLite file's lock, and then
-  // said to be busy rather than waited for without end.
-  vazba->skript("SET datestyle = 'ISO, YMD'; SET lock_timeout = '5s'");
+  vazba->nastavRelaci();
   return std::make_unique<SpojeniPostgres>(std::move(vazba));
 }
 

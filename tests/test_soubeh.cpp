@@ -262,4 +262,84 @@ TEST_P(SoubehTest, ANumberTakenMeanwhileIsToldApart) {
 INSTANTIATE_TEST_SUITE_P(OboustrojeTest, SoubehTest,
                          ::testing::Values(Stroj::Sqlite, Stroj::Postgres), JmenoStroje);
 
+// The server ends the program's session (a restart, a cable pulled): the command that meets
+// it fails in Czech, the next one connects again; a transaction is never continued on the
+// new connection.
+class ZtraceneSpojeniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d_ = std::make_unique<DatabazeNaStroji>(Stroj::Postgres);
+    ASSERT_TRUE(d_->chyba.isEmpty()) << d_->chyba.toStdString();
+  }
+  db::Pripojeni& p() { return d_->pripojeni; }
+  QVariant jedna(const QString& sql, const QVariantList& parametry = {}) {
+    db::Prikaz prikaz(p(), sql, parametry);
+    return prikaz.dalsi() ? prikaz.hodnota(0) : QVariant();
+  }
+  // Ends the program's session from another one, as a server restart would.
+  void prerus() {
+    const qint64 pid = jedna("SELECT pg_backend_pid()").toLongLong();
+    db::Pripojeni spravce;
+    ASSERT_TRUE(spravce.otevriServer(d_->adresa));
+    spravce.proved("SELECT pg_terminate_backend(?)", {pid});
+  }
+  static std::optional<db::ChybaDatabaze> chybaZ(const std::function<void()>& prikaz) {
+    try {
+      prikaz();
+    } catch (const db::ChybaDatabaze& c) {
+      return c;
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<DatabazeNaStroji> d_;
+};
+
+TEST_F(ZtraceneSpojeniTest, TheNextCommandConnectsAgain) {
+  KnihaFaktur kniha(p());
+  ASSERT_GT(kniha.VlozFakturu("20240001", "PP", "CZK", 14), 0);
+  // A statement prepared before the drop and run again after it.
+  db::Prikaz pripraveny(p(), "SELECT Count(*) FROM Faktura WHERE Cislo = ?", {"20240001"});
+  ASSERT_TRUE(pripraveny.dalsi());
+  prerus();
+  const auto chyba = chybaZ([&] { jedna("SELECT Count(*) FROM Faktura"); });
+  ASSERT_TRUE(chyba);
+  EXPECT_EQ(chyba->druh(), DruhChyby::Spojeni);
+  EXPECT_TRUE(chyba->text().startsWith("Spojení se serverem databáze se přerušilo."))
+      << chyba->text().toStdString();
+  EXPECT_EQ(jedna("SELECT Count(*) FROM Faktura").toInt(), 1);
+  pripraveny.znovu({"20240001"});
+  ASSERT_TRUE(pripraveny.dalsi());
+  EXPECT_EQ(pripraveny.hodnota(0).toInt(), 1);
+  // The session's settings came back with it: a date reads as the program writes it.
+  EXPECT_EQ(jedna("SELECT CAST('2024-03-05' AS DATE)").toString(), "2024-03-05");
+}
+
+TEST_F(ZtraceneSpojeniTest, ATransactionCutOffLeavesNothingHalfSaved) {
+  KnihaFaktur kniha(p());
+  const int id = kniha.VlozFakturu("20240001", "PP", "CZK", 14);
+  ASSERT_GT(id, 0);
+  const auto chyba = chybaZ([&] {
+    db::Transakce transakce(p());
+    p().proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky) VALUES (?, 'první')", {id});
+    prerus();
+    p().proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky) VALUES (?, 'druhá')", {id});
+    transakce.potvrd();
+  });
+  ASSERT_TRUE(chyba);
+  EXPECT_EQ(chyba->druh(), DruhChyby::Spojeni);
+  EXPECT_EQ(jedna("SELECT Count(*) FROM Polozky").toInt(), 0);
+  // And the header typed on screen is posted by the next command.
+  TNastaveni nastaveni;
+  OtevrenaFaktura f(p(), nastaveni);
+  ASSERT_TRUE(f.nacti(id));
+  f.nastav("Nazev1", "Novák");
+  prerus();
+  EXPECT_TRUE(chybaZ([&] { f.uloz(); }));
+  EXPECT_EQ(f.stav(), db::StavDat::Editace);
+  EXPECT_EQ(f.hlavicka().text("Nazev1"), "Novák");
+  f.uloz();
+  EXPECT_EQ(jedna("SELECT Nazev1 FROM Faktura WHERE Id = ?", {id}).toString(), "Novák");
+}
+
 }  // namespace
