@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include "db/DataSet.h"
 #include "db/DatabazeServeru.h"
@@ -77,7 +79,7 @@ TEST_F(SpusteniNaServeru, ADatabaseNameWithABlankAnApostropheAndABackslashWorks)
 
 TEST_F(SpusteniNaServeru, AMissingDatabaseEndsTheProgramWithTheReason) {
   nastavServer(QStringLiteral("neni_tu"), server.port());
-  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.odpovidac.stiskni(QMessageBox::No);
   p.spust();
   ASSERT_EQ(p.odpovidac.zobrazene().size(), 1u);
   const auto& z = p.odpovidac.posledni();
@@ -88,6 +90,29 @@ TEST_F(SpusteniNaServeru, AMissingDatabaseEndsTheProgramWithTheReason) {
   EXPECT_EQ(z.ikona, QMessageBox::Warning);
   EXPECT_TRUE(p.okno->MaSkoncit());
   EXPECT_FALSE(QFile::exists(p.cesta("Tarvion.mdb")));
+}
+
+// The user may mend the setting at once: the configuration opens on its database tab, and
+// what is saved there is what the next start uses.
+TEST_F(SpusteniNaServeru, AFailedServerOffersTheDatabaseSettings) {
+  nastavServer(QStringLiteral("neni_tu"), server.port());
+  QString zalozka;
+  p.odpovidac.stiskni(QMessageBox::Yes)
+      .potom([&](QDialog& d) {
+        zalozka = d.findChild<QTabWidget*>("PageControl1")->currentWidget()->objectName();
+        d.findChild<QRadioButton*>("RB_DatabazeSoubor")->setChecked(true);
+        return stiskniOk(d);
+      })
+      .stiskni(QMessageBox::Ok);  // the change takes effect at the next start
+  p.spust();
+  EXPECT_EQ(zalozka, "TabSheet_Databaze");
+  EXPECT_TRUE(p.okno->MaSkoncit());
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
+  EXPECT_EQ(NacistNastaveniDatabaze(p.cesta("Tarvion.ini")).druh, TNastaveniDatabaze::Druh::Soubor);
+
+  p.spust();
+  EXPECT_FALSE(p.okno->MaSkoncit());
+  EXPECT_TRUE(QFile::exists(p.cesta("Tarvion.mdb")));
 }
 
 }  // namespace

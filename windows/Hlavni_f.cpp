@@ -574,10 +574,20 @@ void THlavni::FormCreate() {
   const TNastaveniDatabaze mistoDat = NacistNastaveniDatabaze(SlozkaProgramu + "Tarvion.ini");
   if (mistoDat.druh == TNastaveniDatabaze::Druh::Server) {
     if (!Spojeni.otevriServer(RetezecPripojeni(mistoDat))) {
-      Varovani({},
-               "Selhalo připojení k databázi na serveru. Aplikace bude ukončena.\n" +
-                   Spojeni.duvodNeotevreni() +
-                   "\nPřipojení k serveru se nastavuje v souboru Tarvion.ini, sekce [Databaze].");
+      // The settings are fixed where the user sets them; the program ends either way, as the
+      // database is chosen at start-up.
+      if (Dotaz(QString(),
+                "Selhalo připojení k databázi na serveru. Aplikace bude ukončena.\n" +
+                    Spojeni.duvodNeotevreni() +
+                    "\nChcete nyní upravit nastavení databáze (Nastavení programu, záložka "
+                    "Databáze)?",
+                DruhDotazu::AnoNeVarovani) == Dialogy::Ano) {
+        TKonfig dialog(this, Nastaveni, SlozkaProgramu + "Tarvion.ini");
+        if (auto* zalozky = dialog.findChild<QTabWidget*>("PageControl1"))
+          if (auto* databaze = dialog.findChild<QWidget*>("TabSheet_Databaze"))
+            zalozky->setCurrentWidget(databaze);
+        Dialogy::spustModalne(dialog);
+      }
       maSkoncit_ = true;
       return;
     }
