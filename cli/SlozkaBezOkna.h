@@ -15,7 +15,8 @@ struct SlozkaBezOkna {
   TNastaveni nastaveni;
 };
 
-// The supplier's settings and the database must be there, nothing is created, and no window
+// The supplier's settings and the database must be there (the file, or the server section
+// [Databaze] names), nothing is created, and no window
 // may be changing the invoices while the command reads them. Empty when the folder is open
 // in o; else the Czech reason. coSeDela completes the sentence about a running window:
 // "Export ISDOC čte faktury", "Doklady se z faktur ukládají".

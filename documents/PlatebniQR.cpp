@@ -70,9 +70,10 @@ QString PlatebniQR(const TNastaveni& n, const QVariant& castka, const QVariant& 
 
 QString ZpravaProPrijemce(db::Pripojeni& pripojeni, int idFaktury) {
   if (idFaktury <= 0) return {};
+  // Folded by the engine's dialect: the server knows no NOCASE.
   db::Prikaz p(pripojeni,
-               "SELECT OznaceniDodavky FROM Polozky WHERE (Id_Faktura = ?) AND (Kod = 'MSG' "
-               "COLLATE NOCASE) ORDER BY Id",
+               "SELECT OznaceniDodavky FROM Polozky WHERE (Id_Faktura = ?) AND (" +
+                   pripojeni.dialekt().bezVelikosti("Kod") + " = 'msg') ORDER BY Id",
                {idFaktury});
   return p.dalsi() ? p.hodnota(0).toString() : QString();
 }

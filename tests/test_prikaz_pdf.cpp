@@ -16,7 +16,9 @@
 #include "pdf/PrikazPDF.h"
 #include "tests/FakturaVTestu.h"
 #include "tests/ProgramBezOkna.h"
+#include "tests/ServerVTestu.h"
 #include "tests/SouboryVTestu.h"
+#include "settings/NastaveniDatabaze.h"
 
 namespace {
 
@@ -417,5 +419,61 @@ INSTANTIATE_TEST_SUITE_P(
         PripadPreklepu{{"--output", "CIL", "--force"},
                        "Přepínač „--output“ platí jen s --pdf, --pdf-year, --isdoc nebo "
                        "--isdoc-year."}));
+
+
+// An office's folder whose [Databaze] names a server prints and exports from it as from its
+// own file: every document of an invoice (the payment QR's message item found by its code in
+// any letter case), the year with its overview, and the year's ISDOC.
+TEST_F(PrikazPDFTest, AFolderOnASharedServerPrintsAndExportsFromIt) {
+  ServerVTestu& server = ServerVTestu::jeden();
+  ASSERT_TRUE(server.bezi()) << server.chyba().toStdString();
+  const QString adresa = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  UlozitNastaveni(program.cesta("Tarvion.ini"), program.nastaveni);
+  TNastaveniDatabaze n;
+  n.druh = TNastaveniDatabaze::Druh::Server;
+  n.Server = QStringLiteral("127.0.0.1");
+  n.Port = server.port();
+  n.Databaze = adresa.section(QLatin1Char('/'), -1);
+  n.Uzivatel = QStringLiteral("postgres");
+  UlozitNastaveniDatabaze(program.cesta("Tarvion.ini"), n);
+  {
+    db::Pripojeni spojeni;
+    ASSERT_TRUE(spojeni.otevriServer(adresa)) << spojeni.duvodNeotevreni().toStdString();
+    for (const char* cislo : {"20240001", "20240002"})
+      ZalozFakturu(spojeni, program.nastaveni, cislo,
+                   {PolozkaVTestu(u8("Konzultace"), 2, 1250.5, 21, "K01", "hod"),
+                    TextovaPolozka(u8("Děkujeme za objednávku")).sKodem("Msg")},
+                   {{"FormaUhrady", QString(cislo).endsWith('2') ? "H" : "PP"},
+                    {"Nazev1", u8("Alfa & syn")},
+                    {"VariabilniSymbol", cislo},
+                    {"DatumUhrady", "2024-03-20"}});
+  }
+  for (const QStringList& volby : {QStringList{}, QStringList{"--variant", "2"},
+                                   QStringList{"--variant", "6"}, QStringList{"--variant", "10"}}) {
+    const QString soubor = cil.filePath("f.pdf");
+    const Beh b = program.spust(QStringList{"--pdf", "20240001", "--output", soubor, "--force"} +
+                                volby);
+    ASSERT_EQ(b.kod, cli::kHotovo) << volby.join(' ').toStdString() << ::testing::PrintToString(b);
+    EXPECT_TRUE(pdfText(soubor).contains("20240001"));
+  }
+  const Beh prijmovy =
+      program.spust({"--pdf", "20240002", "--cash-receipt", "--output", cil.filePath("p.pdf")});
+  EXPECT_EQ(prijmovy.kod, cli::kHotovo) << ::testing::PrintToString(prijmovy);
+
+  QDir(cil.path()).mkpath("rok");
+  QDir(cil.path()).mkpath("isdoc");
+  const Beh rok = program.spust({"--pdf-year", "2024", "--output", cil.filePath("rok")});
+  ASSERT_EQ(rok.kod, cli::kHotovo) << ::testing::PrintToString(rok);
+  EXPECT_EQ(QDir(cil.filePath("rok")).entryList(QDir::Files, QDir::Name),
+            (QStringList{"20240001.pdf", "20240002.pdf", "Prehled.pdf"}));
+  const Beh isdoc = program.spust({"--isdoc-year", "2024", "--output", cil.filePath("isdoc")});
+  ASSERT_EQ(isdoc.kod, cli::kHotovo) << ::testing::PrintToString(isdoc);
+  EXPECT_EQ(QDir(cil.filePath("isdoc")).entryList(QDir::Files, QDir::Name),
+            (QStringList{"20240001.isdoc", "20240002.isdoc"}));
+  // No file of its own was made in the folder.
+  EXPECT_FALSE(QFile::exists(program.cesta("Tarvion.mdb")));
+}
 
 }  // namespace
