@@ -69,8 +69,11 @@ static void BM_Stroj_FakturyRoku(benchmark::State& stav) {
   if (!d) return;
   for (auto _ : stav) {
     db::DataSet faktury(d->spojeni);
-    faktury.nastavSql("SELECT * FROM Faktura WHERE " + db::kRokCisla + " = ? ORDER BY Id",
-                      {QString::number(bench::kRokStroje)});
+    faktury.nastavSql(
+        "SELECT Id, Cislo, DatumVystaveni, Nazev1, Castka, DatumSplatnosti, Uhrada, Mena "
+        "FROM Faktura WHERE " +
+            db::kRokCisla + " = ? ORDER BY Id",
+        {QString::number(bench::kRokStroje)});
     faktury.otevri();
     benchmark::DoNotOptimize(faktury.pocetRadku());
   }

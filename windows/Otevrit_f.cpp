@@ -200,7 +200,10 @@ void TOtevrit::NaplnSeznam(int rok, const QString& dalsiPodminka) {
 
   db::DataSet faktury(pripojeni_);
   faktury.nastavSql(
-      "SELECT * FROM Faktura WHERE " + db::kRokCisla + " = ?" + dalsiPodminka + " ORDER BY Id",
+      // Only the columns shown: a year of invoices is read whole before the list appears.
+      "SELECT Id, Cislo, DatumVystaveni, Nazev1, Castka, DatumSplatnosti, Uhrada, Mena "
+      "FROM Faktura WHERE " +
+          db::kRokCisla + " = ?" + dalsiPodminka + " ORDER BY Id",
       {QString::number(rok)});
   faktury.otevri();
 
