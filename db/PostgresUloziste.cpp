@@ -469,6 +469,14 @@ class SpojeniPostgres final : public Spojeni {
     vazba_->uvolni({});
   }
   bool jenProCteni() const override { return jenProCteni_; }
+  // The program cannot copy a shared database: it is backed up where it lives.
+  void zalohuj(const QString& cil) override {
+    throw ChybaDatabaze(
+        QStringLiteral("Databáze je na serveru PostgreSQL a zálohuje se na serveru: zálohu "
+                       "(například programem pg_dump) dělá správce serveru. Do souboru „%1“ "
+                       "se nic neuložilo.")
+            .arg(cil));
+  }
   // No user_version on the server: a one-row table keeps the version.
   int verzeSchematu() override {
     KurzorPostgres t(vazba_, "SELECT to_regclass('verzeschematu') IS NOT NULL", {});
