@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <vector>
@@ -162,6 +163,15 @@ struct Vazba {
   bool vTransakci = false;
   // Counts the connections made again: statements prepared on an older one are gone.
   int generace = 0;
+  // Statements kept prepared by their text, with their description: the same statement run
+  // again (a year's documents, an item after item) costs one round trip instead of four.
+  // Preparing is no part of a transaction, so a rollback leaves them valid.
+  struct Pripraveny {
+    QByteArray jmeno;
+    std::shared_ptr<PGresult> popis;
+  };
+  QHash<QByteArray, Pripraveny> pripravene;
+  static constexpr int kNejvicePripravenych = 200;
 
   ~Vazba() { PQfinish(spojeni); }
 
@@ -186,6 +196,7 @@ struct Vazba {
                           DruhChyby::Spojeni);
     ++generace;
     kUvolneni.clear();
+    pripravene.clear();
     nastavRelaci();
   }
 
@@ -282,24 +293,37 @@ class KurzorPostgres final : public Kurzor {
     if (prazdny_) return;
 
     sql_ = prvni.toUtf8();
-    priprav();
-    PGconn* c = vazba_->spojeni;
-    if (!PQsendDescribePrepared(c, jmeno_.constData())) throw ztraceneSpojeni(c);
-    popis_ = vazba_->pockej();
-    pocetParametru_ = PQnparams(popis_);
-    for (int i = 0; i < PQnfields(popis_); ++i)
-      jmena_ << jmenoProgramu(QString::fromUtf8(PQfname(popis_, i)), prvni);
+    vazba_->zajisti();
+    const auto drive = vazba_->pripravene.constFind(sql_);
+    if (drive != vazba_->pripravene.cend()) {
+      jmeno_ = drive->jmeno;
+      popis_ = drive->popis;
+      generace_ = vazba_->generace;
+      ulozeny_ = true;
+    } else {
+      priprav();
+      PGconn* c = vazba_->spojeni;
+      if (!PQsendDescribePrepared(c, jmeno_.constData())) throw ztraceneSpojeni(c);
+      popis_ = std::shared_ptr<PGresult>(vazba_->pockej(), PQclear);
+      if (vazba_->pripravene.size() < Vazba::kNejvicePripravenych) {
+        vazba_->pripravene.insert(sql_, {jmeno_, popis_});
+        ulozeny_ = true;
+      }
+    }
+    const PGresult* popis = popis_.get();
+    pocetParametru_ = PQnparams(popis);
+    for (int i = 0; i < PQnfields(popis); ++i)
+      jmena_ << jmenoProgramu(QString::fromUtf8(PQfname(popis, i)), prvni);
     static const QRegularExpression cteni("^\\W*(SELECT|VALUES|TABLE|WITH)\\b",
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression zapis("\\b(INSERT|UPDATE|DELETE|MERGE|INTO)\\b",
                                           QRegularExpression::CaseInsensitiveOption);
-    jenCte_ = PQnfields(popis_) > 0 && cteni.match(prvni).hasMatch() &&
+    jenCte_ = PQnfields(popis) > 0 && cteni.match(prvni).hasMatch() &&
               !zapis.match(prvni).hasMatch();
   }
   ~KurzorPostgres() override {
     PQclear(vysledek_);
-    PQclear(popis_);
-    if (!jmeno_.isEmpty() && PQstatus(vazba_->spojeni) == CONNECTION_OK &&
+    if (!ulozeny_ && !jmeno_.isEmpty() && PQstatus(vazba_->spojeni) == CONNECTION_OK &&
         generace_ == vazba_->generace)
       vazba_->uvolni(jmeno_);
   }
@@ -314,11 +338,11 @@ class KurzorPostgres final : public Kurzor {
     }
     return ++radek_ < PQntuples(vysledek_);
   }
-  int pocetSloupcu() const override { return popis_ ? PQnfields(popis_) : 0; }
+  int pocetSloupcu() const override { return popis_ ? PQnfields(popis_.get()) : 0; }
   QString jmenoSloupce(int i) const override { return jmena_.value(i); }
   QString deklarovanyTyp(int i) const override {
-    if (!popis_ || PQftable(popis_, i) == InvalidOid) return {};
-    switch (PQftype(popis_, i)) {
+    if (!popis_ || PQftable(popis_.get(), i) == InvalidOid) return {};
+    switch (PQftype(popis_.get(), i)) {
       case kBool:
       case kInt2:  // the schema's flags (DeklaraceSloupce)
         return QStringLiteral("BOOLEAN");
@@ -335,7 +359,7 @@ class KurzorPostgres final : public Kurzor {
       case kTimestampTz:
         return QStringLiteral("DATETIME");
       case kVarchar: {
-        const int mod = PQfmod(popis_, i);
+        const int mod = PQfmod(popis_.get(), i);
         return mod >= 4 ? QStringLiteral("VARCHAR(%1)").arg(mod - 4) : QStringLiteral("VARCHAR");
       }
       case kText:
@@ -404,7 +428,10 @@ class KurzorPostgres final : public Kurzor {
 
   void proved() {
     vazba_->zajisti();
-    if (generace_ != vazba_->generace) priprav();
+    if (generace_ != vazba_->generace) {
+      priprav();
+      ulozeny_ = false;
+    }
     std::vector<QByteArray> texty(static_cast<size_t>(pocetParametru_));
     std::vector<const char*> ukazatele(static_cast<size_t>(pocetParametru_), nullptr);
     for (int i = 0; i < pocetParametru_ && i < parametry_.size(); ++i) {
@@ -417,7 +444,17 @@ class KurzorPostgres final : public Kurzor {
     if (!PQsendQueryPrepared(c, jmeno_.constData(), pocetParametru_, ukazatele.data(), nullptr,
                              nullptr, 0))
       throw ztraceneSpojeni(c);
-    vysledek_ = vazba_->pockej();
+    try {
+      vysledek_ = vazba_->pockej();
+    } catch (const ChybaDatabaze&) {
+      // A kept statement may have gone stale (its table changed since): the next cursor of
+      // this text prepares it afresh.
+      if (ulozeny_) {
+        vazba_->pripravene.remove(sql_);
+        ulozeny_ = false;
+      }
+      throw;
+    }
   }
 
   std::shared_ptr<Vazba> vazba_;
@@ -425,7 +462,8 @@ class KurzorPostgres final : public Kurzor {
   QByteArray sql_;
   QByteArray jmeno_;
   int generace_ = 0;
-  PGresult* popis_ = nullptr;
+  bool ulozeny_ = false;  // kept by the connection for the next cursor of the same text
+  std::shared_ptr<PGresult> popis_;
   PGresult* vysledek_ = nullptr;
   int radek_ = -1;
   int pocetParametru_ = 0;
