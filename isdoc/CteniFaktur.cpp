@@ -22,11 +22,13 @@ std::optional<Faktura> NactiFakturu(db::Pripojeni& pripojeni, int idFaktury) {
 int IdFakturyPodleCisla(db::Pripojeni& pripojeni, const QString& cislo) {
   const bool jenAscii =
       std::all_of(cislo.begin(), cislo.end(), [](QChar c) { return c.unicode() < 0x80; });
-  // The column ignores the case of ASCII letters only; Czech ones need the slower scan.
+  // The column ignores the case of ASCII letters only; Czech ones need the slower scan,
+  // folded by the engine's dialect (the server has no PismenaBezVelikosti).
+  const db::Dialekt& d = pripojeni.dialekt();
   db::Prikaz p(pripojeni,
                jenAscii ? QStringLiteral("SELECT Id FROM Faktura WHERE Cislo = ?")
-                        : QStringLiteral("SELECT Id FROM Faktura WHERE PismenaBezVelikosti(Cislo) "
-                                         "= PismenaBezVelikosti(?)"),
+                        : "SELECT Id FROM Faktura WHERE " + d.bezVelikosti("Cislo") + " = " +
+                              d.bezVelikosti("?"),
                {cislo});
   return p.dalsi() ? static_cast<int>(p.hodnota(0).toLongLong()) : 0;
 }
