@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,10 +17,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "db/DataSet.h"
 #include "db/DatabazeServeru.h"
 #include "db/Pripojeni.h"
+#include "isdoc/CteniFaktur.h"
 #include "tests/ProgramVeSlozce.h"
 #include "tests/ServerVTestu.h"
 
@@ -566,6 +569,123 @@ TEST_P(CestyNaStrojich, TheBackupCopiesTheFileOrSaysTheServerBacksUp) {
     EXPECT_TRUE(z.text.contains("pg_dump")) << z.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(soubor));
     EXPECT_EQ(QDir(vystup_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+}
+
+// A number with Czech letters (the prefix of the settings): proposed and created, the same
+// number typed in the other case refused, found by the command line's lookup in either case,
+// and printed.
+TEST_P(CestyNaStrojich, ANumberWithCzechLettersIsCreatedRefusedAgainFoundAndPrinted) {
+  p.okno.reset();
+  QFile ini(p.cesta("Tarvion.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  QByteArray obsah = ini.readAll();
+  ini.close();
+  obsah.replace("[Nastaveni]\r\n", u8("[Nastaveni]\r\nprefix=Čj\r\n").toUtf8());
+  p.ini(obsah);
+  spust();
+  EXPECT_EQ(p.okno->Nastaveni.Prefix, u8("Čj"));
+  const QString cislo = zalozFakturu();
+  ASSERT_EQ(cislo, u8("Čj20170001"));
+  const int id = p.okno->Otevrena.id();
+  pis("DBEd_Nazev1", u8("Čtvrtý Ťuhýk"));
+  p.okno->Akce_UlozitFakturuExecute();
+  p.okno->Akce_ZavritFakturu->trigger();
+
+  p.odpovidac
+      .potom([](QDialog& d) {
+        auto* prefix = d.findChild<QLineEdit*>("Ed_Prefix");
+        prefix->selectAll();
+        napis(prefix, u8("čJ"));
+        auto* poradi = d.findChild<QLineEdit*>("Ed_Cislo");
+        poradi->selectAll();
+        QTest::keyClicks(poradi, "1");
+        return stiskniOk(d);
+      })
+      .stiskni(QMessageBox::Ok);
+  p.okno->Akce_NovaFaktura->trigger();
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            u8("Faktura s číslem čJ20170001 již existuje. Zadejte jiné číslo."));
+  EXPECT_EQ(hodnota("SELECT Count(*) FROM Faktura").toInt(), 1);
+
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(jiny_, u8("čJ20170001")), id);
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(jiny_, u8("ČJ20170001")), id);
+  EXPECT_EQ(isdoc::IdFakturyPodleCisla(jiny_, u8("Čj20170002")), 0);
+
+  p.odpovidac.potom(vyberFakturu(cislo));
+  p.okno->Akce_OtevritFakturu->trigger();
+  ASSERT_EQ(p.okno->Otevrena.id(), id);
+  const QString text = vytiskni(p.okno->Akce_TiskFaktury, "faktura.pdf");
+  EXPECT_TRUE(text.contains(cislo)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("ČtvrtýŤuhýk"))) << text.toStdString();
+}
+
+// The year's overview shortens a long customer name with an ellipsis, and lists an invoice
+// without any, on either engine alike.
+TEST_P(CestyNaStrojich, TheOverviewShortensALongCustomerAndKeepsAnInvoiceWithoutOne) {
+  vloz(
+      "INSERT INTO Faktura (Cislo, Nazev1, DatumVystaveni, Mena, Castka) VALUES ('FA20170001', "
+      "?, '2017-03-01', 'CZK', 1210)",
+      {u8("Šťastná řeznictví a uzenářství Čech")});
+  vloz(
+      "INSERT INTO Faktura (Cislo, Nazev1, DatumVystaveni, Mena, Castka) VALUES ('FA20170002', "
+      "?, '2017-03-02', 'CZK', 50)",
+      {u8("ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY")});
+  vloz(
+      "INSERT INTO Faktura (Cislo, DatumVystaveni, Mena, Castka) VALUES ('FA20170003', "
+      "'2017-03-03', 'EUR', 0)");
+  vloz(
+      "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaBezDPH, SazbaDPH, DPH, "
+      "CenaCelkem, PouzeText) VALUES (1, 'A', 1000, 21, 210, 1210, 0)");
+  const QString text = vytiskni(p.okno->Akce_Prehledy, "prehled.pdf");
+  for (const char* c : {"FA20170001", "FA20170002", "FA20170003"})
+    EXPECT_TRUE(text.contains(c)) << c << "\n" << text.toStdString();
+  // Cut at a word's end.
+  EXPECT_TRUE(text.contains(u8("FA20170001Šťastnářeznictvía…1.3.2017"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("FA20170002ŽLUŤOUČKÝKŮŇÚPĚL…2.3.2017"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("FA201700033.3.2017"))) << text.toStdString();
+}
+
+// The report manager over the year's newest invoice: every bundled template exported as PDF.
+TEST_P(CestyNaStrojich, TheReportManagerExportsEveryBundledTemplate) {
+  const QString cislo = zalozFakturu();
+  pis("DBEd_Nazev1", u8("Řemeslníci Čížek O'Hara"));
+  QComboBox* forma = p.najdi<QComboBox>("DBCBoxFormaUhrady");
+  forma->lineEdit()->selectAll();
+  QTest::keyClicks(forma->lineEdit(), "H");
+  p.okno->Akce_UlozitFakturuExecute();
+  novaPolozka(u8("Oprava střechy"), "hod", "8", "450", "21");
+  QStringList soubory;
+  std::map<QString, QString> texty;
+  p.odpovidac.potom([&](QDialog& d) {
+    auto* seznam = d.findChild<QTreeWidget*>("SeznamSestav");
+    QTreeWidgetItem* skupina = seznam ? seznam->topLevelItem(0) : nullptr;
+    if (!skupina) {
+      ADD_FAILURE() << "no list of templates";
+      return int(QDialog::Rejected);
+    }
+    for (int i = 0; i < skupina->childCount(); ++i) {
+      seznam->setCurrentItem(skupina->child(i));
+      const QString soubor = d.findChild<QLabel*>("La_Soubor")->text();
+      soubory << soubor;
+      const QString cil = vystup_.filePath("spravce-" + soubor + ".pdf");
+      p.odpovidac.potom(ulozJako(cil));
+      const size_t pred = p.odpovidac.zobrazene().size();
+      d.findChild<QPushButton*>("Tl_ExportPDF")->click();
+      for (size_t j = pred + 1; j < p.odpovidac.zobrazene().size(); ++j)
+        ADD_FAILURE() << soubor.toStdString() << ": "
+                      << p.odpovidac.zobrazene()[j].text.toStdString();
+      texty[soubor] = textPdf(cil);
+    }
+    return int(QDialog::Rejected);
+  });
+  p.okno->Akce_SpravceSestav->trigger();
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
+  EXPECT_EQ(soubory.size(), 8) << soubory.join(",").toStdString();
+  for (const auto& [soubor, text] : texty) {
+    EXPECT_TRUE(text.contains(cislo)) << soubor.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(u8("ŘemeslníciČížekO'Hara"))) << soubor.toStdString() << "\n"
+                                                            << text.toStdString();
   }
 }
 
