@@ -50,12 +50,12 @@ QString pole(const PGresult* r, int kod) {
   return t ? QString::fromUtf8(t) : QString();
 }
 
-ChybaDatabaze ztraceneSpojeni(PGconn* c) {
-  const QString podrobnosti = QString::fromUtf8(PQerrorMessage(c)).trimmed();
-  return ChybaDatabaze(
-      "Spojení se serverem databáze se přerušilo. Další příkaz se k serveru připojí znovu." +
-          (podrobnosti.isEmpty() ? QString() : " (" + podrobnosti + ")"),
-      DruhChyby::Spojeni);
+// libpq's own words (English, several lines) would only blur the sentence for the user.
+ChybaDatabaze ztraceneSpojeni(PGconn*) {
+  return ChybaDatabaze(QStringLiteral("Spojení se serverem databáze se přerušilo (server byl "
+                                      "restartován nebo není dostupný). Další příkaz se "
+                                      "k serveru připojí znovu."),
+                       DruhChyby::Spojeni);
 }
 
 // The server's error as a Czech sentence where we know it, with its kind; the same words as

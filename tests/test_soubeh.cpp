@@ -305,7 +305,7 @@ TEST_F(ZtraceneSpojeniTest, TheNextCommandConnectsAgain) {
   const auto chyba = chybaZ([&] { jedna("SELECT Count(*) FROM Faktura"); });
   ASSERT_TRUE(chyba);
   EXPECT_EQ(chyba->druh(), DruhChyby::Spojeni);
-  EXPECT_TRUE(chyba->text().startsWith("Spojení se serverem databáze se přerušilo."))
+  EXPECT_TRUE(chyba->text().startsWith("Spojení se serverem databáze se přerušilo ("))
       << chyba->text().toStdString();
   EXPECT_EQ(jedna("SELECT Count(*) FROM Faktura").toInt(), 1);
   pripraveny.znovu({"20240001"});
