@@ -353,6 +353,60 @@ TEST_P(CestyNaStrojich, ItemsAddedChangedAndDeletedKeepTheTotal) {
   EXPECT_EQ(zFaktury("Castka", id).toDouble(), 916.0);
 }
 
+// A text-only line (Alt+T), an item from its gross amount (Alt+Z) and one of millions, by
+// keyboard: stored as typed and summed exactly into the total.
+TEST_P(CestyNaStrojich, TextGrossAndLargeItemsByKeyboardSumExactly) {
+  zalozFakturu();
+  const int id = p.okno->Otevrena.id();
+  p.odpovidac.potom(vEditoru([&](QDialog& d) {
+    pisAEnter(d, u8("Dodáno na stavbu Říčany"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    d.findChild<QLineEdit*>("DBEd_OznaceniDodavky")->setFocus();
+    enter(d);  // past the hidden amounts to Ok
+  }));
+  QTest::keyClick(p.najdi<QTableView>("DBGrid1"), Qt::Key_Insert);
+  p.odpovidac
+      .potom(vEditoru([&](QDialog& d) {
+        pisAEnter(d, u8("Paušál údržby"));
+        pisAEnter(d, "ks");
+        pisAEnter(d, "1");
+        pisAEnter(d, "");
+        enter(d);  // the base
+        pisAEnter(d, "21");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+        enter(d);  // the focus is on Ok
+      }))
+      .potom([](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>();
+        e->selectAll();
+        napis(e, "1210");
+        QTest::keyClick(e, Qt::Key_Return);
+        return d.result();
+      });
+  QTest::keyClick(p.najdi<QTableView>("DBGrid1"), Qt::Key_Insert);
+  novaPolozka(u8("Štěrk drcený"), "t", "3", "999 999,99", "21");
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0) << p.odpovidac.texty().join("\n").toStdString();
+
+  db::DataSet d(jiny_);
+  d.nastavSql(
+      "SELECT OznaceniDodavky, PouzeText, CenaBezDPH, DPH, CenaCelkem FROM Polozky WHERE "
+      "Id_Faktura = ? ORDER BY Id",
+      {id});
+  d.otevri();
+  QStringList radky;
+  for (d.prvni(); !d.eof(); d.dalsi())
+    radky << d.text("OznaceniDodavky") + "/" + QString::number(d.hodnota("PouzeText").toInt()) +
+                 "/" + QString::number(d.penize("CenaBezDPH"), 'f', 2) + "/" +
+                 QString::number(d.penize("DPH"), 'f', 2) + "/" +
+                 QString::number(d.penize("CenaCelkem"), 'f', 2);
+  EXPECT_EQ(radky, QStringList({u8("Dodáno na stavbu Říčany/1/0.00/0.00/0.00"),
+                                u8("Paušál údržby/0/999.94/210.06/1210.00"),
+                                u8("Štěrk drcený/0/2999999.97/629999.99/3629999.96")}));
+  EXPECT_EQ(popisek("La_CelkemPolozek"), "3");
+  EXPECT_EQ(popisek("La_CelkemFaktura").remove(QRegularExpression("\\s")), "3631209,96");
+  EXPECT_EQ(zFaktury("Castka", id).toDouble(), 3631210.0);
+}
+
 // The picker over the items of another year's invoice: filtered by Czech letters typed in
 // another case, one taken into the editor and posted.
 TEST_P(CestyNaStrojich, ThePickerFiltersByCzechTextAndAnItemIsTaken) {
