@@ -314,6 +314,43 @@ TEST_P(CestyNaStrojich, ANewInvoicesHeaderIsStoredAndReadAfterARestart) {
   EXPECT_EQ(p.najdi<QComboBox>("DBCBoxFormaUhrady")->currentText(), "H");
 }
 
+// The payment: its date by the button, its amount typed; the same dates confirmed again change
+// nothing; both cleared by their buttons store nothing; Storno brings the stored header back.
+TEST_P(CestyNaStrojich, PaymentDatesAmountsClearingAndStorno) {
+  zalozFakturu();
+  const int id = p.okno->Otevrena.id();
+  p.odpovidac.potom(zvolDatum(QDate(2017, 3, 20)));
+  QTest::mouseClick(p.najdi<QPushButton>("Tl_Datum4"), Qt::LeftButton);
+  pis("DBEd_Uhrada", "1 234,5");
+  p.okno->Akce_UlozitFakturuExecute();
+  EXPECT_EQ(popisek("La_Rezim"), u8("[Prohlížení]"));
+  EXPECT_EQ(zFaktury("DatumUhrady", id).left(10), "2017-03-20");
+  EXPECT_EQ(zFaktury("Uhrada", id).toDouble(), 1234.5);
+
+  // Every date confirmed as it stands leaves the invoice unchanged.
+  for (const auto& [tlacitko, datum] :
+       {std::pair{"Tl_Datum1", QDate(2017, 3, 15)}, std::pair{"Tl_Datum2", QDate(2017, 3, 15)},
+        std::pair{"Tl_Datum3", QDate(2017, 3, 29)}, std::pair{"Tl_Datum4", QDate(2017, 3, 20)}}) {
+    p.odpovidac.potom(zvolDatum(datum));
+    QTest::mouseClick(p.najdi<QPushButton>(tlacitko), Qt::LeftButton);
+    EXPECT_EQ(popisek("La_Rezim"), u8("[Prohlížení]")) << tlacitko;
+  }
+
+  QTest::mouseClick(p.najdi<QPushButton>("Tl_Datum4Del"), Qt::LeftButton);
+  QTest::mouseClick(p.najdi<QPushButton>("Tl_UhradaDel"), Qt::LeftButton);
+  p.okno->Akce_UlozitFakturuExecute();
+  EXPECT_TRUE(hodnota("SELECT DatumUhrady FROM Faktura WHERE Id = ?", {id}).isNull());
+  EXPECT_TRUE(hodnota("SELECT Uhrada FROM Faktura WHERE Id = ?", {id}).isNull());
+
+  pis("DBEd_Nazev1", u8("Omyl Ňuňu"));
+  EXPECT_EQ(popisek("La_Rezim"), u8("[Editace]"));
+  p.okno->Akce_Storno->trigger();
+  EXPECT_EQ(popisek("La_Rezim"), u8("[Prohlížení]"));
+  EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), "");
+  EXPECT_EQ(zFaktury("Nazev1", id), "");
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
+}
+
 // Three items by the editor, one changed, one deleted by Shift+Del: the total is the item
 // sum rounded to whole crowns after every step.
 TEST_P(CestyNaStrojich, ItemsAddedChangedAndDeletedKeepTheTotal) {
