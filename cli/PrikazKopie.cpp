@@ -11,6 +11,7 @@
 #include "cli/Vystup.h"
 #include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
+#include "db/DatabazeServeru.h"
 #include "db/KopieDatabaze.h"
 #include "db/Pripojeni.h"
 
@@ -78,7 +79,7 @@ int SpustPrikazKopie(const QStringList& argumenty, const QString& slozkaDat, std
     return kChyba;
   }
   db::Pripojeni server;
-  if (!server.otevriServer(parser.value(kopie))) {
+  if (!db::PripojitServer(server, parser.value(kopie))) {
     Pis(chyby, server.duvodNeotevreni());
     return kChyba;
   }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "db/Databaze.h"
+#include "db/DatabazeServeru.h"
 #include "settings/NastaveniDatabaze.h"
 
 namespace cli {
@@ -32,7 +33,7 @@ QString OtevriSlozkuBezOkna(SlozkaBezOkna& o, const QString& slozkaProgramu,
                "nikdo nemění: ukončete běžící program a spusťte příkaz znovu.")
         .arg(cesta(slozka), coSeDela);
   if (naServeru) {
-    if (!o.spojeni.otevriServer(RetezecPripojeni(mistoDat)))
+    if (!db::PripojitServer(o.spojeni, RetezecPripojeni(mistoDat)))
       return QStringLiteral("Selhalo připojení k databázi na serveru: %1")
           .arg(o.spojeni.duvodNeotevreni());
     o.nastaveni = NacistNastaveni(ini);

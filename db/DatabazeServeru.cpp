@@ -1,9 +1,11 @@
 #include "db/DatabazeServeru.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "common/Hodiny.h"
 #include "db/PostgresUloziste.h"
+#include "db/Pripojeni.h"
 #include "db/Schema.h"
 #include "db/SloupceFaktury.h"
 
@@ -16,15 +18,15 @@ QString SablonaServeru() {
       // Jet and SQLite read a text as a number in arithmetic (the templates' year,
       // LEFT(RIGHT(Cislo, 8), 4) + 0); PostgreSQL would refuse text + integer.
       "CREATE FUNCTION tarvion_text_plus(a TEXT, b INTEGER) RETURNS NUMERIC LANGUAGE sql "
-      "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(a COLLATE \"C\" FROM '^\\s*[-+]?[0-9]*\\.?[0-9]+'), "
+      "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(a COLLATE \"C\" FROM "
+      "'^\\s*[-+]?[0-9]*\\.?[0-9]+'), "
       "'0')::NUMERIC + b $$",
       "CREATE OPERATOR + (LEFTARG = TEXT, RIGHTARG = INTEGER, FUNCTION = tarvion_text_plus)",
       VytvoreniTabulky("Faktura", SloupceFaktury(), pg),
       VytvoreniTabulky("Polozky", SloupcePolozky(), pg),
       // The index is the judge of a number taken twice, whatever the letters' case.
       "CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (lower(Cislo))",
-      "CREATE INDEX Faktura_Rok ON Faktura (" + postgres::DialektPostgres().preloz(kRokCisla) +
-          ")",
+      "CREATE INDEX Faktura_Rok ON Faktura (" + postgres::DialektPostgres().preloz(kRokCisla) + ")",
       "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura)",
       "CREATE TABLE Verze (\n  Verze INTEGER NOT NULL,\n  Prevedeno TIMESTAMP(0) NOT NULL\n)",
       "CREATE TABLE VerzeSchematu (Verze INTEGER NOT NULL)",
@@ -52,8 +54,9 @@ bool ZalozitNaServeru(const QString& adresa, QString* duvod) {
     spojeni->zacniTransakci();
     try {
       spojeni->provedSkript(SablonaServeru());
-      spojeni->priprav("INSERT INTO Verze (Verze, Prevedeno) VALUES ($1, $2)",
-                       {kVerzeSchematu, Hodiny::dnes()})
+      spojeni
+          ->priprav("INSERT INTO Verze (Verze, Prevedeno) VALUES ($1, $2)",
+                    {kVerzeSchematu, Hodiny::dnes()})
           ->dalsi();
       spojeni->potvrdTransakci();
     } catch (const ChybaDatabaze&) {
@@ -64,6 +67,48 @@ bool ZalozitNaServeru(const QString& adresa, QString* duvod) {
   } catch (const ChybaDatabaze& chyba) {
     if (duvod) *duvod = chyba.text();
   }
+  return false;
+}
+
+bool UpgradujServer(Pripojeni& pripojeni, const std::vector<KrokSchematu>& kroky, QString* duvod) {
+  int cil = 0;
+  for (const KrokSchematu& k : kroky) cil = std::max(cil, k.zVerze + 1);
+  try {
+    Transakce transakce(pripojeni);
+    pripojeni.spojeni().provedSkript(
+        QStringLiteral("LOCK TABLE VerzeSchematu IN SHARE ROW EXCLUSIVE MODE"));
+    const int verze = VerzeZUserVersion(pripojeni.spojeni().verzeSchematu());
+    if (verze >= cil) return true;
+    for (int v = verze; v < cil; ++v) {
+      const auto krok = std::find_if(kroky.begin(), kroky.end(),
+                                     [v](const KrokSchematu& k) { return k.zVerze == v; });
+      if (krok == kroky.end())
+        throw ChybaDatabaze(QString("Chybí převod databáze z verze %1.").arg(v));
+      krok->proved(pripojeni);
+    }
+    pripojeni.spojeni().nastavVerziSchematu(cil);
+    pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)", {cil, Hodiny::dnes()});
+    transakce.potvrd();
+    return true;
+  } catch (const Chyba& chyba) {
+    if (duvod) *duvod = chyba.text();
+  } catch (const std::exception& chyba) {
+    if (duvod) *duvod = QString::fromUtf8(chyba.what());
+  }
+  return false;
+}
+
+bool PripojitServer(Pripojeni& pripojeni, const QString& adresa) {
+  if (!pripojeni.otevriServer(adresa)) return false;
+  const int verze = pripojeni.verze();
+  if (verze >= kVerzeSchematu) return true;
+  QString duvod;
+  if (UpgradujServer(pripojeni, KrokySchematu(), &duvod)) return true;
+  pripojeni.odmitniVerzi(QString("Databázi na serveru verze %1 se nepodařilo převést na verzi "
+                                 "%2: %3 Databáze zůstala beze změny.")
+                             .arg(verze)
+                             .arg(kVerzeSchematu)
+                             .arg(duvod));
   return false;
 }
 

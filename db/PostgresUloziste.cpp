@@ -22,6 +22,7 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kText =
 
 class DialektPostgresImpl final : public Dialekt {
  public:
+  Stroj stroj() const override { return Stroj::Postgres; }
   QString preloz(const QString& sqlJet) const override { return prelozJetSqlPostgres(sqlJet); }
   // An ICU collation folds Czech letters whatever the database's own locale is.
   QString bezVelikosti(const QString& vyraz) const override {

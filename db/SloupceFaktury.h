@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "db/Uloziste.h"  // Stroj
+
 namespace db {
 
 // The declared types: the report engine reads them, so they stay the first program's.
@@ -71,9 +73,6 @@ QString SeznamSloupcu(const std::vector<Sloupec>& sloupce);
 // The names of the columns of a group, in the table's order.
 QStringList SloupceSkupiny(const std::vector<Sloupec>& sloupce, SkupinaSloupce skupina);
 
-// The engine a CREATE TABLE is written for.
-enum class Stroj { Sqlite, Postgres };
-
 // The column as CREATE TABLE declares it: "Cislo VARCHAR(16) NOT NULL COLLATE NOCASE CHECK
 // (length(Cislo) <= 16)". An upgrade step that adds the column writes "ALTER TABLE ... ADD
 // COLUMN " before it.
@@ -85,7 +84,7 @@ QString DeklaraceSloupce(const Sloupec& sloupec, Stroj stroj = Stroj::Sqlite);
 // The CREATE TABLE statement of the table in a new database (every column up to
 // kVerzeSchematu), without the closing semicolon.
 QString VytvoreniTabulky(const QString& tabulka, const std::vector<Sloupec>& sloupce,
-                        Stroj stroj = Stroj::Sqlite);
+                         Stroj stroj = Stroj::Sqlite);
 
 // The columns a file of schema version verzeSouboru must have in the table, which the file's
 // own (sloupceSouboru, letter case aside) lack; empty when it has them all. Columns the

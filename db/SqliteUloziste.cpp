@@ -17,6 +17,7 @@ namespace {
 
 class DialektSqliteImpl final : public Dialekt {
  public:
+  Stroj stroj() const override { return Stroj::Sqlite; }
   QString preloz(const QString& sqlJet) const override { return prelozJetSql(sqlJet); }
   QString bezVelikosti(const QString& vyraz) const override {
     return "PismenaBezVelikosti(" + vyraz + ")";

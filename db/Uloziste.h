@@ -23,10 +23,10 @@ enum class DruhChyby {
   Zaneprazdnena,  // another program holds the database
   JenProCteni,
   PlnyDisk,
-  NeniDatabaze,   // the file is not a database or is damaged
-  Prerusena,      // stopped on request (the report's time limit)
-  Zmenena,        // the row was changed or removed by another user since it was read
-  Spojeni,        // the connection to the server was lost
+  NeniDatabaze,  // the file is not a database or is damaged
+  Prerusena,     // stopped on request (the report's time limit)
+  Zmenena,       // the row was changed or removed by another user since it was read
+  Spojeni,       // the connection to the server was lost
 };
 
 // An error of the database: the engine's Czech sentence and its kind.
@@ -40,10 +40,14 @@ class ChybaDatabaze : public Chyba {
   DruhChyby druh_;
 };
 
+// The engine behind a connection; a CREATE TABLE or an upgrade step is written for one.
+enum class Stroj { Sqlite, Postgres };
+
 // How the engine writes what the program's statements (the Jet dialect) leave to it.
 class Dialekt {
  public:
   virtual ~Dialekt() = default;
+  virtual Stroj stroj() const = 0;
   // The program's statement in the engine's own SQL.
   virtual QString preloz(const QString& sqlJet) const = 0;
   // The expression's text with its letters in one case, Czech ones included, for

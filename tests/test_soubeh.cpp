@@ -7,6 +7,8 @@
 #include <QDateTime>
 
 #include "common/Hodiny.h"
+#include "db/DatabazeServeru.h"
+#include "db/Schema.h"
 #include "db/DataSet.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
@@ -340,6 +342,55 @@ TEST_F(ZtraceneSpojeniTest, ATransactionCutOffLeavesNothingHalfSaved) {
   EXPECT_EQ(f.hlavicka().text("Nazev1"), "Novák");
   f.uloz();
   EXPECT_EQ(jedna("SELECT Nazev1 FROM Faktura WHERE Id = ?", {id}).toString(), "Novák");
+}
+
+
+// A newer program upgrades the server's schema in one transaction: a failed step leaves it as
+// it was, and of programs starting at once one upgrades while the others find it done.
+class UpgradeServeruTest : public ZtraceneSpojeniTest {
+ protected:
+  // The program's next version: a column for the items' discount.
+  static std::vector<db::KrokSchematu> kroky(bool selze = false) {
+    return {{db::kVerzeSchematu, [selze](db::Pripojeni& p) {
+               EXPECT_EQ(p.dialekt().stroj(), Stroj::Postgres);
+               p.proved("ALTER TABLE Polozky ADD COLUMN Sleva NUMERIC(19,4)");
+               if (selze) p.proved("ALTER TABLE Neni ADD COLUMN X INTEGER");
+             }}};
+  }
+  QStringList sloupcePolozek() { return p().spojeni().sloupceTabulky("Polozky"); }
+};
+
+TEST_F(UpgradeServeruTest, AllStepsOrNone) {
+  QString duvod;
+  EXPECT_FALSE(db::UpgradujServer(p(), kroky(true), &duvod));
+  EXPECT_FALSE(duvod.isEmpty());
+  EXPECT_EQ(p().verze(), db::kVerzeSchematu);
+  EXPECT_FALSE(sloupcePolozek().contains("Sleva", Qt::CaseInsensitive));
+
+  ASSERT_TRUE(db::UpgradujServer(p(), kroky(), &duvod)) << duvod.toStdString();
+  EXPECT_EQ(p().verze(), db::kVerzeSchematu + 1);
+  EXPECT_TRUE(sloupcePolozek().contains("Sleva", Qt::CaseInsensitive));
+  EXPECT_EQ(jedna("SELECT Max(Verze) FROM Verze").toInt(), db::kVerzeSchematu + 1);
+  // Once done, nothing is run again.
+  EXPECT_TRUE(db::UpgradujServer(p(), kroky(), &duvod)) << duvod.toStdString();
+}
+
+TEST_F(UpgradeServeruTest, OfTwoProgramsOneUpgrades) {
+  db::Pripojeni druhy;
+  ASSERT_TRUE(druhy.otevriServer(d_->adresa));
+  // The first holds the version table while it upgrades; the second waits and then finds
+  // the new version.
+  db::Transakce prvniUpgrade(p());
+  p().spojeni().provedSkript("LOCK TABLE VerzeSchematu IN SHARE ROW EXCLUSIVE MODE");
+  p().proved("ALTER TABLE Polozky ADD COLUMN Sleva NUMERIC(19,4)");
+  p().spojeni().nastavVerziSchematu(db::kVerzeSchematu + 1);
+  QString duvod;
+  // The second is refused as busy while the first holds the lock past the wait.
+  EXPECT_FALSE(db::UpgradujServer(druhy, kroky(), &duvod));
+  EXPECT_EQ(duvod, "Databázi právě používá jiný program.");
+  prvniUpgrade.potvrd();
+  EXPECT_TRUE(db::UpgradujServer(druhy, kroky(), &duvod)) << duvod.toStdString();
+  EXPECT_EQ(druhy.verze(), db::kVerzeSchematu + 1);
 }
 
 }  // namespace

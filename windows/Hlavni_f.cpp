@@ -31,6 +31,7 @@
 #include "common/SlozkaDat.h"
 #include "db/DataSet.h"
 #include "db/Databaze.h"
+#include "db/DatabazeServeru.h"
 #include "db/SloupceFaktury.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
@@ -573,7 +574,7 @@ void THlavni::FormCreate() {
   // An office shares one database on a server; the folder keeps the settings and its lock.
   const TNastaveniDatabaze mistoDat = NacistNastaveniDatabaze(SlozkaProgramu + "Tarvion.ini");
   if (mistoDat.druh == TNastaveniDatabaze::Druh::Server) {
-    if (!Spojeni.otevriServer(RetezecPripojeni(mistoDat))) {
+    if (!db::PripojitServer(Spojeni, RetezecPripojeni(mistoDat))) {
       // The settings are fixed where the user sets them; the program ends either way, as the
       // database is chosen at start-up.
       if (Dotaz(QString(),
@@ -892,15 +893,14 @@ void THlavni::Akce_NovaFakturaExecute() {
       Zprava("Faktura s číslem " + cislo + " již existuje. Zadejte jiné číslo.");
       return;
     }
-    if (DotazAnoNe("Založení nové faktury",
-                   "Opravdu chcete založit novou fakturu s číslem: " + cislo + " ?") !=
-        Dialogy::Ano)
+    if (DotazAnoNe("Založení nové faktury", "Opravdu chcete založit novou fakturu s číslem: " +
+                                                cislo + " ?") != Dialogy::Ano)
       return;
     QString pricina;
     db::DruhChyby druh = db::DruhChyby::Jina;
-    if (const int id = Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady,
-                                           Nastaveni.VychoziMena,
-                                           Nastaveni.VychoziDobaSplatnosti, &pricina, &druh)) {
+    if (const int id =
+            Faktury.VlozFakturu(cislo, Nastaveni.VychoziFormaUhrady, Nastaveni.VychoziMena,
+                                Nastaveni.VychoziDobaSplatnosti, &pricina, &druh)) {
       ZobrazFakturu(id, true);
       return;
     }
