@@ -40,6 +40,12 @@ QString textPdf(const QString& soubor) {
   return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression("\\s"));
 }
 
+// Figures without their thousands' separators, whichever space the format puts there.
+QString bezMezer(QString text) {
+  text.removeIf([](QChar c) { return c.isSpace(); });
+  return text;
+}
+
 // The bundled templates where the program and its report module look for them; by a rename,
 // since both engines' cases may run side by side over the module's folder.
 void rozlozSablony(const QString& slozka) {
@@ -440,8 +446,32 @@ TEST_P(CestyNaStrojich, TextGrossAndLargeItemsByKeyboardSumExactly) {
                                 u8("Paušál údržby/0/999.94/210.06/1210.00"),
                                 u8("Štěrk drcený/0/2999999.97/629999.99/3629999.96")}));
   EXPECT_EQ(popisek("La_CelkemPolozek"), "3");
-  EXPECT_EQ(popisek("La_CelkemFaktura").remove(QRegularExpression("\\s")), "3631209,96");
+  EXPECT_EQ(bezMezer(popisek("La_CelkemFaktura")), "3631209,96");
   EXPECT_EQ(zFaktury("Castka", id).toDouble(), 3631210.0);
+
+  // The grid shows the figures as stored, whatever type the engine returns them in.
+  auto* mrizka = p.najdi<QTableView>("DBGrid1");
+  QStringList bunky;
+  for (int r = 0; r < mrizka->model()->rowCount(); ++r) {
+    QStringList radek;
+    for (int c = 0; c < mrizka->model()->columnCount(); ++c)
+      radek << bezMezer(mrizka->model()->index(r, c).data().toString());
+    bunky << radek.join("|");
+  }
+  EXPECT_EQ(bunky,
+            QStringList({u8("|DodánonastavbuŘíčany|||||||"),
+                         u8("|Paušálúdržby|ks|1|999,94|999,94|21|210,06|1210,00"),
+                         u8("|Štěrkdrcený|t|3|999999,99|2999999,97|21|629999,99|3629999,96")}))
+      << bunky.join("\n").toStdString();
+  // And so does the open-invoice list.
+  p.okno->Akce_ZavritFakturu->trigger();
+  QString castka;
+  p.odpovidac.potom([&](QDialog& d) {
+    castka = d.findChild<QTreeWidget*>("ListView1")->topLevelItem(0)->text(3);
+    return int(QDialog::Rejected);
+  });
+  p.okno->Akce_OtevritFakturu->trigger();
+  EXPECT_EQ(bezMezer(castka), "3631210,00");
 }
 
 // The picker over the items of another year's invoice: filtered by Czech letters typed in
