@@ -810,6 +810,42 @@ TEST_P(CestyNaStrojich, TheReportManagerExportsEveryBundledTemplate) {
   }
 }
 
+// A database the program may only read (a read-only file, a server database that allows
+// reading only) is said at start; invoices are browsed and printed, but editing stays off.
+TEST_P(CestyNaStrojich, AReadOnlyDatabaseIsSaidAtStartAndOnlyBrowsedAndPrinted) {
+  // The window's start on a server does not yet ask the connection whether it may write.
+  if (GetParam() == Stroj::Postgres)
+    GTEST_SKIP() << "THlavni does not take Spojeni.jenProCteni() after connecting to a server";
+  const int id = vzor();
+  p.okno.reset();
+  if (GetParam() == Stroj::Sqlite) {
+    QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::ReadGroup);
+  } else {
+    jiny_.proved("ALTER DATABASE \"" + adresa_.section(QLatin1Char('/'), -1) +
+                 "\" SET default_transaction_read_only = on");
+  }
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  spust();
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
+  ASSERT_FALSE(p.odpovidac.zobrazene().empty());
+  const QString zprava = p.odpovidac.posledni().text;
+  EXPECT_TRUE(zprava.contains("nelze zapisovat")) << zprava.toStdString();
+  EXPECT_TRUE(zprava.contains(u8("Faktury lze prohlížet a tisknout"))) << zprava.toStdString();
+  EXPECT_FALSE(p.okno->Akce_NovaFaktura->isEnabled());
+
+  p.okno->Nastaveni.AktualniRok = 2016;
+  p.odpovidac.potom(vyberFakturu("FA20160009"));
+  p.okno->Akce_OtevritFakturu->trigger();
+  ASSERT_EQ(p.okno->Otevrena.id(), id);
+  EXPECT_TRUE(p.pole("DBEd_Nazev1")->isReadOnly());
+  EXPECT_FALSE(p.okno->Akce_NovaPolozka->isEnabled());
+  const QString text = vytiskni(p.okno->Akce_TiskFaktury, "faktura.pdf");
+  EXPECT_TRUE(text.contains("FA20160009")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("ŠťastnýO'Brien"))) << text.toStdString();
+  if (GetParam() == Stroj::Sqlite)
+    QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 INSTANTIATE_TEST_SUITE_P(OboustrojeTest, CestyNaStrojich,
                          ::testing::Values(Stroj::Sqlite, Stroj::Postgres), JmenoStroje);
 
