@@ -810,6 +810,37 @@ TEST_P(CestyNaStrojich, TheReportManagerExportsEveryBundledTemplate) {
   }
 }
 
+// Closing while editing asks; a save the database refuses is said with its cause and keeps
+// the window open with the text typed; once the database takes it, Yes saves and closes.
+TEST_P(CestyNaStrojich, ClosingWhileEditingSavesOnYesAndARefusedSaveKeepsTheText) {
+  zalozFakturu();
+  const int id = p.okno->Otevrena.id();
+  pis("DBEd_Nazev1", u8("Žabka & Čáp O'Neill"));
+  if (GetParam() == Stroj::Sqlite) {
+    jiny_.proved(
+        "CREATE TRIGGER zamek BEFORE UPDATE ON Faktura BEGIN SELECT RAISE(ABORT, 'zamčeno'); "
+        "END");
+  } else {
+    jiny_.spojeni().provedSkript(
+        "CREATE FUNCTION zamek() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+        "'zamčeno'; END $$; CREATE TRIGGER zamek BEFORE UPDATE ON Faktura FOR EACH ROW EXECUTE "
+        "FUNCTION zamek()");
+  }
+  p.odpovidac.stiskni(QMessageBox::Yes).stiskni(QMessageBox::Ok);
+  EXPECT_FALSE(p.okno->close());
+  EXPECT_TRUE(p.odpovidac.posledni().text.contains(u8("zamčeno")))
+      << p.odpovidac.posledni().text.toStdString();
+  EXPECT_EQ(p.pole("DBEd_Nazev1")->text(), u8("Žabka & Čáp O'Neill"));
+  EXPECT_EQ(p.okno->Otevrena.stav(), db::StavDat::Editace);
+
+  jiny_.spojeni().provedSkript("DROP TRIGGER zamek" +
+                               QString(GetParam() == Stroj::Sqlite ? "" : " ON Faktura"));
+  p.odpovidac.stiskni(QMessageBox::Yes);
+  EXPECT_TRUE(p.okno->close());
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
+  EXPECT_EQ(zFaktury("Nazev1", id), u8("Žabka & Čáp O'Neill"));
+}
+
 // A database the program may only read (a read-only file, a server database that allows
 // reading only) is said at start; invoices are browsed and printed, but editing stays off.
 TEST_P(CestyNaStrojich, AReadOnlyDatabaseIsSaidAtStartAndOnlyBrowsedAndPrinted) {
