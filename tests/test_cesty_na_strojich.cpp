@@ -623,6 +623,10 @@ TEST_P(CestyNaStrojich, EveryDocumentIsPrintedToPdf) {
   const QString faktura = vytiskni(p.okno->Akce_TiskFaktury, "faktura.pdf");
   EXPECT_TRUE(faktura.contains(cislo)) << faktura.toStdString();
   EXPECT_TRUE(faktura.contains(kdo)) << faktura.toStdString();
+  // The figures as the engine returns them: items, the VAT summary and the rounded total.
+  for (const char* castka :
+       {"1101,10", "672,75", "1495,00", "278,85", "1773,85", "0,15Kč", "Celkemkúhradě:1774,00Kč"})
+    EXPECT_TRUE(faktura.contains(u8(castka))) << castka << "\n" << faktura.toStdString();
   for (int kod : {2, 3, 4, 6, 10}) {
     QAction* a = variantaTisku(kod);
     ASSERT_NE(a, nullptr) << kod;
