@@ -9,6 +9,7 @@
 #include "cli/Vystup.h"
 #include "common/UlozeniSouboru.h"
 #include "db/Pripojeni.h"
+#include "settings/NastaveniDatabaze.h"
 
 namespace cli {
 
@@ -46,6 +47,16 @@ int SpustPrikazZalohy(const QStringList& argumenty, const QString& slozkaDat, st
   if (QFileInfo::exists(cil) && !parser.isSet(prepsat)) {
     Pis(chyby,
         QStringLiteral("Soubor „%1“ už existuje; přepíše ho až přepínač --force.").arg(cesta(cil)));
+    return kChyba;
+  }
+  // A folder working on a server may still hold an old file: backing that up would look
+  // like a backup of the invoices and not be one.
+  const QString ini = QDir(slozkaDat).filePath(QStringLiteral("Tarvion.ini"));
+  if (NacistNastaveniDatabaze(ini).druh == TNastaveniDatabaze::Druh::Server) {
+    Pis(chyby, QStringLiteral("Faktury jsou podle „%1“ v databázi na serveru; tu zálohuje "
+                              "správce serveru nástroji PostgreSQL (např. pg_dump). Příkaz "
+                              "--backup zálohuje jen místní soubor databáze.")
+                   .arg(cesta(ini)));
     return kChyba;
   }
   const QString databaze = QDir(slozkaDat).filePath(QStringLiteral("Tarvion.mdb"));

@@ -9,6 +9,7 @@
 #include "cli/KodUkonceni.h"
 #include "cli/PrikazZalohy.h"
 #include "db/Databaze.h"
+#include "settings/NastaveniDatabaze.h"
 
 namespace {
 
@@ -99,5 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
         PripadZalohy{
             "AnUnknownOption", {"--backup", "CIL", "--pdf", "1"}, true, false, cli::kPouziti, ""}),
     [](const ::testing::TestParamInfo<PripadZalohy>& i) { return std::string(i.param.nazev); });
+
+
+// A folder that works on a server may still hold its old file: the command says where the
+// invoices are instead of backing up what is no longer them.
+TEST(PrikazZalohyNaServeru, SaysTheServerIsBackedUpByItsAdministrator) {
+  QTemporaryDir slozka;
+  ASSERT_TRUE(db::ZalozitDatabazi(slozka.filePath("Tarvion.mdb")));
+  TNastaveniDatabaze n;
+  n.druh = TNastaveniDatabaze::Druh::Server;
+  n.Server = QStringLiteral("kancelar");
+  n.Databaze = QStringLiteral("faktury");
+  UlozitNastaveniDatabaze(slozka.filePath("Tarvion.ini"), n);
+  const QString cil = slozka.filePath("zaloha.mdb");
+  const Beh b = spust({"--backup", cil}, slozka.path());
+  EXPECT_EQ(b.kod, cli::kChyba);
+  EXPECT_TRUE(b.chyby.contains(QString::fromUtf8("v databázi na serveru"))) << b.chyby.toStdString();
+  EXPECT_TRUE(b.chyby.contains("pg_dump")) << b.chyby.toStdString();
+  EXPECT_TRUE(b.vystup.isEmpty());
+  EXPECT_FALSE(QFile::exists(cil));
+}
 
 }  // namespace
