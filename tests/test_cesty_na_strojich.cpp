@@ -579,6 +579,11 @@ TEST_P(CestyNaStrojich, TheCustomerAndTheWholePatternAreCopied) {
   EXPECT_EQ(kopie.join(" "), u8("Š-1/1610 ŠR-8/30.25 OČ/220"));
   EXPECT_EQ(zFaktury("Castka", id).toDouble(), 1860.0);  // 1860.25 to whole crowns
   EXPECT_EQ(popisek("La_CelkemPolozek"), "3");
+
+  // The open invoice is never its own pattern.
+  vloz("INSERT INTO Faktura (Cislo, Castka) VALUES ('20170099', 0)");
+  EXPECT_EQ(prevezmi("Tl_VybratVzorFaktury", "2017", ""), QStringList{"20170099"});
+  EXPECT_EQ(hodnota("SELECT Count(*) FROM Polozky WHERE Id_Faktura = ?", {id}).toInt(), 3);
 }
 
 // The year set through its dialog, offered from the years with invoices, and the years menu.
