@@ -25,29 +25,16 @@
 #include "tests/DatabazeVerze.h"
 #include "tests/ProgramBezOkna.h"
 #include "tests/ServerVTestu.h"
+#include "tests/VystupPrikazu.h"
 
 namespace {
 
-struct BehKopie {
-  int kod;
-  QString vystup, chyby;
-};
-
-QString precti(std::FILE* f) {
-  std::rewind(f);
-  QByteArray b;
-  char buf[512];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) b.append(buf, qsizetype(n));
-  std::fclose(f);
-  return QString::fromUtf8(b);
-}
+using BehKopie = VystupPrikazu;
 
 BehKopie spust(const QStringList& argumenty, const QString& slozkaDat) {
-  std::FILE* vystup = std::tmpfile();
-  std::FILE* chyby = std::tmpfile();
-  const int kod =
-      cli::SpustPrikazKopie(QStringList{"Tarvion"} + argumenty, slozkaDat, vystup, chyby);
-  return {kod, precti(vystup), precti(chyby)};
+  return ZachytVystup([&](std::FILE* vystup, std::FILE* chyby) {
+    return cli::SpustPrikazKopie(QStringList{"Tarvion"} + argumenty, slozkaDat, vystup, chyby);
+  });
 }
 
 // One row of a table by its columns' names; the rest stay NULL.

@@ -10,29 +10,16 @@
 #include "cli/PrikazZalohy.h"
 #include "db/Databaze.h"
 #include "settings/NastaveniDatabaze.h"
+#include "tests/VystupPrikazu.h"
 
 namespace {
 
-struct Beh {
-  int kod;
-  QString vystup, chyby;
-};
-
-QString precti(std::FILE* f) {
-  std::rewind(f);
-  QByteArray b;
-  char buf[512];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) b.append(buf, qsizetype(n));
-  std::fclose(f);
-  return QString::fromUtf8(b);
-}
+using Beh = VystupPrikazu;
 
 Beh spust(const QStringList& argumenty, const QString& slozkaDat) {
-  std::FILE* vystup = std::tmpfile();
-  std::FILE* chyby = std::tmpfile();
-  const int kod =
-      cli::SpustPrikazZalohy(QStringList{"Tarvion"} + argumenty, slozkaDat, vystup, chyby);
-  return {kod, precti(vystup), precti(chyby)};
+  return ZachytVystup([&](std::FILE* vystup, std::FILE* chyby) {
+    return cli::SpustPrikazZalohy(QStringList{"Tarvion"} + argumenty, slozkaDat, vystup, chyby);
+  });
 }
 
 struct PripadZalohy {
