@@ -853,9 +853,6 @@ TEST_P(CestyNaStrojich, ClosingWhileEditingSavesOnYesAndARefusedSaveKeepsTheText
 // A database the program may only read (a read-only file, a server database that allows
 // reading only) is said at start; invoices are browsed and printed, but editing stays off.
 TEST_P(CestyNaStrojich, AReadOnlyDatabaseIsSaidAtStartAndOnlyBrowsedAndPrinted) {
-  // The window's start on a server does not yet ask the connection whether it may write.
-  if (GetParam() == Stroj::Postgres)
-    GTEST_SKIP() << "THlavni does not take Spojeni.jenProCteni() after connecting to a server";
   const int id = vzor();
   p.okno.reset();
   if (GetParam() == Stroj::Sqlite) {

@@ -592,6 +592,11 @@ void THlavni::FormCreate() {
       maSkoncit_ = true;
       return;
     }
+    jenProCteni_ = Spojeni.jenProCteni();
+    if (jenProCteni_)
+      Varovani({},
+               "Do databáze na serveru nelze zapisovat (uživatel ji smí jen číst).\n"
+               "Faktury lze prohlížet a tisknout, ale ne zakládat ani měnit.");
     DokonciOtevreni();
     return;
   }
