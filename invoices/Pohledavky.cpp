@@ -1,0 +1,207 @@
+#include "invoices/Pohledavky.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+#include <QVariant>
+#include <algorithm>
+
+#include "common/Hodiny.h"
+#include "db/Pripojeni.h"
+
+namespace {
+
+// "yyyy-MM-dd" with or without a time, as both engines give dates back; read by hand, since
+// QDate::fromString would cost more than the rest of a row.
+QDate datumZ(const QVariant& v) {
+  if (v.isNull()) return {};
+  const QString t = v.toString();
+  if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+  auto cislo = [&t](int od, int delka) {
+    int r = 0;
+    for (int i = od; i < od + delka; ++i) {
+      const unsigned c = unsigned(t[i].unicode()) - unsigned('0');
+      if (c > 9) return -1;
+      r = r * 10 + int(c);
+    }
+    return r;
+  };
+  const int r = cislo(0, 4), m = cislo(5, 2), d = cislo(8, 2);
+  if (r < 0 || m < 0 || d < 0) return {};
+  return QDate(r, m, d);
+}
+
+Castka castkaZ(const QVariant& v) {
+  if (v.isNull()) return {};
+  return Castka::zHodnoty(v.toDouble()).value_or(Castka());
+}
+
+}  // namespace
+
+void UrciStav(Pohledavka& p, const QDate& dnes) {
+  p.Zbyva = p.Celkem - p.Uhrada;
+  p.DnuPoSplatnosti = 0;
+  if (p.Zbyva <= Castka()) {
+    p.Stav = StavPohledavky::Uhrazeno;
+    return;
+  }
+  if (p.Splatnost.isValid() && dnes > p.Splatnost) {
+    p.Stav = StavPohledavky::PoSplatnosti;
+    p.DnuPoSplatnosti = int(p.Splatnost.daysTo(dnes));
+    return;
+  }
+  p.Stav = StavPohledavky::Neuhrazeno;
+}
+
+void Pohledavky::nacti(db::Pripojeni& pripojeni) {
+  const QDate dnes = Hodiny::dnes();
+  // By Id, the primary key: no sort for the engine, and the order of entry for the user.
+  db::Prikaz prikaz(pripojeni,
+                    "SELECT Id, Cislo, Nazev1, DatumVystaveni, DatumSplatnosti, DatumUhrady, "
+                    "Castka, Uhrada, Mena FROM Faktura ORDER BY Id",
+                    {});
+  std::vector<Pohledavka> radky;
+  QSet<QString> odberatele;
+  QSet<QString> roky;
+  while (prikaz.dalsi()) {
+    Pohledavka p;
+    p.Id = prikaz.hodnota(0).toLongLong();
+    p.Cislo = prikaz.hodnota(1).toString();
+    p.Odberatel = prikaz.hodnota(2).toString();
+    p.Vystaveno = datumZ(prikaz.hodnota(3));
+    p.Splatnost = datumZ(prikaz.hodnota(4));
+    p.Uhrazeno = datumZ(prikaz.hodnota(5));
+    p.Celkem = castkaZ(prikaz.hodnota(6));
+    p.Uhrada = castkaZ(prikaz.hodnota(7));
+    p.Mena = prikaz.hodnota(8).toString().trimmed();
+    if (p.Mena.isEmpty()) p.Mena = QStringLiteral("CZK");
+    // The same as db::kRokCisla: LEFT(RIGHT(Cislo, 8), 4).
+    p.Rok = p.Cislo.right(8).left(4);
+    p.Hledany = (p.Cislo + u'\n' + p.Odberatel).toCaseFolded();
+    UrciStav(p, dnes);
+    if (!p.Odberatel.isEmpty()) odberatele.insert(p.Odberatel);
+    if (!p.Rok.isEmpty()) roky.insert(p.Rok);
+    radky.push_back(std::move(p));
+  }
+  radky_ = std::move(radky);
+
+  odberatele_ = QStringList(odberatele.begin(), odberatele.end());
+  QCollator kolace{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+  kolace.setCaseSensitivity(Qt::CaseInsensitive);
+  std::sort(odberatele_.begin(), odberatele_.end(),
+            [&kolace](const QString& a, const QString& b) {
+              const int r = kolace.compare(a, b);
+              return r != 0 ? r < 0 : a < b;
+            });
+  roky_ = QStringList(roky.begin(), roky.end());
+  std::sort(roky_.begin(), roky_.end(), std::greater<QString>());
+}
+
+bool Pohledavky::odpovida(const Pohledavka& p, const FiltrPohledavek& filtr) const {
+  switch (filtr.stav) {
+    case FiltrStavu::Vse: break;
+    case FiltrStavu::Neuhrazene:
+      if (p.Stav == StavPohledavky::Uhrazeno) return false;
+      break;
+    case FiltrStavu::PoSplatnosti:
+      if (p.Stav != StavPohledavky::PoSplatnosti) return false;
+      break;
+    case FiltrStavu::Uhrazene:
+      if (p.Stav != StavPohledavky::Uhrazeno) return false;
+      break;
+  }
+  if (!filtr.odberatel.isEmpty() && p.Odberatel != filtr.odberatel) return false;
+  if (!filtr.rok.isEmpty() && p.Rok != filtr.rok) return false;
+  return true;
+}
+
+std::vector<int> Pohledavky::filtruj(const FiltrPohledavek& filtr) const {
+  // Folded once, compared case-sensitively against the folded rows: Czech letters included.
+  const QString text = filtr.text.trimmed().toCaseFolded();
+  std::vector<int> indexy;
+  indexy.reserve(radky_.size());
+  for (int i = 0; i < int(radky_.size()); ++i) {
+    const Pohledavka& p = radky_[size_t(i)];
+    if (!odpovida(p, filtr)) continue;
+    if (!text.isEmpty() && !QStringView(p.Hledany).contains(text)) continue;
+    indexy.push_back(i);
+  }
+  return indexy;
+}
+
+std::vector<SoucetMeny> SoucetPodleMen(const std::vector<Pohledavka>& radky,
+                                       const std::vector<int>& indexy) {
+  std::vector<SoucetMeny> soucty;
+  for (int i : indexy) {
+    const Pohledavka& p = radky[size_t(i)];
+    // Few currencies: a linear search beats a map.
+    auto s = std::find_if(soucty.begin(), soucty.end(),
+                          [&p](const SoucetMeny& m) { return m.mena == p.Mena; });
+    if (s == soucty.end()) {
+      soucty.push_back(SoucetMeny{p.Mena, {}, {}, {}, 0});
+      s = soucty.end() - 1;
+    }
+    s->celkem += p.Celkem;
+    s->uhrazeno += p.Uhrada;
+    s->zbyva += p.Zbyva;
+    ++s->faktur;
+  }
+  std::sort(soucty.begin(), soucty.end(), [](const SoucetMeny& a, const SoucetMeny& b) {
+    const bool ac = a.mena == u"CZK", bc = b.mena == u"CZK";
+    return ac != bc ? ac : a.mena < b.mena;
+  });
+  return soucty;
+}
+
+PrehledPohledavek Prehled(const std::vector<Pohledavka>& radky, int rok, const QString& mena) {
+  PrehledPohledavek r;
+  r.rok = rok;
+  r.mena = mena;
+  for (const Pohledavka& p : radky) {
+    if (p.Mena != mena) continue;
+    if (p.Vystaveno.isValid()) {
+      const int y = p.Vystaveno.year();
+      if (y == rok) r.letos[size_t(p.Vystaveno.month() - 1)] += p.Celkem;
+      if (y == rok - 1) r.loni[size_t(p.Vystaveno.month() - 1)] += p.Celkem;
+    }
+    if (p.Stav == StavPohledavky::Uhrazeno) continue;
+    r.neuhrazeno += p.Zbyva;
+    ++r.neuhrazenych;
+    if (p.Stav == StavPohledavky::PoSplatnosti) {
+      r.poSplatnosti += p.Zbyva;
+      ++r.poSplatnostiPocet;
+    }
+  }
+  return r;
+}
+
+int OznacUhrazene(db::Pripojeni& pripojeni, const std::vector<Pohledavka>& faktury,
+                  const QDate& datum) {
+  db::Transakce transakce(pripojeni);
+  int oznaceno = 0;
+  for (const Pohledavka& f : faktury) {
+    if (f.Zbyva <= Castka()) continue;
+    // Locked while it is checked and written, so no other user slips in between.
+    {
+      db::Prikaz ulozena(pripojeni,
+                         "SELECT Castka, Uhrada, DatumUhrady FROM Faktura WHERE Id = ?" +
+                             pripojeni.dialekt().zamceniRadku(),
+                         {f.Id});
+      if (!ulozena.dalsi())
+        throw db::ChybaDatabaze(
+            "Fakturu " + f.Cislo + " mezitím smazal jiný uživatel. Nic nebylo označeno.",
+            db::DruhChyby::Zmenena);
+      if (castkaZ(ulozena.hodnota(0)) != f.Celkem || castkaZ(ulozena.hodnota(1)) != f.Uhrada ||
+          datumZ(ulozena.hodnota(2)) != f.Uhrazeno)
+        throw db::ChybaDatabaze("Fakturu " + f.Cislo +
+                                    " mezitím změnil jiný uživatel. Nic nebylo označeno; "
+                                    "přehled se načte znovu.",
+                                db::DruhChyby::Zmenena);
+    }
+    pripojeni.proved("UPDATE Faktura SET Uhrada = ?, DatumUhrady = ? WHERE Id = ?",
+                     {f.Celkem.hodnota(), datum, f.Id});
+    ++oznaceno;
+  }
+  transakce.potvrd();
+  return oznaceno;
+}
