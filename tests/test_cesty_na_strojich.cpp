@@ -680,7 +680,9 @@ TEST_P(CestyNaStrojich, TheOpenInvoiceIsExportedAsIsdoc) {
 TEST_P(CestyNaStrojich, TheBackupCopiesTheFileOrSaysTheServerBacksUp) {
   vzor();
   const QString soubor = vystup_.filePath("zaloha.mdb");
-  p.odpovidac.potom(ulozJako(soubor)).stiskni(QMessageBox::Ok);
+  // On the server nothing asks for a file first.
+  if (GetParam() == Stroj::Sqlite) p.odpovidac.potom(ulozJako(soubor));
+  p.odpovidac.stiskni(QMessageBox::Ok);
   p.okno->Akce_ZalohovatDatabazi->trigger();
   EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
   const ZobrazenyDialog& z = p.odpovidac.posledni();
@@ -694,7 +696,8 @@ TEST_P(CestyNaStrojich, TheBackupCopiesTheFileOrSaysTheServerBacksUp) {
     d.otevri();
     EXPECT_EQ(d.text("Cislo"), "FA20160009");
   } else {
-    EXPECT_EQ(z.ikona, QMessageBox::Warning);
+    EXPECT_EQ(p.odpovidac.zobrazene().back().trida, "QMessageBox");
+    EXPECT_EQ(z.ikona, QMessageBox::Information);
     EXPECT_TRUE(z.text.contains(u8("na serveru"))) << z.text.toStdString();
     EXPECT_TRUE(z.text.contains("pg_dump")) << z.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(soubor));

@@ -21,6 +21,12 @@ QString& posledniSlozka() {
 }  // namespace
 
 void ZalohujDatabazi(QWidget* vlastnik, db::Pripojeni& spojeni) {
+  // A database on the server is backed up there: no file to ask for first.
+  if (spojeni.jeOtevreno() && spojeni.dialekt().stroj() == db::Stroj::Postgres) {
+    Informace(QStringLiteral("Databáze je na serveru PostgreSQL a zálohuje se na serveru: zálohu "
+                             "(například programem pg_dump) dělá správce serveru."));
+    return;
+  }
   // The date in the name keeps one backup a day apart from the next.
   const QString soubor = ZvolSouborKUlozeni(
       vlastnik,
