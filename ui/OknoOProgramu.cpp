@@ -103,7 +103,7 @@ void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
   if (!oznaceniModulu.isEmpty())
     radek("Verze tiskového modulu:", oznaceniModulu, "La_VerzeModulu", "La_OznaceniModulu");
   radek("Určeno pro:", "malé české firmy a živnostníky", nullptr, nullptr);
-  radek("Technologie:", "C++, Qt 6, SQLite", nullptr, nullptr);
+  radek("Technologie:", "C++, Qt 6, SQLite, PostgreSQL", nullptr, nullptr);
   // The folder in use, shortened in the middle to the width the row always had; the whole
   // path is the tooltip.
   const QString data = QDir::toNativeSeparators(
@@ -114,7 +114,10 @@ void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
                                       QFontMetrics(hodnotaDat->font())
                                           .horizontalAdvance(QStringLiteral(
                                               "Tarvion.mdb a Tarvion.ini ve složce programu"))));
-  hodnotaDat->setToolTip("Tarvion.mdb, Tarvion.ini a šablony Ses jsou ve složce " + data);
+  // Where the invoices are depends on Tarvion.ini: this file, or a server it names.
+  hodnotaDat->setToolTip("Tarvion.ini a šablony Ses jsou ve složce " + data +
+                         "; faktury v souboru Tarvion.mdb tamtéž, nebo na serveru PostgreSQL, "
+                         "který určuje Tarvion.ini (Nastavení programu, záložka Databáze).");
   radek("Data:", {}, nullptr, "La_SlozkaDat", hodnotaDat);
   // There is no web site: the link leads to the user guide that ships with the program.
   const QString prirucka = QStringLiteral("Dokumentace/Napoveda.html");
