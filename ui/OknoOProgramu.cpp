@@ -115,9 +115,11 @@ void OknoOProgramu(const QString& verze, const QString& datumSestaveni,
                                           .horizontalAdvance(QStringLiteral(
                                               "Tarvion.mdb a Tarvion.ini ve složce programu"))));
   // Where the invoices are depends on Tarvion.ini: this file, or a server it names.
-  hodnotaDat->setToolTip("Tarvion.ini a šablony Ses jsou ve složce " + data +
-                         "; faktury v souboru Tarvion.mdb tamtéž, nebo na serveru PostgreSQL, "
-                         "který určuje Tarvion.ini (Nastavení programu, záložka Databáze).");
+  hodnotaDat->setToolTip(
+      "Faktury jsou v souboru Tarvion.mdb, nebo na serveru PostgreSQL, který určuje Tarvion.ini "
+      "(Nastavení programu, záložka Databáze). Tarvion.mdb, Tarvion.ini a šablony Ses jsou ve "
+      "složce " +
+      data);
   radek("Data:", {}, nullptr, "La_SlozkaDat", hodnotaDat);
   // There is no web site: the link leads to the user guide that ships with the program.
   const QString prirucka = QStringLiteral("Dokumentace/Napoveda.html");
