@@ -28,6 +28,8 @@ QString SablonaServeru() {
       "CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (lower(Cislo))",
       "CREATE INDEX Faktura_Rok ON Faktura (" + postgres::DialektPostgres().preloz(kRokCisla) + ")",
       "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura)",
+      // Imported bank statements and their movements (the upgrade to version 3 runs the same).
+      TabulkyVypisu(pg).trimmed().chopped(1),
       "CREATE TABLE Verze (\n  Verze INTEGER NOT NULL,\n  Prevedeno TIMESTAMP(0) NOT NULL\n)",
       "CREATE TABLE VerzeSchematu (Verze INTEGER NOT NULL)",
       "INSERT INTO VerzeSchematu VALUES (" + QString::number(kVerzeSchematu) + ")",

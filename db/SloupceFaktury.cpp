@@ -41,6 +41,7 @@ const std::vector<Sloupec>& SloupceFaktury() {
       {"Komentar2",         T::Text,    255, kZadna,   S::Komentar,  1, nullptr},
       {"Castka",            T::Penize,  0,   kZadna,   S::Soucet,    1, nullptr},
       {"Uhrada",            T::Penize,  0,   kZadna,   S::Uhrada,    1, nullptr},
+      {"PosledniUpominka",  T::Datum,   0,   kZadna,   S::Uhrada,    3, nullptr},
   };
   return s;
 }

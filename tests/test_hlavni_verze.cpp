@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartVerze{"Stara", 0, false, nullptr, false, true},
         StartVerze{"StaraJenProCteni", 0, true, "Do databáze", false, false},
-        StartVerze{"Novejsi", 3, false,
+        StartVerze{"Novejsi", 7, false,
                    "Selhalo připojení k databázi. Aplikace bude ukončena.\nDatabázi vytvořila "
-                   "novější verze programu Tarvion (verze 3). ",
+                   "novější verze programu Tarvion (verze 7). ",
                    true, false}),
     [](const ::testing::TestParamInfo<StartVerze>& i) { return std::string(i.param.nazev); });
 

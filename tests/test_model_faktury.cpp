@@ -19,11 +19,20 @@
 
 namespace {
 
-// The two tables as the first program's script wrote them, with its index of items: a new
-// database must still be this one.
+// The two tables as the first program's script wrote them, with its index of items, and the
+// columns later versions added declared at their end: a new database must still be this one.
 QString tabulkyVerze1() {
-  return QString::fromUtf8(TabulkyVerze1() +
-                           "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);\n");
+  QString skript = QString::fromUtf8(TabulkyVerze1() +
+                                     "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);\n");
+  for (const char* tabulka : {"Faktura", "Polozky"}) {
+    QString pozdejsi;
+    for (const db::Sloupec& s : db::SloupceTabulky(tabulka))
+      if (s.verze > 1) pozdejsi += ",\n  " + db::DeklaraceSloupce(s);
+    const int zacatek = skript.indexOf(QStringLiteral("CREATE TABLE %1 (").arg(tabulka));
+    const int konec = skript.indexOf(QStringLiteral("\n)"), zacatek);
+    if (zacatek >= 0 && konec >= 0) skript.insert(konec, pozdejsi);
+  }
+  return skript;
 }
 
 // A database file made by a script: the frozen script and the program's are run the same way.
@@ -202,9 +211,11 @@ struct PripadSouboru {
   QStringList chybi;
 };
 
-QStringList sloupceFaktury() {
+// The columns of Faktura up to the version.
+QStringList sloupceFaktury(int verze = db::kVerzeSchematu) {
   QStringList s;
-  for (const db::Sloupec& c : db::SloupceFaktury()) s << c.nazev();
+  for (const db::Sloupec& c : db::SloupceFaktury())
+    if (c.verze <= verze) s << c.nazev();
   return s;
 }
 
@@ -236,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     }(),
                                     1,
                                     {"Stat"}},
-                      PripadSouboru{"Prazdny", "Faktura", {}, 1, sloupceFaktury()},
+                      PripadSouboru{"Prazdny", "Faktura", {}, 1, sloupceFaktury(1)},
                       PripadSouboru{"PolozkyMalymiPismeny",
                                     "polozky",
                                     {"id", "id_faktura", "kod"},

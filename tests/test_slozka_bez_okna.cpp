@@ -57,9 +57,10 @@ TEST_P(SlozkaBezOknaVeVerzi, OpensTheDatabaseOfEachVersionAsTheWindowDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     PrikazBezOkna, SlozkaBezOknaVeVerzi,
-    ::testing::Values(SlozkaVerze{"Stara", 0, false, nullptr, 2},
+    ::testing::Values(SlozkaVerze{"Stara", 0, false, nullptr, db::kVerzeSchematu},
                       SlozkaVerze{"StaraJenProCteni", 0, true, nullptr, 1},
-                      SlozkaVerze{"Soucasna", 2, false, nullptr, 2},
+                      SlozkaVerze{"Soucasna", db::kVerzeSchematu, false, nullptr,
+                                  db::kVerzeSchematu},
                       SlozkaVerze{"Novejsi", 7, false,
                                   "Databázi vytvořila novější verze programu Tarvion (verze 7).",
                                   0},

@@ -19,8 +19,10 @@
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "db/SloupceFaktury.h"
 #include "db/SqliteUloziste.h"
 #include "tests/SchemaVerze1.h"
+#include "tests/ServerVTestu.h"
 
 namespace {
 
@@ -93,9 +95,14 @@ QStringList vypis(const QString& cesta, bool jenData = false) {
   }
   const QStringList tabulky = {"Faktura", "Polozky", "sqlite_sequence"};
   for (const QString& tabulka : tabulky) {
+    // The columns the first program had: a later version's columns are checked on their own.
+    QStringList sloupce;
+    for (const db::Sloupec& sl : db::SloupceTabulky(tabulka))
+      if (sl.verze == 1) sloupce << sl.nazev();
+    const QString co = sloupce.isEmpty() ? QStringLiteral("*") : sloupce.join(", ");
     std::unique_ptr<db::Kurzor> p;
     try {
-      p = s->priprav("SELECT * FROM " + tabulka + " ORDER BY 1", {});
+      p = s->priprav("SELECT " + co + " FROM " + tabulka + " ORDER BY 1", {});
     } catch (const db::ChybaDatabaze&) {
       radky << tabulka + ": <chybí>";
       continue;
@@ -172,7 +179,8 @@ TEST_P(UpgradeStareDatabaze, KeepsEveryRowAndACopyOfTheOldFileAndMigratesOnlyOnc
   EXPECT_EQ(obsah(s.zaloha), puvodni);
   EXPECT_EQ(vypis(s.cesta, true), data) << "the rows changed";
   EXPECT_EQ(userVersion(s.cesta), db::kVerzeSchematu);
-  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT Verze || ' ' || Prevedeno FROM Verze"), "2 2026-03-14");
+  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT Verze || ' ' || Prevedeno FROM Verze"),
+            QString::number(db::kVerzeSchematu) + " 2026-03-14");
   EXPECT_EQ(jednaHodnota(s.cesta,
                          "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND "
                          "name = 'Polozky_Id_Faktura'"),
@@ -228,7 +236,8 @@ TEST_F(DnesniDatum, ANewDatabaseIsMadeAtTheCurrentVersionWithoutACopy) {
   const QString cesta = slozka.filePath("Tarvion.mdb");
   ASSERT_TRUE(db::ZalozitDatabazi(cesta));
   EXPECT_EQ(userVersion(cesta), db::kVerzeSchematu);
-  EXPECT_EQ(jednaHodnota(cesta, "SELECT Verze || ' ' || Prevedeno FROM Verze"), "2 2026-03-14");
+  EXPECT_EQ(jednaHodnota(cesta, "SELECT Verze || ' ' || Prevedeno FROM Verze"),
+            QString::number(db::kVerzeSchematu) + " 2026-03-14");
   const QByteArray novy = obsah(cesta);
   db::Pripojeni p;
   ASSERT_TRUE(db::PripojitDatabazi(p, cesta));
@@ -239,8 +248,20 @@ TEST_F(DnesniDatum, ANewDatabaseIsMadeAtTheCurrentVersionWithoutACopy) {
 
 class NovejsiVerze : public ::testing::TestWithParam<int> {};
 
+// A newer program's file has every column of this program's version, and more.
+struct NovejsiDatabaze {
+  QTemporaryDir slozka;
+  QString cesta = slozka.filePath("Tarvion.mdb");
+
+  explicit NovejsiDatabaze(int userVersion) {
+    if (!db::ZalozitDatabazi(cesta)) return;
+    provedSql(cesta, "ALTER TABLE Faktura ADD COLUMN Novy INTEGER; PRAGMA user_version = " +
+                         QByteArray::number(userVersion) + ";");
+  }
+};
+
 TEST_P(NovejsiVerze, IsRefusedInCzechAndLeftUntouched) {
-  StaraDatabaze s(GetParam());
+  NovejsiDatabaze s(GetParam());
   const QByteArray puvodni = obsah(s.cesta);
   db::Pripojeni p;
   EXPECT_FALSE(db::PripojitDatabazi(p, s.cesta));
@@ -306,14 +327,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         p.proved("UPDATE Faktura SET Castka = 0");
                                         throw std::runtime_error("přerušeno");
                                       },
-                                      2},
+                                      db::kVerzeSchematu},
                       PrerusenyPripad{"ChybaZaKrokyProgramu",
                                       [](db::Pripojeni& p) {
                                         p.proved(
                                             "ALTER TABLE Faktura ADD COLUMN Poznamka VARCHAR(50)");
                                         throw db::ChybaDatabaze("přerušeno");
                                       },
-                                      2}),
+                                      db::kVerzeSchematu}),
     [](const ::testing::TestParamInfo<PrerusenyPripad>& i) { return std::string(i.param.nazev); });
 
 TEST(VerzeDatabaze, AFailedUpgradeRefusesTheDatabaseWithItsReasonAndChangesNothing) {
@@ -324,7 +345,8 @@ TEST(VerzeDatabaze, AFailedUpgradeRefusesTheDatabaseWithItsReasonAndChangesNothi
   db::Pripojeni p;
   EXPECT_FALSE(db::PripojitDatabazi(p, s.cesta));
   EXPECT_TRUE(p.vadilaVerze());
-  EXPECT_TRUE(p.duvodNeotevreni().startsWith("Databázi verze 1 se nepodařilo převést na verzi 2: "))
+  EXPECT_TRUE(p.duvodNeotevreni().startsWith(
+      QString("Databázi verze 1 se nepodařilo převést na verzi %1: ").arg(db::kVerzeSchematu)))
       << p.duvodNeotevreni().toStdString();
   EXPECT_TRUE(p.duvodNeotevreni().endsWith(" Databáze zůstala beze změny."));
   EXPECT_EQ(obsah(s.cesta), puvodni);
@@ -363,7 +385,7 @@ TEST(VerzeDatabaze, AProcessKilledDuringTheUpgradeLeavesTheOldVersionAndTheCopy)
     db::Pripojeni p;
     if (!p.otevri(s.cesta)) _exit(2);
     std::vector<db::KrokSchematu> kroky = db::KrokySchematu();
-    kroky.push_back({2, [&](db::Pripojeni& q) {
+    kroky.push_back({db::kVerzeSchematu, [&](db::Pripojeni& q) {
                        // A small cache makes the engine write pages into the file before commit.
                        q.proved("PRAGMA cache_size = 5");
                        q.proved("CREATE TABLE Velka (T TEXT)");
@@ -446,7 +468,145 @@ TEST(VerzeDatabaze, TheStockShellReadsAndWritesAnUpgradedFile) {
                        "SELECT Verze FROM Verze; PRAGMA user_version; PRAGMA integrity_check;"});
   ASSERT_TRUE(proces.waitForFinished());
   EXPECT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
-  EXPECT_EQ(QString::fromUtf8(proces.readAllStandardOutput()), "3\n2\n2\nok\n");
+  const QString verze = QString::number(db::kVerzeSchematu);
+  EXPECT_EQ(QString::fromUtf8(proces.readAllStandardOutput()),
+            "3\n" + verze + "\n" + verze + "\nok\n");
+}
+
+// The schema's rows of the given tables (type, name, table, text), for comparing an upgraded
+// file with a new one.
+QStringList schemaTabulek(const QString& cesta, const QString& tabulky) {
+  QStringList radky;
+  const auto s = db::sqlite::Otevri(cesta, db::sqlite::Rezim::Cteni);
+  const auto p = s->priprav("SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE tbl_name "
+                            "IN (" + tabulky + ") ORDER BY name", {});
+  while (p->dalsi())
+    radky << QStringList{p->hodnota(0).toString(), p->hodnota(1).toString(),
+                         p->hodnota(2).toString(), p->hodnota(3).toString()}
+                 .join(" | ");
+  const auto info = s->priprav("PRAGMA table_info(Faktura)", {});
+  while (info->dalsi()) radky << "Faktura." + info->hodnota(1).toString() + " " +
+                                     info->hodnota(2).toString();
+  return radky;
+}
+
+// A file of version 2 (the first program's, upgraded by the first step only) reaches version
+// 3: every row kept, a copy of the version-2 file beside it, the statements' tables and the
+// reminder's column exactly as a new database has them.
+TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
+  StaraDatabaze s;
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(p.otevri(s.cesta));
+    QString duvod;
+    ASSERT_TRUE(db::UpgradujDatabazi(p, s.cesta, {db::KrokySchematu().front()}, &duvod))
+        << duvod.toStdString();
+    ASSERT_EQ(p.verze(), 2);
+  }
+  ASSERT_EQ(userVersion(s.cesta), 2);
+  const QByteArray verze2 = obsah(s.cesta);
+  const QStringList data = vypis(s.cesta, true);
+  Hodiny::nastav(QDateTime(QDate(2026, 4, 1), QTime(7, 0)));
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
+    EXPECT_EQ(p.verze(), 3);
+  }
+  EXPECT_EQ(obsah(s.slozka.filePath("Tarvion.mdb.v2.bak")), verze2);
+  EXPECT_EQ(vypis(s.cesta, true), data) << "the rows changed";
+  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT COUNT(*) FROM Faktura WHERE PosledniUpominka IS NULL"),
+            "3");
+  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT group_concat(Verze || ' ' || Prevedeno, ', ') FROM "
+                                  "(SELECT * FROM Verze ORDER BY Verze)"),
+            "2 2026-03-14, 3 2026-04-01");
+  EXPECT_EQ(jednaHodnota(s.cesta, "PRAGMA integrity_check"), "ok");
+
+  QTemporaryDir jinde;
+  const QString nova = jinde.filePath("Tarvion.mdb");
+  ASSERT_TRUE(db::ZalozitDatabazi(nova));
+  const QString tabulky = "'Vypisy', 'Pohyby'";
+  EXPECT_EQ(schemaTabulek(s.cesta, tabulky), schemaTabulek(nova, tabulky));
+  EXPECT_EQ(schemaTabulek(nova, tabulky).size(), 4 + 27);
+}
+
+// The same on the server: a database at version 2 is upgraded when a program connects, and its
+// statements' tables then answer as those of a database made at version 3.
+TEST(VerzeDatabazeServeru, AVersion2DatabaseGainsTheStatementTablesWithEveryRowKept) {
+  ServerVTestu& server = ServerVTestu::jeden();
+  ASSERT_TRUE(server.bezi()) << server.chyba().toStdString();
+  const auto sloupce = [](db::Pripojeni& p) {
+    QStringList radky;
+    db::Prikaz dotaz(p,
+                     "SELECT table_name, column_name, data_type, is_nullable, "
+                     "COALESCE(character_maximum_length, 0), COALESCE(numeric_scale, -1) "
+                     "FROM information_schema.columns WHERE table_schema = current_schema() AND "
+                     "table_name IN ('vypisy', 'pohyby', 'faktura') ORDER BY table_name, "
+                     "ordinal_position",
+                     {});
+    while (dotaz.dalsi()) {
+      QStringList r;
+      for (int i = 0; i < 6; ++i) r << dotaz.hodnota(i).toString();
+      radky << r.join(" ");
+    }
+    db::Prikaz indexy(p,
+                      "SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                      "current_schema() AND tablename IN ('vypisy', 'pohyby') ORDER BY indexname",
+                      {});
+    while (indexy.dalsi())
+      radky << indexy.hodnota(0).toString() + " " + indexy.hodnota(1).toString();
+    return radky;
+  };
+  const QString nova = server.novaDatabaze();
+  QString duvod;
+  ASSERT_TRUE(db::ZalozitNaServeru(nova, &duvod)) << duvod.toStdString();
+  QStringList ocekavane;
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(p.otevriServer(nova));
+    ocekavane = sloupce(p);
+  }
+
+  // Version 2 as the program before left it, with invoices and items.
+  const QString adresa = server.novaDatabaze();
+  ASSERT_TRUE(db::ZalozitNaServeru(adresa, &duvod)) << duvod.toStdString();
+  const auto radky = [](db::Pripojeni& p) {
+    QStringList r;
+    db::Prikaz dotaz(p,
+                     "SELECT f.Id, f.Cislo, f.Mena, f.Castka, f.Uhrada, f.DatumUhrady, i.Id, "
+                     "i.OznaceniDodavky, i.CenaCelkem FROM Faktura f LEFT JOIN Polozky i ON "
+                     "i.Id_Faktura = f.Id ORDER BY f.Id, i.Id",
+                     {});
+    while (dotaz.dalsi()) {
+      QStringList h;
+      for (int i = 0; i < dotaz.pocetSloupcu(); ++i) h << dotaz.hodnota(i).toString();
+      r << h.join("|");
+    }
+    return r;
+  };
+  QStringList predtim;
+  {
+    db::Pripojeni p;
+    ASSERT_TRUE(p.otevriServer(adresa));
+    p.spojeni().provedSkript(
+        "DROP TABLE Pohyby; DROP TABLE Vypisy; ALTER TABLE Faktura DROP COLUMN PosledniUpominka; "
+        "UPDATE VerzeSchematu SET Verze = 2");
+    const qint64 id = p.vloz(
+        "INSERT INTO Faktura (Cislo, Mena, Castka, Uhrada, DatumUhrady) VALUES (?, ?, ?, ?, ?)",
+        {"FA20240001", "CZK", 1234.5678, 1000.0, QDate(2024, 3, 1)});
+    p.proved("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, CenaCelkem) VALUES (?, ?, ?)",
+             {id, QString("Žluťoučký kůň"), 1234.5678});
+    p.proved("INSERT INTO Faktura (Cislo, Castka) VALUES (?, ?)", {"fa20240002", -5.0});
+    predtim = radky(p);
+    ASSERT_EQ(predtim.size(), 2);
+  }
+  db::Pripojeni p;
+  ASSERT_TRUE(db::PripojitServer(p, adresa)) << p.duvodNeotevreni().toStdString();
+  EXPECT_EQ(p.verze(), db::kVerzeSchematu);
+  EXPECT_EQ(radky(p), predtim);
+  EXPECT_EQ(sloupce(p), ocekavane);
+  db::Prikaz verze(p, "SELECT Max(Verze) FROM Verze", {});
+  ASSERT_TRUE(verze.dalsi());
+  EXPECT_EQ(verze.hodnota(0).toInt(), 3);
 }
 
 }  // namespace
