@@ -1,6 +1,7 @@
 #include "invoices/Pohledavky.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QVariant>
@@ -88,18 +89,18 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
   odberatele_ = QStringList(odberatele.begin(), odberatele.end());
   QCollator kolace{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
   kolace.setCaseSensitivity(Qt::CaseInsensitive);
-  std::sort(odberatele_.begin(), odberatele_.end(),
-            [&kolace](const QString& a, const QString& b) {
-              const int r = kolace.compare(a, b);
-              return r != 0 ? r < 0 : a < b;
-            });
+  std::sort(odberatele_.begin(), odberatele_.end(), [&kolace](const QString& a, const QString& b) {
+    const int r = kolace.compare(a, b);
+    return r != 0 ? r < 0 : a < b;
+  });
   roky_ = QStringList(roky.begin(), roky.end());
   std::sort(roky_.begin(), roky_.end(), std::greater<QString>());
 }
 
 bool Pohledavky::odpovida(const Pohledavka& p, const FiltrPohledavek& filtr) const {
   switch (filtr.stav) {
-    case FiltrStavu::Vse: break;
+    case FiltrStavu::Vse:
+      break;
     case FiltrStavu::Neuhrazene:
       if (p.Stav == StavPohledavky::Uhrazeno) return false;
       break;
@@ -116,16 +117,77 @@ bool Pohledavky::odpovida(const Pohledavka& p, const FiltrPohledavek& filtr) con
 }
 
 std::vector<int> Pohledavky::filtruj(const FiltrPohledavek& filtr) const {
+  std::vector<int> vse(radky_.size());
+  for (int i = 0; i < int(vse.size()); ++i) vse[size_t(i)] = i;
+  return filtruj(filtr, vse);
+}
+
+std::vector<int> Pohledavky::filtruj(const FiltrPohledavek& filtr,
+                                     const std::vector<int>& poradi) const {
   // Folded once, compared case-sensitively against the folded rows: Czech letters included.
   const QString text = filtr.text.trimmed().toCaseFolded();
   std::vector<int> indexy;
-  indexy.reserve(radky_.size());
-  for (int i = 0; i < int(radky_.size()); ++i) {
+  indexy.reserve(poradi.size());
+  for (int i : poradi) {
     const Pohledavka& p = radky_[size_t(i)];
     if (!odpovida(p, filtr)) continue;
     if (!text.isEmpty() && !QStringView(p.Hledany).contains(text)) continue;
     indexy.push_back(i);
   }
+  return indexy;
+}
+
+std::vector<int> Pohledavky::poradi(Razeni klic, bool sestupne) const {
+  std::vector<int> indexy(radky_.size());
+  for (int i = 0; i < int(indexy.size()); ++i) indexy[size_t(i)] = i;
+  auto serad = [&](auto klicRadku) {
+    std::stable_sort(indexy.begin(), indexy.end(), [&](int a, int b) {
+      return klicRadku(radky_[size_t(a)]) < klicRadku(radky_[size_t(b)]);
+    });
+  };
+  switch (klic) {
+    case Razeni::Cislo: {
+      std::stable_sort(indexy.begin(), indexy.end(), [this](int a, int b) {
+        return radky_[size_t(a)].Cislo < radky_[size_t(b)].Cislo;
+      });
+      break;
+    }
+    case Razeni::Odberatel: {
+      // By the rank in the list already in Czech order: integers, not collations, per pair.
+      QHash<QString, int> poradiJmen;
+      for (int i = 0; i < int(odberatele_.size()); ++i) poradiJmen.insert(odberatele_[i], i + 1);
+      std::vector<int> rank(radky_.size());
+      for (size_t i = 0; i < radky_.size(); ++i) rank[i] = poradiJmen.value(radky_[i].Odberatel);
+      std::stable_sort(indexy.begin(), indexy.end(),
+                       [&rank](int a, int b) { return rank[size_t(a)] < rank[size_t(b)]; });
+      break;
+    }
+    case Razeni::Vystaveno:
+      serad([](const Pohledavka& p) { return p.Vystaveno.toJulianDay(); });
+      break;
+    case Razeni::Splatnost:
+      serad([](const Pohledavka& p) { return p.Splatnost.toJulianDay(); });
+      break;
+    case Razeni::Celkem:
+      serad([](const Pohledavka& p) { return p.Celkem; });
+      break;
+    case Razeni::Uhrazeno:
+      serad([](const Pohledavka& p) { return p.Uhrada; });
+      break;
+    case Razeni::Zbyva:
+      serad([](const Pohledavka& p) { return p.Zbyva; });
+      break;
+    case Razeni::Mena: {
+      std::stable_sort(indexy.begin(), indexy.end(), [this](int a, int b) {
+        return radky_[size_t(a)].Mena < radky_[size_t(b)].Mena;
+      });
+      break;
+    }
+    case Razeni::DnuPoSplatnosti:
+      serad([](const Pohledavka& p) { return p.DnuPoSplatnosti; });
+      break;
+  }
+  if (sestupne) std::reverse(indexy.begin(), indexy.end());
   return indexy;
 }
 

@@ -22,12 +22,12 @@ struct Pohledavka {
   QString Odberatel;  // Nazev1
   QDate Vystaveno;
   QDate Splatnost;
-  QDate Uhrazeno;  // DatumUhrady
-  Castka Celkem;   // Castka, NULL as 0
-  Castka Uhrada;   // Uhrada, NULL as 0
-  QString Mena;    // "CZK" for an empty one
-  QString Rok;     // of the number (db::kRokCisla)
-  Castka Zbyva;    // Celkem - Uhrada
+  QDate Uhrazeno;           // DatumUhrady
+  Castka Celkem;            // Castka, NULL as 0
+  Castka Uhrada;            // Uhrada, NULL as 0
+  QString Mena;             // "CZK" for an empty one
+  QString Rok;              // of the number (db::kRokCisla)
+  Castka Zbyva;             // Celkem - Uhrada
   int DnuPoSplatnosti = 0;  // > 0 only for an overdue one
   StavPohledavky Stav = StavPohledavky::Neuhrazeno;
   QString Hledany;  // number and customer, case-folded, for the text filter
@@ -41,6 +41,19 @@ struct FiltrPohledavek {
   QString odberatel;  // exact; empty for all
   QString rok;        // of the number; empty for all
   QString text;       // in the number or the customer, letter case aside; empty for all
+};
+
+// The columns the rows can be ordered by.
+enum class Razeni {
+  Cislo,
+  Odberatel,
+  Vystaveno,
+  Splatnost,
+  Celkem,
+  Uhrazeno,
+  Zbyva,
+  Mena,
+  DnuPoSplatnosti
 };
 
 struct SoucetMeny {
@@ -80,6 +93,10 @@ class Pohledavky {
 
   // The indices of the rows the filter lets through, in reading order.
   std::vector<int> filtruj(const FiltrPohledavek& filtr) const;
+  // The same in the given order of all rows (poradi()), so a filter step sorts nothing.
+  std::vector<int> filtruj(const FiltrPohledavek& filtr, const std::vector<int>& poradi) const;
+  // The indices of all rows by the column, ties by reading order; customers in Czech order.
+  std::vector<int> poradi(Razeni klic, bool sestupne) const;
   bool odpovida(const Pohledavka& p, const FiltrPohledavek& filtr) const;
 
  private:

@@ -170,6 +170,31 @@ TEST_P(PohledavkyTest, FiltersByStateCustomerYearAndTextLetterCaseAside) {
   }
 }
 
+TEST_P(PohledavkyTest, OrdersByAColumnAndFiltersInThatOrder) {
+  struct Pripad {
+    Razeni klic;
+    bool sestupne;
+    const char* cisla;
+  };
+  const Pripad pripady[] = {
+      {Razeni::Cislo, false, "20230001 20230002 20230003 20240001 20240002 20240003 20240004"},
+      // Czech order: Č after C, before D; a missing due date first.
+      {Razeni::Odberatel, false, "20240004 20230003 20230001 20230002 20240002 20240001 20240003"},
+      {Razeni::Splatnost, false, "20230002 20230001 20230003 20240001 20240003 20240004 20240002"},
+      {Razeni::Zbyva, true, "20240001 20240002 20230001 20230002 20240004 20240003 20230003"},
+      {Razeni::DnuPoSplatnosti, true, "20230001 20240001 20230003 20230002 20240004 20240003 20240002"},
+  };
+  for (const Pripad& c : pripady) {
+    SCOPED_TRACE(int(c.klic));
+    EXPECT_EQ(cisla(pohledavky_.poradi(c.klic, c.sestupne)).join(" "), QString::fromUtf8(c.cisla));
+  }
+  FiltrPohledavek f;
+  f.text = QString::fromUtf8("ŽLUŤ");
+  f.stav = FiltrStavu::Vse;
+  EXPECT_EQ(cisla(pohledavky_.filtruj(f, pohledavky_.poradi(Razeni::Vystaveno, true))).join(" "),
+            "20240003 20240001");
+}
+
 TEST_P(PohledavkyTest, SumsOfTheShownRowsPerCurrencyCzkFirst) {
   FiltrPohledavek vse;
   vse.stav = FiltrStavu::Vse;
