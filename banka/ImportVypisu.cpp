@@ -1,0 +1,323 @@
+#include "banka/ImportVypisu.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+
+#include "common/Chyba.h"
+#include "common/Hodiny.h"
+
+namespace banka {
+
+namespace {
+
+// The descriptive texts are cut to their columns: a bank's long name or message must not
+// stop the import. The identifying ones (reference, symbols, account) are stored whole or
+// refused, so that a movement is never recognised by a shortened key.
+constexpr int kDelkaNazvu = 100;
+constexpr int kDelkaZpravy = 255;
+
+QString mena(const QString& text) {
+  const QString m = text.trimmed().toUpper();
+  return m.isEmpty() ? QStringLiteral("CZK") : m;
+}
+
+QVariant penize(const std::optional<Castka>& c) {
+  return c ? QVariant(c->hodnota()) : QVariant();
+}
+
+Castka castkaZDb(const QVariant& v) {
+  if (v.isNull()) return {};
+  const std::optional<Castka> c = Castka::zHodnoty(v.toDouble());
+  if (!c) throw Chyba(QStringLiteral("V databázi je neplatná částka."));
+  return *c;
+}
+
+QVariant text(const QString& t) { return t; }
+
+// An invoice that could be paid: what the import keeps of it, updated by its own payments.
+struct Kandidat {
+  qint64 id = 0;
+  QString cislo;
+  Castka castka;
+  Castka uhrada;
+  Castka zbyva() const { return castka - uhrada; }
+};
+
+// What a payment does to an invoice with `zbyva` left to pay.
+struct Uplatneni {
+  StavPohybu stav;
+  std::optional<Castka> rozdil;
+  bool datumUhrady;
+};
+
+Uplatneni uplatneni(Castka platba, Castka zbyva) {
+  if (platba == zbyva) return {StavPohybu::Uhrazeno, std::nullopt, true};
+  if (platba < zbyva) return {StavPohybu::Castecne, zbyva - platba, false};
+  // The whole payment is recorded: Uhrada is what the customer sent, and what was paid over
+  // stays visible in Rozdil for a refund or the next invoice.
+  return {StavPohybu::Preplatek, platba - zbyva, true};
+}
+
+// Pays the invoice by the movement, from its row as stored now (locked on a server, so a
+// second user's payment is not lost); the result goes into z.
+void zaplat(db::Pripojeni& p, qint64 idFaktury, const PohybVypisu& pohyb, ZpracovanyPohyb& z,
+            Kandidat* kandidat) {
+  db::Prikaz cteni(p,
+                   "SELECT Cislo, Castka, Uhrada, Mena FROM Faktura WHERE Id = ?" +
+                       p.dialekt().zamceniRadku(),
+                   {idFaktury});
+  if (!cteni.dalsi())
+    throw Chyba(QStringLiteral("Faktura, kterou měl pohyb uhradit, v databázi není."));
+  const QString cislo = cteni.hodnota(0).toString();
+  const Castka castka = castkaZDb(cteni.hodnota(1));
+  const Castka uhrada = castkaZDb(cteni.hodnota(2));
+  if (mena(cteni.hodnota(3).toString()) != mena(pohyb.mena))
+    throw Chyba(QStringLiteral("Platbu v %1 nelze přiřadit faktuře %2 v %3.")
+                    .arg(mena(pohyb.mena), cislo, mena(cteni.hodnota(3).toString())));
+  const Uplatneni u = uplatneni(pohyb.castka, castka - uhrada);
+  const Castka nova = uhrada + pohyb.castka;
+  if (!nova.jePlatna())
+    throw Chyba(QStringLiteral("Úhrada faktury %1 by byla příliš velká.").arg(cislo));
+  if (u.datumUhrady)
+    p.proved("UPDATE Faktura SET Uhrada = ?, DatumUhrady = ? WHERE Id = ?",
+             {nova.hodnota(), pohyb.datum, idFaktury});
+  else
+    p.proved("UPDATE Faktura SET Uhrada = ? WHERE Id = ?", {nova.hodnota(), idFaktury});
+  if (kandidat) {
+    kandidat->castka = castka;
+    kandidat->uhrada = nova;
+  }
+  z.stav = u.stav;
+  z.rozdil = u.rozdil;
+  z.idFaktury = idFaktury;
+  z.cisloFaktury = cislo;
+}
+
+// The open invoices by currency and symbol, and by currency and the digits of their number:
+// read once per import, so that ten thousand movements cost one pass over the invoices.
+class OtevreneFaktury {
+ public:
+  explicit OtevreneFaktury(db::Pripojeni& p) {
+    // Only invoices with something left; the exact difference is taken in Castka below.
+    db::Prikaz dotaz(p,
+                     "SELECT Id, Cislo, VariabilniSymbol, Mena, Castka, Uhrada FROM Faktura "
+                     "WHERE Castka - COALESCE(Uhrada, 0) > 0.00005 ORDER BY Id",
+                     {});
+    while (dotaz.dalsi()) {
+      Kandidat k{dotaz.hodnota(0).toLongLong(), dotaz.hodnota(1).toString(),
+                 castkaZDb(dotaz.hodnota(4)), castkaZDb(dotaz.hodnota(5))};
+      if (k.zbyva() <= Castka()) continue;
+      const QString m = mena(dotaz.hodnota(3).toString());
+      const size_t i = faktury_.size();
+      faktury_.push_back(std::move(k));
+      const QString vs = KlicSymbolu(dotaz.hodnota(2).toString());
+      if (!vs.isEmpty()) poSymbolu_[m + u'|' + vs].push_back(i);
+      const QString cislo = KlicCislaFaktury(faktury_.back().cislo);
+      if (!cislo.isEmpty()) poCisle_[m + u'|' + cislo].push_back(i);
+    }
+  }
+
+  // The invoices the movement may pay, with something still left to pay.
+  std::vector<Kandidat*> kandidati(const PohybVypisu& pohyb) {
+    const QString vs = KlicSymbolu(pohyb.variabilniSymbol);
+    if (vs.isEmpty()) return {};
+    const QString klic = mena(pohyb.mena) + u'|' + vs;
+    std::vector<Kandidat*> podleSymbolu = otevrene(poSymbolu_.value(klic));
+    if (!podleSymbolu.empty()) return podleSymbolu;
+    return otevrene(poCisle_.value(klic));
+  }
+
+ private:
+  std::vector<Kandidat*> otevrene(const std::vector<size_t>& indexy) {
+    std::vector<Kandidat*> k;
+    for (size_t i : indexy)
+      if (faktury_[i].zbyva() > Castka()) k.push_back(&faktury_[i]);
+    return k;
+  }
+
+  std::vector<Kandidat> faktury_;
+  QHash<QString, std::vector<size_t>> poSymbolu_;
+  QHash<QString, std::vector<size_t>> poCisle_;
+};
+
+QVariantList sloupcePohybu(qint64 idVypisu, const QString& ucet, const PohybVypisu& p) {
+  return {idVypisu,
+          text(ucet),
+          text(p.reference),
+          p.datum,
+          p.castka.hodnota(),
+          text(mena(p.mena)),
+          text(p.protiucet),
+          text(p.nazevProtiuctu.left(kDelkaNazvu)),
+          text(p.variabilniSymbol),
+          text(p.konstantniSymbol),
+          text(p.specifickySymbol),
+          text(p.zprava.left(kDelkaZpravy)),
+          p.storno ? 1 : 0};
+}
+
+const char* const kVlozeniPohybu =
+    "INSERT INTO Pohyby (Id_Vypis, Ucet, Reference, Datum, Castka, Mena, Protiucet, "
+    "NazevProtiuctu, VariabilniSymbol, KonstantniSymbol, SpecifickySymbol, Zprava, Storno, "
+    "Stav, Id_Faktura, Rozdil) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+QString nazevFormatu(FormatVypisu f) {
+  return f == FormatVypisu::Gpc ? QStringLiteral("GPC") : QStringLiteral("camt.053");
+}
+
+const char* const kSloupcePohybu =
+    "SELECT Id, Reference, Datum, Castka, Mena, Protiucet, NazevProtiuctu, VariabilniSymbol, "
+    "KonstantniSymbol, SpecifickySymbol, Zprava, Storno, Stav, Id_Faktura, Rozdil FROM Pohyby ";
+
+ZpracovanyPohyb nactenyPohyb(db::Prikaz& r) {
+  ZpracovanyPohyb z;
+  z.id = r.hodnota(0).toLongLong();
+  z.pohyb.reference = r.hodnota(1).toString();
+  z.pohyb.datum = QDate::fromString(r.hodnota(2).toString().left(10), Qt::ISODate);
+  z.pohyb.castka = castkaZDb(r.hodnota(3));
+  z.pohyb.mena = r.hodnota(4).toString();
+  z.pohyb.protiucet = r.hodnota(5).toString();
+  z.pohyb.nazevProtiuctu = r.hodnota(6).toString();
+  z.pohyb.variabilniSymbol = r.hodnota(7).toString();
+  z.pohyb.konstantniSymbol = r.hodnota(8).toString();
+  z.pohyb.specifickySymbol = r.hodnota(9).toString();
+  z.pohyb.zprava = r.hodnota(10).toString();
+  z.pohyb.storno = r.hodnota(11).toInt() != 0;
+  z.stav = StavPohybu(r.hodnota(12).toInt());
+  z.idFaktury = r.hodnota(13).toLongLong();
+  if (!r.hodnota(14).isNull()) z.rozdil = castkaZDb(r.hodnota(14));
+  return z;
+}
+
+// The waiting movement, read and locked for the user's decision.
+ZpracovanyPohyb cekajiciPohyb(db::Pripojeni& p, qint64 idPohybu) {
+  db::Prikaz r(p, QString::fromLatin1(kSloupcePohybu) + "WHERE Id = ?" + p.dialekt().zamceniRadku(),
+               {idPohybu});
+  if (!r.dalsi()) throw Chyba(QStringLiteral("Pohyb výpisu v databázi není."));
+  ZpracovanyPohyb z = nactenyPohyb(r);
+  if (z.stav != StavPohybu::Nesparovano && z.stav != StavPohybu::Nejednoznacne)
+    throw Chyba(QStringLiteral("O pohybu už bylo rozhodnuto."));
+  return z;
+}
+
+}  // namespace
+
+QString KlicSymbolu(const QString& symbol) {
+  QString s = symbol;
+  s.remove(u' ');
+  int i = 0;
+  while (i < s.size() && s[i] == u'0') ++i;
+  return s.mid(i);
+}
+
+QString KlicCislaFaktury(const QString& cislo) {
+  QString cislice;
+  for (const QChar c : cislo)
+    if (c >= u'0' && c <= u'9') cislice += c;
+  return KlicSymbolu(cislice);
+}
+
+VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
+                              const QString& jmenoSouboru) {
+  VysledekImportu vysledek;
+  const QString ucet = vypis.ucet.trimmed();
+  db::Transakce transakce(pripojeni);
+
+  // The movements not stored yet; one listed twice in the statement counts once.
+  std::vector<const PohybVypisu*> nove;
+  {
+    db::Prikaz ulozeny(pripojeni, "SELECT 1 FROM Pohyby WHERE Ucet = ? AND Reference = ?",
+                       {ucet, QString()});
+    QSet<QString> vTomtoVypisu;
+    for (const PohybVypisu& p : vypis.pohyby) {
+      if (p.reference.isEmpty())
+        throw Chyba(QStringLiteral("Pohyb výpisu z %1 nemá identifikaci banky; výpis nebyl "
+                                   "načten.")
+                        .arg(p.datum.toString(QStringLiteral("d.M.yyyy"))));
+      ulozeny.znovu({ucet, p.reference});
+      if (ulozeny.dalsi() || vTomtoVypisu.contains(p.reference)) {
+        ++vysledek.jizNacteno;
+        continue;
+      }
+      vTomtoVypisu.insert(p.reference);
+      nove.push_back(&p);
+    }
+  }
+  if (nove.empty()) return vysledek;
+
+  vysledek.idVypisu = pripojeni.vloz(
+      "INSERT INTO Vypisy (Ucet, Cislo, Datum, Format, Soubor, Nacteno) VALUES (?, ?, ?, ?, ?, ?)",
+      {ucet, vypis.cislo, vypis.datum.isValid() ? QVariant(vypis.datum) : QVariant(),
+       nazevFormatu(vypis.format), jmenoSouboru, Hodiny::ted()});
+
+  std::optional<OtevreneFaktury> faktury;
+  db::Prikaz vlozeni(pripojeni, QString::fromLatin1(kVlozeniPohybu) + " RETURNING Id",
+                     QVariantList(16));
+  vysledek.pohyby.reserve(nove.size());
+  for (const PohybVypisu* p : nove) {
+    ZpracovanyPohyb z;
+    z.pohyb = *p;
+    z.pohyb.mena = mena(p->mena);
+    // Leading zeros a reader kept carry nothing and would only lengthen it past its column.
+    z.pohyb.variabilniSymbol = KlicSymbolu(p->variabilniSymbol);
+    if (p->storno) {
+      z.stav = StavPohybu::Nesparovano;
+      ++vysledek.storna;
+    } else if (p->castka < Castka()) {
+      z.stav = StavPohybu::Odchozi;
+    } else if (p->castka > Castka()) {
+      if (!faktury) faktury.emplace(pripojeni);
+      const std::vector<Kandidat*> k = faktury->kandidati(*p);
+      if (k.size() == 1) {
+        zaplat(pripojeni, k.front()->id, z.pohyb, z, k.front());
+      } else if (k.size() > 1) {
+        z.stav = StavPohybu::Nejednoznacne;
+        for (const Kandidat* c : k) z.kandidati << c->cislo;
+      }
+    }
+    QVariantList hodnoty = sloupcePohybu(vysledek.idVypisu, ucet, z.pohyb);
+    hodnoty << int(z.stav) << (z.idFaktury ? QVariant(z.idFaktury) : QVariant())
+            << penize(z.rozdil);
+    vlozeni.znovu(hodnoty);
+    if (!vlozeni.dalsi()) throw db::ChybaDatabaze("Databáze nevrátila Id vloženého řádku.");
+    z.id = vlozeni.hodnota(0).toLongLong();
+    while (vlozeni.dalsi()) {
+    }
+    ++vysledek.podleStavu[size_t(z.stav)];
+    vysledek.pohyby.push_back(std::move(z));
+  }
+  transakce.potvrd();
+  return vysledek;
+}
+
+ZpracovanyPohyb PriradPohyb(db::Pripojeni& pripojeni, qint64 idPohybu, qint64 idFaktury) {
+  db::Transakce transakce(pripojeni);
+  ZpracovanyPohyb z = cekajiciPohyb(pripojeni, idPohybu);
+  if (z.pohyb.castka <= Castka())
+    throw Chyba(QStringLiteral("Odchozí platbou nelze uhradit fakturu."));
+  zaplat(pripojeni, idFaktury, z.pohyb, z, nullptr);
+  pripojeni.proved("UPDATE Pohyby SET Stav = ?, Id_Faktura = ?, Rozdil = ? WHERE Id = ?",
+                   {int(z.stav), idFaktury, penize(z.rozdil), idPohybu});
+  transakce.potvrd();
+  return z;
+}
+
+void IgnorujPohyb(db::Pripojeni& pripojeni, qint64 idPohybu) {
+  db::Transakce transakce(pripojeni);
+  cekajiciPohyb(pripojeni, idPohybu);
+  pripojeni.proved("UPDATE Pohyby SET Stav = ? WHERE Id = ?",
+                   {int(StavPohybu::Ignorovano), idPohybu});
+  transakce.potvrd();
+}
+
+std::vector<ZpracovanyPohyb> PohybyKRozhodnuti(db::Pripojeni& pripojeni) {
+  std::vector<ZpracovanyPohyb> pohyby;
+  db::Prikaz r(pripojeni,
+               QString::fromLatin1(kSloupcePohybu) + "WHERE Stav IN (?, ?) ORDER BY Datum, Id",
+               {int(StavPohybu::Nesparovano), int(StavPohybu::Nejednoznacne)});
+  while (r.dalsi()) pohyby.push_back(nactenyPohyb(r));
+  return pohyby;
+}
+
+}  // namespace banka
