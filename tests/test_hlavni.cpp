@@ -251,7 +251,7 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
   EXPECT_EQ(p.najdi<QMenu>("HMenu_Nastroje")->title(), "&Nástroje");
   EXPECT_EQ(p.najdi<QMenu>("HMenu_Napoveda")->title(), "Nápo&věda");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")),
-            "&Nová|&Otevřít|&Zavřít|—|&Export ISDOC…|Zá&lohovat databázi…|—|&Konec");
+            "&Nová|&Otevřít|&Zavřít|—|Po&hledávky…|&Export ISDOC…|Zá&lohovat databázi…|—|&Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
             "Pře&hledy|&Správce sestav|—|Nastavení &roku|Nastavení &programu|—|"
             "&Kontrola keoficientů pro výpočet DPH zhora");

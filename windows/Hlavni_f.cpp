@@ -52,6 +52,7 @@
 #include "windows/Konfig_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
+#include "windows/Pohledavky_f.h"
 #include "windows/ZalohaDatabaze_f.h"
 
 namespace {
@@ -176,6 +177,9 @@ void THlavni::VytvorAkce() {
   Akce_ZalohovatDatabazi = akce("Akce_ZalohovatDatabazi", "Zá&lohovat databázi…",
                                 "Uložit kopii databáze do zvoleného souboru", h, {},
                                 [this] { ZalohujDatabazi(this, Spojeni); });
+  Akce_Pohledavky = akce("Akce_Pohledavky", "Po&hledávky…",
+                         "Pohledávky: co je uhrazeno a co zbývá, ze všech roků", h,
+                         QKeySequence(Qt::Key_F7), [this] { Akce_PohledavkyExecute(); });
   Akce_Prehledy = akce("Akce_Prehledy", "Pře&hledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
   Akce_SpravceSestav = akce("Akce_SpravceSestav", "&Správce sestav",
@@ -515,7 +519,7 @@ void THlavni::VytvorMenu() {
   faktury->setObjectName("HMenu_Faktury");
   faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
   faktury->addSeparator();
-  faktury->addActions({Akce_ExportISDOC, Akce_ZalohovatDatabazi});
+  faktury->addActions({Akce_Pohledavky, Akce_ExportISDOC, Akce_ZalohovatDatabazi});
   faktury->addSeparator();
   faktury->addAction(Akce_Konec);
   QMenu* nastroje = mb->addMenu("&Nástroje");
@@ -852,6 +856,34 @@ void THlavni::Akce_SpravceSestavExecute() {
     PridejPozadavekSablony(pozadavek, s.soubor, s.pozadavek);
   SestavaUNI(this, u"", reinterpret_cast<const char16_t*>(pozadavek.utf16()), -1, 0,
              db::doModulu(Spojeni));
+}
+
+void THlavni::Akce_PohledavkyExecute() {
+  if (!pohledavky_) {
+    pohledavky_ = new TPohledavky(Spojeni, this);
+    pohledavky_->PriOtevreni = [this](int id) {
+      if (Otevrena.maNeulozeneZmeny()) {
+        Zprava("Otevřená faktura se právě upravuje. Nejdříve ji uložte nebo stornujte, "
+               "potom otevřete jinou.");
+        return false;
+      }
+      ZobrazFakturu(id, true);
+      activateWindow();
+      raise();
+      return Otevrena.jeOtevrena() && Otevrena.id() == id;
+    };
+    // An invoice shown here, not being edited, is read again with its new payment.
+    pohledavky_->PoUhrade = [this](const QList<qint64>& id) {
+      if (JeOtevrenaFaktura() && Otevrena.jeOtevrena() && id.contains(Otevrena.id()) &&
+          !Otevrena.maNeulozeneZmeny())
+        ZobrazFakturu(Otevrena.id(), true);
+    };
+  }
+  pohledavky_->NastavJenProCteni(jenProCteni_);
+  pohledavky_->Nacti();
+  pohledavky_->show();
+  pohledavky_->raise();
+  pohledavky_->activateWindow();
 }
 
 void THlavni::Akce_KonfigExecute() {

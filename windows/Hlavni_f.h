@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QWidget;
+class TPohledavky;
 
 namespace ui {
 class DataSetModel;
@@ -68,6 +69,7 @@ class THlavni : public QMainWindow {
   QAction* Akce_TiskPrijmovehoDokladu;
   QAction* Akce_ExportISDOC;
   QAction* Akce_ZalohovatDatabazi;
+  QAction* Akce_Pohledavky;
   QAction* Akce_Prehledy;
   QAction* Akce_SpravceSestav;
   QAction* Akce_NastaveniRoku;
@@ -98,6 +100,8 @@ class THlavni : public QMainWindow {
   void Akce_OProgramuExecute();
   void Akce_TiskPrijmovehoDokladuExecute();
   void Akce_SpravceSestavExecute();
+  // The receivables window, kept with its filters between showings.
+  void Akce_PohledavkyExecute();
   // The report request's common part, from the settings as they are now.
   QString PozadavekSestavy(const QString& cisloDokladu, const QString& sestavaSoubor,
                            const QString& nadpis, int idFaktury) const;
@@ -156,4 +160,5 @@ class THlavni : public QMainWindow {
   QTableView* DBGrid1 = nullptr;
   ui::DataSetModel* modelPolozek_ = nullptr;
   QList<QWidget*> vazaneOvladace_;  // the header's data-bound edit boxes and combo box
+  TPohledavky* pohledavky_ = nullptr;
 };
