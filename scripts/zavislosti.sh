@@ -3,7 +3,7 @@
 set -euo pipefail
 balicky=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-charts-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql
   libgtest-dev libbenchmark-dev
