@@ -3,9 +3,11 @@
 #include <QSet>
 #include <QStringList>
 
+#include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
+#include "documents/Upominka.h"
 #include "documents/VariantyDokladu.h"
 #include "settings/Nastaveni.h"
 
@@ -41,6 +43,8 @@ std::vector<SablonaSPozadavkem> PozadavkyDodanychSablon(const TNastaveni& nastav
     }
   }
   pridej(QStringLiteral("PrijmovyDoklad.fr3"), PozadavekPrijmovehoDokladu(nastaveni, hlavicka));
+  pridej(QStringLiteral("Upominka.fr3"),
+         PozadavekUpominky(nastaveni, pripojeni, hlavicka, Hodiny::dnes()));
   vysledek.push_back(
       {QStringLiteral("Prehled01.fr3"), PozadavekSestavy(nastaveni, {}, QStringLiteral("Prehled01"),
                                                          QStringLiteral("Přehled faktur"), -1)});

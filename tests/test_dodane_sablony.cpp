@@ -17,6 +17,7 @@
 #include "common/Hodiny.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
+#include "documents/Upominka.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
@@ -593,13 +594,17 @@ TEST_P(DokladySOdberatelem, DICBezICONeniOdsazene) {
   firma.pripojeni.proved("UPDATE Faktura SET IC = '' WHERE Id = ?", {id});
   OtevrenaFaktura f(firma.pripojeni, firma.n);
   ASSERT_TRUE(f.nacti(id));
-  const QString pozadavek = GetParam().kod == 0 ? PozadavekPrijmovehoDokladu(firma.n, f.hlavicka())
-                                                : pozadavekFaktury(firma, id, GetParam().kod);
+  // kod 0: the voucher, -1: the payment reminder; else the invoice's variant.
+  auto pozadavekDokladu = [&]() {
+    if (GetParam().kod == 0) return PozadavekPrijmovehoDokladu(firma.n, f.hlavicka());
+    if (GetParam().kod < 0)
+      return PozadavekUpominky(firma.n, firma.pripojeni, f.hlavicka(), QDate(2024, 4, 2));
+    return pozadavekFaktury(firma, id, GetParam().kod);
+  };
+  const QString pozadavek = pozadavekDokladu();
   // The voucher names the supplier's DIČ under the variable DIC; the customer's is below.
   firma.n.IC.clear();
-  const QString bezICDodavatele = GetParam().kod == 0
-                                      ? PozadavekPrijmovehoDokladu(firma.n, f.hlavicka())
-                                      : pozadavekFaktury(firma, id, GetParam().kod);
+  const QString bezICDodavatele = pozadavekDokladu();
   for (const QString& p : {pozadavek, bezICDodavatele}) {
     const auto pdf = vytiskni(firma.pripojeni, GetParam().sablona, p, "bezico");
     bool odberatel = false;
@@ -626,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SablonaDokladu{"Faktura0.fr3", 1}, SablonaDokladu{"Faktura1.fr3", 1},
                       SablonaDokladu{"Faktura2.fr3", 1}, SablonaDokladu{"Faktura3.fr3", 1},
                       SablonaDokladu{"DodaciList.fr3", 6}, SablonaDokladu{"CenovaNabidka.fr3", 10},
-                      SablonaDokladu{"PrijmovyDoklad.fr3", 0}),
+                      SablonaDokladu{"PrijmovyDoklad.fr3", 0}, SablonaDokladu{"Upominka.fr3", -1}),
     [](const auto& info) { return QString(info.param.sablona).remove(".fr3").toStdString(); });
 
 // The template manager lists templates by their report names: each says what it prints.
@@ -635,7 +640,8 @@ TEST(DodaneSablony, KazdaMaSvujNazevSestavy) {
       {"Faktura0.fr3", "Faktura – Standardní"}, {"Faktura1.fr3", "Faktura – Úsporná"},
       {"Faktura2.fr3", "Faktura – Elegantní"},  {"Faktura3.fr3", "Faktura – Uživatelská"},
       {"DodaciList.fr3", "Dodací list"},        {"CenovaNabidka.fr3", "Cenová nabídka"},
-      {"Prehled01.fr3", "Přehled faktur"},      {"PrijmovyDoklad.fr3", "Příjmový pokladní doklad"}};
+      {"Prehled01.fr3", "Přehled faktur"},      {"PrijmovyDoklad.fr3", "Příjmový pokladní doklad"},
+      {"Upominka.fr3", "Upomínka"}};
   const QStringList soubory =
       QDir(QString(TARVION_ZDROJE) + "/resources/Ses").entryList({"*.fr3"}, QDir::Files);
   EXPECT_EQ(soubory.size(), qsizetype(std::size(nazvy))) << soubory.join(", ").toStdString();
@@ -859,6 +865,160 @@ TEST(PrijmovyDoklad, HalereAMenaKodem) {
   // No payment date: the day of issue.
   obsahuje(t, {"30 640,88 CZK", "5.3.2024", u8("Úhrada faktury č. FA20240015")});
   EXPECT_FALSE(t.contains(u8("Kč"))) << t.toStdString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Payment reminder
+
+// The reminder of an invoice partly paid, made on a fixed day: 22 454 Kč of 32 454 Kč left,
+// 33 days after the due date of 19 March 2024.
+struct Upominka {
+  Firma firma{true};
+  int id = 0;
+  QDate dnes{2024, 4, 21};
+
+  explicit Upominka(const QString& cislo = "FA20240041") {
+    id = firma.faktura(cislo, "PP", {std::begin(kNakup), std::end(kNakup)}, 10000.0);
+  }
+  QString pozadavek() {
+    OtevrenaFaktura f(firma.pripojeni, firma.n);
+    EXPECT_TRUE(f.nacti(id));
+    return PozadavekUpominky(firma.n, firma.pripojeni, f.hlavicka(), dnes);
+  }
+  std::unique_ptr<Pdf> vytiskni(const QString& pripad) {
+    return ::vytiskni(firma.pripojeni, "Upominka.fr3", pozadavek(), pripad);
+  }
+};
+
+// The letter's texts as set, each memo on one line: a sentence a PDF reader breaks across
+// lines is still found whole.
+QString dopis(const Pdf& pdf) {
+  return pdf.texty().join(u'\n').replace(u'\n', u' ').replace(QChar(0x00A0), u' ');
+}
+
+TEST(UpominkaSablona, CeleJakoDopisSCastkamiPlatbouAQR) {
+  Upominka u;
+  const auto pdf = u.vytiskni("castecne");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {u8("UPOMÍNKA"), u8("k faktuře č. FA20240041"), u8("Truhlářství Novák s.r.o."),
+               "IČO: 27074358", "DIČ: CZ27074358", u8("Stavebniny Horák s.r.o."),
+               u8("provozovna Jihlava"), u8("Havlíčkova 1520/34"), "586 01 Jihlava",
+               "IČO: 25596641", u8("K rukám: Ing. Petr Horák"), "Datum: 21.4.2024",
+               u8("Vážený obchodní partnere,"), "Fio banka, a.s.", "19-2000145399", "0800",
+               "CZ65 0800 0000 1920 0014 5399", "QR Platba", "S pozdravem", u8("Jana Nováková"),
+               u8("Zapsáno v obchodním rejstříku")});
+  EXPECT_TRUE(radek(t, {u8("Datum splatnosti:"), "19.3.2024"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Částka faktury celkem:"), u8("32 454,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"Uhrazeno:", u8("10 000,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Zbývá uhradit:"), u8("22 454,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Variabilní symbol:"), "20240041"})) << t.toStdString();
+  const QString d = dopis(*pdf);
+  obsahuje(d, {u8("Dovolujeme si Vás upozornit, že faktura č. FA20240041 vystavená dne 5.3.2024 "
+                  "se splatností 19.3.2024 dosud nebyla uhrazena."),
+               u8("Ke dni 21.4.2024 je faktura 33 dní po splatnosti."),
+               u8("Prosíme o úhradu dlužné částky 22 454,00 Kč na účet 19-2000145399/0800 "
+                  "s variabilním symbolem 20240041 co nejdříve."),
+               u8("Pokud jste již zaplatili, považujte prosím tuto upomínku za bezpředmětnou.")});
+  EXPECT_FALSE(d.contains(u8("upozornili již"))) << "no reminder before";
+  // The code asks for what is left, with the symbol, and reads back from the paper.
+  const QStringList tokeny = RozdelPozadavek(u.pozadavek());
+  const QString qr = tokeny[tokeny.lastIndexOf("QRCode") + 1];
+  EXPECT_EQ(qr,
+            "SPD*1.0*ACC:CZ6508000000192000145399*AM:22454*CC:CZK*X-VS:20240041*MSG:DEKUJEME ZA "
+            "NAKUP");
+  EXPECT_EQ(qrNaStrane(*pdf, 1), qr);
+}
+
+// The days in the Czech forms of 1, 2–4 and 5 on; the previous reminder said when there was
+// one.
+TEST(UpominkaSablona, DnyPoSplatnostiCeskyAPredchoziUpominka) {
+  Upominka u;
+  const std::pair<int, const char*> dny[] = {
+      {1, "je faktura 1 den po splatnosti"},   {2, "je faktura 2 dny po splatnosti"},
+      {4, "je faktura 4 dny po splatnosti"},   {5, "je faktura 5 dní po splatnosti"},
+      {11, "je faktura 11 dní po splatnosti"}, {101, "je faktura 101 dní po splatnosti"}};
+  for (const auto& [pocet, veta] : dny) {
+    u.dnes = QDate(2024, 3, 19).addDays(pocet);
+    const auto pdf = u.vytiskni(QString::number(pocet));
+    EXPECT_TRUE(dopis(*pdf).contains(u8(veta))) << veta << "\n" << dopis(*pdf).toStdString();
+  }
+  u.dnes = QDate(2024, 4, 21);
+  ZaznamenejUpominku(u.firma.pripojeni, u.id, QDate(2024, 4, 7));
+  const QString d = dopis(*u.vytiskni("druha"));
+  EXPECT_TRUE(d.contains(u8("po splatnosti. Na její úhradu jsme Vás upozornili již 7.4.2024.")))
+      << d.toStdString();
+}
+
+// No account: no code, no "na účet", the currency as its code when so set.
+TEST(UpominkaSablona, BezUctuBezQRAMenaKodem) {
+  Upominka u;
+  u.firma.n.CisloUctu.clear();
+  u.firma.n.SmerovyKod.clear();
+  u.firma.n.IBAN.clear();
+  u.firma.n.CZK_na_Kc = false;
+  const auto pdf = u.vytiskni("bezuctu");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {u8("Zbývá uhradit:"), "22 454,00 CZK"})) << t.toStdString();
+  const QString d = dopis(*pdf);
+  EXPECT_TRUE(d.contains(u8("dlužné částky 22 454,00 CZK s variabilním symbolem 20240041")))
+      << d.toStdString();
+  for (const char* nema : {"QR Platba", "na účet", "Kč"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+  EXPECT_EQ(qrNaStrane(*pdf, 1), "");
+}
+
+// Every field at its longest, in capitals too: nothing is cut off (vytiskni fails any text
+// that does not fit) and the page stays one.
+TEST(UpominkaSablona, NejdelsiUdajeSeVejdou) {
+  Upominka u("ABCDEFGH12345678");
+  u.firma.n.NazevSubjektu = u8("TRUHLÁŘSTVÍ A STOLAŘSTVÍ NOVÁK A SYNOVÉ S.R.O.");
+  u.firma.n.Nazev2 = u8("ODŠTĚPNÝ ZÁVOD JIŽNÍ MORAVA A VYSOČINA");
+  u.firma.n.Banka = u8("Československá obchodní banka, a. s.");
+  u.firma.n.Osoba = u8("Ing. Jana Nováková-Dvořáková, Ph.D.");
+  const std::pair<const char*, const char*> sloupce[] = {
+      {"Nazev1", "STAVEBNINY A DŘEVAŘSTVÍ HORÁK A SYN, A.S"},
+      {"Nazev2", "PROVOZOVNA JIHLAVA – SKLAD ŘEZIVA Č. 12"},
+      {"OdpovednaOsoba", "ING. PŘEMYSL ŠŤASTNÝ-HORÁČEK M"},
+      {"UliceCislo", "NÁMĚSTÍ SVOBODY 1520/34 A 35/B"},
+      {"Mesto", "VELKÉ MEZIŘÍČÍ – DOLNÍ ČÁST MĚ"},
+      {"Stat", "ČESKÁ REPUBLIKA"},
+      {"VariabilniSymbol", "12345678901"}};
+  for (const auto& [sloupec, hodnota] : sloupce)
+    u.firma.pripojeni.proved(QStringLiteral("UPDATE Faktura SET %1 = ? WHERE Id = ?").arg(sloupec),
+                             {u8(hodnota), u.id});
+  ZaznamenejUpominku(u.firma.pripojeni, u.id, QDate(2024, 4, 7));
+  u.dnes = QDate(2027, 12, 31);
+  const auto pdf = u.vytiskni("dlouhe");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  obsahuje(pdf->text(), {u8("ABCDEFGH12345678"), u8("STAVEBNINY A DŘEVAŘSTVÍ HORÁK A SYN, A.S"),
+                         u8("ING. PŘEMYSL ŠŤASTNÝ-HORÁČEK M"), u8("ČESKÁ REPUBLIKA"),
+                         u8("ODŠTĚPNÝ ZÁVOD JIŽNÍ MORAVA A VYSOČINA"), "12345678901",
+                         u8("Ing. Jana Nováková-Dvořáková, Ph.D.")});
+  EXPECT_TRUE(dopis(*pdf).contains(u8("je faktura 1382 dní po splatnosti")))
+      << dopis(*pdf).toStdString();
+}
+
+// The payment code keeps four modules of blank on every side, as on the invoices.
+TEST(UpominkaSablona, QRMaKolemSebeTichouZonu) {
+  Upominka u;
+  const auto pdf = u.vytiskni("qr");
+  ASSERT_EQ(pdf->prvky.size(), 1u);
+  const auto& prvky = pdf->prvky[0];
+  const auto qr = std::find_if(prvky.begin(), prvky.end(), [](const report::Prvek& p) {
+    return p.druh == report::Prvek::Druh::Qr;
+  });
+  ASSERT_NE(qr, prvky.end());
+  const double modul = qr->r.width() / qr->qr->rozmer;
+  const QRectF uvnitr = qr->r.adjusted(-4 * modul + 1e-3, -4 * modul + 1e-3, 4 * modul - 1e-3,
+                                       4 * modul - 1e-3);
+  for (const report::Prvek& p : prvky) {
+    if (&p == &*qr) continue;
+    const bool viditelny = p.text ? !p.text->behy.empty() : (p.vypln || p.barvaCary || p.qr);
+    if (!viditelny) continue;
+    EXPECT_FALSE(p.r.normalized().intersects(uvnitr))
+        << "„" << (p.text ? p.text->obsah.toStdString() : std::string("tvar")) << "“ v tiché zóně";
+  }
 }
 
 }  // namespace

@@ -711,8 +711,9 @@ TEST_F(SeSpravcem, TheModuleEntryAndTheMainProgramsMenuRunTheManager) {
     // Every bundled template gets what its print command passes, from the year's newest
     // invoice, so no template meets an unknown name.
     const QString pozadavek = stavModulu().PromenneSestavy;
-    for (const char* soubor : {"Faktura0.fr3", "Faktura1.fr3", "Faktura2.fr3", "Faktura3.fr3",
-                               "DodaciList.fr3", "CenovaNabidka.fr3", "PrijmovyDoklad.fr3"}) {
+    for (const char* soubor :
+         {"Faktura0.fr3", "Faktura1.fr3", "Faktura2.fr3", "Faktura3.fr3", "DodaciList.fr3",
+          "CenovaNabidka.fr3", "PrijmovyDoklad.fr3", "Upominka.fr3"}) {
       const QString vlastni = PozadavekSablony(pozadavek, soubor);
       EXPECT_NE(vlastni, PozadavekSablony(pozadavek, "Neznama.fr3")) << soubor;
       EXPECT_TRUE(vlastni.contains("20170002")) << soubor;  // the newest by creation, Id 3
