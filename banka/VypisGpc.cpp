@@ -348,6 +348,13 @@ Vypis PrectiGpc(const QByteArray& data) {
     }
     // Other records (a bank's own additions) carry nothing a statement here keeps.
   }
+  // The bank's reference twice in one file (a fault of its export) is told apart by its
+  // count, so that neither movement is taken for the other.
+  QHash<QString, int> pouzite;
+  for (PohybVypisu& m : vypis.pohyby) {
+    const int n = ++pouzite[m.reference];
+    if (n > 1) m.reference += QStringLiteral("-%1").arg(n);
+  }
   return vypis;
 }
 

@@ -9,12 +9,13 @@ sekund="${1:-60}"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTARVION_FUZZ=ON -DTARVION_TESTS=OFF
-cmake --build build-fuzz -j1 --target fuzz_ini_soubor fuzz_jet_sql fuzz_vyraz fuzz_sablona
+cmake --build build-fuzz -j1 --target fuzz_ini_soubor fuzz_jet_sql fuzz_vyraz fuzz_sablona \
+  fuzz_vypis
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 selhalo=0
-for cil in ini_soubor:ini jet_sql:jet_sql vyraz:vyraz sablona:sablona; do
+for cil in ini_soubor:ini jet_sql:jet_sql vyraz:vyraz sablona:sablona vypis:vypis; do
   program="${cil%%:*}"
   druh="${cil##*:}"
   mkdir -p "build-fuzz/korpus/$druh" build-fuzz/nalezy

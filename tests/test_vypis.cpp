@@ -489,6 +489,27 @@ TEST(VypisGpc, VytvorenaReferenceNezavisiNaPoradiVSouboru) {
   EXPECT_EQ(kratky.pohyby[0].reference, delsi.pohyby[2].reference);
 }
 
+TEST(VypisGpc, TataReferenceBankyDvakratSeRozlisi) {
+  const QString radek = Utf8(
+      "075"
+      "0000190000123457"
+      "0000000000000000"
+      "0000000000011"
+      "000000001000"
+      "2"
+      "0000000000"
+      "0000000000"
+      "0000000000"
+      "280224"
+      "Úrok                "
+      "00203"
+      "280224");
+  const Vypis v = PrectiVypis(Gpc({kHlavicka, radek, radek}));
+  ASSERT_EQ(v.pohyby.size(), 2u);
+  EXPECT_EQ(v.pohyby[0].reference, QStringLiteral("0000000000011"));
+  EXPECT_EQ(v.pohyby[1].reference, QStringLiteral("0000000000011-2"));
+}
+
 TEST(VypisGpc, DveHlavickyTehozUctuJsouJedenVypis) {
   const QString druha = Utf8(
       "074"
