@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "common/Hodiny.h"
 #include "common/UlozeniSouboru.h"
 #include "db/DataSet.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
+#include "documents/Upominka.h"
 #include "documents/VariantyDokladu.h"
 #include "report/Pozadavek.h"
 #include "report/Sestava.h"
@@ -54,6 +56,17 @@ void DokladyPdf::ulozPrijmovyDoklad(int idFaktury, const QString& soubor) {
                     .arg(h->text("Cislo")));
   uloz(QStringLiteral("PrijmovyDoklad.fr3"), PozadavekPrijmovehoDokladu(nastaveni_, *h),
        QStringLiteral("Příjmový doklad ") + h->text("Cislo"), soubor);
+}
+
+void DokladyPdf::ulozUpominku(int idFaktury, const QString& soubor) {
+  const auto h = hlavicka(pripojeni_, idFaktury);
+  const QDate dnes = Hodiny::dnes();
+  QString proc;
+  if (!LzeUpominat(*h, dnes, &proc)) throw Chyba(proc);
+  uloz(QStringLiteral("Upominka.fr3"), PozadavekUpominky(nastaveni_, pripojeni_, *h, dnes),
+       QStringLiteral("Upomínka ") + h->text("Cislo"), soubor);
+  // Only a reminder that exists counts as made.
+  ZaznamenejUpominku(pripojeni_, idFaktury, dnes);
 }
 
 void DokladyPdf::ulozPrehled(int rok, const QString& soubor) {

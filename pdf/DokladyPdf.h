@@ -32,11 +32,15 @@ class DokladyPdf {
   ~DokladyPdf();
 
   // Each throws Chyba with a Czech sentence: no such invoice, variant or template, a voucher
-  // for an invoice not paid in cash, a template fault; ChybaZapisu for a file that cannot be
-  // written. A file is written whole or not at all (ZapisSouboru), replacing a regular file
-  // of that name; the first file into a folder clears what a killed run left there.
+  // for an invoice not paid in cash, a reminder of one paid or not yet due, a template fault;
+  // ChybaZapisu for a file that cannot be written. A file is written whole or not at all
+  // (ZapisSouboru), replacing a regular file of that name; the first file into a folder
+  // clears what a killed run left there.
   void ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor);
   void ulozPrijmovyDoklad(int idFaktury, const QString& soubor);
+  // The payment reminder as of today (Hodiny), refused with LzeUpominat's reason; once the
+  // file is written, the day is noted as the invoice's last reminder.
+  void ulozUpominku(int idFaktury, const QString& soubor);
   // The overview of the invoices of the year.
   void ulozPrehled(int rok, const QString& soubor);
 

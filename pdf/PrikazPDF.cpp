@@ -56,6 +56,8 @@ QString Navod() {
       "      --variant KÓD     1 faktura (výchozí), 2 proforma, 3 daňový doklad, 4 dobropis,\n"
       "                        6 dodací list, 10 cenová nabídka\n"
       "      --cash-receipt    příjmový pokladní doklad (jen faktura placená hotově)\n"
+      "      --reminder        upomínka k neuhrazené faktuře po splatnosti; zapíše se\n"
+      "                        do faktury jako poslední upomínka\n"
       "  Tarvion --pdf-year ROK --output SLOŽKA     každá faktura roku jako ČÍSLO.pdf a přehled\n"
       "                                             Prehled.pdf; --variant jako výše\n"
       "  Tarvion --isdoc ČÍSLO --output SOUBOR.isdoc    jedna faktura jako ISDOC\n"
@@ -64,6 +66,9 @@ QString Navod() {
       "                        nahrazuje se jen obyčejný soubor, nikdy složka ani zařízení\n"
       "  Tarvion --backup SOUBOR                    záloha databáze (i za běhu programu);\n"
       "                                             --force přepíše existující soubor\n"
+      "  Tarvion --import-statement SOUBOR          načte bankovní výpis (GPC/ABO nebo camt.053)\n"
+      "                        a příchozí platby spáruje s fakturami podle variabilního\n"
+      "                        symbolu; vypíše souhrn a pohyby, které čekají na rozhodnutí\n"
       "  Tarvion --init-server postgresql://UŽIVATEL@SERVER/DATABÁZE\n"
       "                        založí databázi faktur v prázdné databázi serveru PostgreSQL\n"
       "                        (heslo jen v ~/.pgpass nebo PGPASSFILE)\n"
@@ -104,7 +109,8 @@ QString ChybaArgumentuOkna(int argc, const char* const* argv) {
                                           "stylesheet",      "session",
                                           "display",         "geometry"};
   static const QSet<QByteArray> bezHodnoty{"reverse", "nograb", "dograb", "sync", "widgetcount"};
-  static const QSet<QByteArray> prikazu{"output", "variant", "cash-receipt", "force"};
+  static const QSet<QByteArray> prikazu{"output", "variant", "cash-receipt", "reminder",
+                                        "force"};
   for (int i = 1; i < argc; ++i) {
     const QByteArray a(argv[i]);
     const QString text = QString::fromLocal8Bit(a);
@@ -133,10 +139,16 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
                           QStringLiteral("SOUBOR.pdf"));
   const QCommandLineOption varianta(QStringLiteral("variant"), {}, QStringLiteral("kod"));
   const QCommandLineOption prijmovy(QStringLiteral("cash-receipt"));
+  const QCommandLineOption upominka(QStringLiteral("reminder"));
   a.pridej(varianta, true);
   a.pridej(prijmovy, false);
+  a.pridej(upominka, false);
   int kod = 1;
   const QString chyba = a.precti(argumenty, [&]() -> QString {
+    if (a.jeZadana(upominka) && (a.jeZadana(varianta) || a.jeZadana(prijmovy) || !a.jeJedna()))
+      return QStringLiteral(
+          "Upomínka (--reminder) se ukládá jen pro jednu fakturu, bez --variant a bez "
+          "--cash-receipt.");
     if (a.jeZadana(prijmovy) && (a.jeZadana(varianta) || !a.jeJedna()))
       return QStringLiteral(
           "Příjmový doklad (--cash-receipt) se ukládá jen pro jednu fakturu a bez --variant.");
@@ -180,6 +192,12 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       if (id == 0) {
         Pis(chyby, QStringLiteral("Faktura „%1“ v databázi není.").arg(cislo));
         return kChyba;
+      }
+      if (a.jeZadana(upominka)) {
+        doklady.ulozUpominku(id, vystupniCesta);
+        Pis(vystup, QStringLiteral("Upomínka k faktuře %1 uložena do „%2“.")
+                        .arg(cislo, cesta(vystupniCesta)));
+        return kHotovo;
       }
       if (a.jeZadana(prijmovy))
         doklady.ulozPrijmovyDoklad(id, vystupniCesta);

@@ -476,4 +476,161 @@ TEST_F(PrikazPDFTest, AFolderOnASharedServerPrintsAndExportsFromIt) {
   EXPECT_FALSE(QFile::exists(program.cesta("Tarvion.mdb")));
 }
 
+// ---------------------------------------------------------------------------------------
+// The payment reminder (--reminder), on the folder's file and on a shared server: the letter
+// asks for what is left, its QR code says the same, and the day is noted in the invoice only
+// when the letter was saved. "Today" is the program's own: the system's date.
+
+// The day of the invoice's last reminder as the database holds it; invalid when none.
+QDate posledniUpominka(db::Pripojeni& spojeni, const QString& cislo) {
+  db::Prikaz p(spojeni, "SELECT PosledniUpominka FROM Faktura WHERE Cislo = ?", {cislo});
+  if (!p.dalsi() || p.hodnota(0).isNull()) return {};
+  return QDate::fromString(p.hodnota(0).toString().left(10), Qt::ISODate);
+}
+
+// The payment QR of the first page, read back from the paper.
+QString qrVPdf(const QString& pdf) {
+  QTemporaryDir d;
+  QProcess::execute("pdftoppm", {"-r", "300", "-png", "-singlefile", "-f", "1", "-l", "1", pdf,
+                                 d.filePath("qr")});
+  QProcess z;
+  z.start("zbarimg", {"--raw", "-q", d.filePath("qr.png")});
+  z.waitForFinished(60000);
+  return QString::fromUtf8(z.readAllStandardOutput()).trimmed();
+}
+
+class PrikazPDFUpominkaTest : public PrikazPDFTest,
+                              public ::testing::WithParamInterface<db::Stroj> {
+ protected:
+  // The folder's database (its file, or a fresh one on the test server named in Tarvion.ini)
+  // with three invoices: 20240001 partly paid and 30 days past due, 20240002 paid in full,
+  // 20240003 due in ten days.
+  void SetUp() override {
+    PrikazPDFTest::SetUp();
+    UlozitNastaveni(program.cesta("Tarvion.ini"), program.nastaveni);
+    if (GetParam() == db::Stroj::Sqlite) {
+      ASSERT_TRUE(db::ZalozitDatabazi(program.cesta("Tarvion.mdb")));
+    } else {
+      ServerVTestu& server = ServerVTestu::jeden();
+      ASSERT_TRUE(server.bezi()) << server.chyba().toStdString();
+      adresa_ = server.novaDatabaze();
+      QString duvod;
+      ASSERT_TRUE(db::ZalozitNaServeru(adresa_, &duvod)) << duvod.toStdString();
+      TNastaveniDatabaze n;
+      n.druh = TNastaveniDatabaze::Druh::Server;
+      n.Server = QStringLiteral("127.0.0.1");
+      n.Port = server.port();
+      n.Databaze = adresa_.section(QLatin1Char('/'), -1);
+      n.Uzivatel = QStringLiteral("postgres");
+      UlozitNastaveniDatabaze(program.cesta("Tarvion.ini"), n);
+    }
+    db::Pripojeni spojeni;
+    ASSERT_TRUE(otevri(spojeni)) << spojeni.duvodNeotevreni().toStdString();
+    const std::pair<const char*, int> splatnosti[] = {
+        {"20240001", -30}, {"20240002", -30}, {"20240003", 10}};
+    for (const auto& [cislo, dnu] : splatnosti)
+      ZalozFakturu(spojeni, program.nastaveni, cislo,
+                   {PolozkaVTestu(u8("Konzultace"), 2, 1250.5, 21, "K01", "hod"),
+                    PolozkaVTestu(u8("Kniha"), 1, 199.9, 12),
+                    TextovaPolozka(u8("Děkujeme za objednávku")).sKodem("Msg")},
+                   {{"Nazev1", u8("Alfa & syn")},
+                    {"VariabilniSymbol", cislo},
+                    {"DatumSplatnosti", dnes.addDays(dnu).toString(Qt::ISODate)}});
+    spojeni.proved("UPDATE Faktura SET Uhrada = 1000.1 WHERE Cislo = '20240001'");
+    spojeni.proved("UPDATE Faktura SET Uhrada = Castka WHERE Cislo = '20240002'");
+    db::Prikaz castka(spojeni, "SELECT Castka FROM Faktura WHERE Cislo = '20240001'", {});
+    ASSERT_TRUE(castka.dalsi());
+    // 2 × 1250.50 + 21 % and 199.90 + 12 %: 3249.90, the invoice rounded to whole crowns.
+    ASSERT_DOUBLE_EQ(castka.hodnota(0).toDouble(), 3250.0);
+  }
+
+  bool otevri(db::Pripojeni& spojeni) const {
+    return GetParam() == db::Stroj::Sqlite ? spojeni.otevri(program.cesta("Tarvion.mdb"))
+                                           : spojeni.otevriServer(adresa_);
+  }
+  QDate upominka(const QString& cislo) const {
+    db::Pripojeni spojeni;
+    EXPECT_TRUE(otevri(spojeni)) << spojeni.duvodNeotevreni().toStdString();
+    return posledniUpominka(spojeni, cislo);
+  }
+
+  const QDate dnes = QDate::currentDate();
+  QString adresa_;
+};
+
+TEST_P(PrikazPDFUpominkaTest, AsksForWhatIsLeftAndNotesTheDay) {
+  const QString soubor = cil.filePath("upominka.pdf");
+  const Beh b = program.spust({"--pdf", "20240001", "--reminder", "--output", soubor});
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.vystup, u8("Upomínka k faktuře 20240001 uložena do „") + soubor + u8("“.\n"));
+  EXPECT_EQ(b.chyby, "");
+  const QString text = pdfText(soubor).replace(QChar(0x00A0), u' ').simplified();
+  for (const QString& h :
+       {u8("UPOMÍNKA"), u8("k faktuře č. 20240001"), u8("Alfa & syn"), u8("2 249,90 Kč"),
+        u8("3 250,00 Kč"), u8("1 000,10 Kč"), u8("je faktura 30 dní po splatnosti"),
+        u8("s variabilním symbolem 20240001"), QStringLiteral("QR Platba")})
+    EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(u8("upozornili již"))) << text.toStdString();
+  EXPECT_EQ(qrVPdf(soubor),
+            "SPD*1.0*ACC:CZ6508000000192000145399*AM:2249.9*CC:CZK*X-VS:20240001*MSG:DEKUJEME "
+            "ZA OBJEDNAVKU");
+  EXPECT_EQ(upominka("20240001"), dnes);
+  EXPECT_FALSE(upominka("20240002").isValid());
+
+  // The next reminder says when the last one was.
+  const Beh znovu =
+      program.spust({"--pdf", "20240001", "--reminder", "--output", soubor, "--force"});
+  ASSERT_EQ(znovu.kod, cli::kHotovo) << ::testing::PrintToString(znovu);
+  EXPECT_TRUE(pdfText(soubor).simplified().contains(
+      u8("Na její úhradu jsme Vás upozornili již %1.").arg(dnes.toString("d.M.yyyy"))))
+      << pdfText(soubor).toStdString();
+}
+
+TEST_P(PrikazPDFUpominkaTest, APaidOrNotYetDueInvoiceIsRefusedAndNothingNoted) {
+  const QString soubor = cil.filePath("upominka.pdf");
+  const std::pair<const char*, QString> pripady[] = {
+      {"20240002", u8("Faktura je uhrazena, upomínku nelze vytisknout.\n")},
+      {"20240003", u8("Faktura ještě není po splatnosti (splatná %1).\n")
+                       .arg(dnes.addDays(10).toString("dd.MM.yyyy"))}};
+  for (const auto& [cislo, duvod] : pripady) {
+    const Beh b = program.spust({"--pdf", cislo, "--reminder", "--output", soubor});
+    EXPECT_EQ(b.kod, cli::kChyba) << cislo << ::testing::PrintToString(b);
+    EXPECT_EQ(b.chyby, duvod) << cislo;
+    EXPECT_EQ(b.vystup, "") << cislo;
+    EXPECT_FALSE(upominka(cislo).isValid()) << cislo;
+  }
+  EXPECT_EQ(vseVeSlozce(cil.path()), QStringList()) << "no file, no temporary";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stroje, PrikazPDFUpominkaTest,
+                         ::testing::Values(db::Stroj::Sqlite, db::Stroj::Postgres), JmenoStroje);
+
+// --reminder is for one invoice, alone; the usage lists it.
+TEST_F(PrikazPDFTest, AReminderIsForOneInvoiceAlone) {
+  program.rok2024(1);
+  const QString jenJedna =
+      u8("Upomínka (--reminder) se ukládá jen pro jednu fakturu, bez --variant a bez "
+         "--cash-receipt.\n");
+  const struct {
+    QStringList argumenty;
+    QString zprava;
+  } pripady[] = {
+      {{"--pdf", "20240001", "--reminder", "--variant", "2", "--output", "f.pdf"}, jenJedna},
+      {{"--pdf", "20240001", "--reminder", "--cash-receipt", "--output", "f.pdf"}, jenJedna},
+      {{"--pdf-year", "2024", "--reminder", "--output", "."}, jenJedna},
+      {{"--reminder", "--output", "f.pdf"},
+       u8("Přepínač „--reminder“ platí jen s --pdf, --pdf-year, --isdoc nebo --isdoc-year.\n")},
+  };
+  for (const auto& p : pripady) {
+    const Beh b = program.spust(p.argumenty, cil.path());
+    EXPECT_EQ(b.kod, cli::kPouziti) << p.argumenty.join(' ').toStdString();
+    EXPECT_TRUE(b.chyby.startsWith(p.zprava + pdf::Navod())) << b.chyby.toStdString();
+    EXPECT_EQ(b.vystup, "");
+  }
+  EXPECT_EQ(vseVeSlozce(cil.path()), QStringList());
+  const Beh pomoc = program.spust({"--help"});
+  EXPECT_TRUE(pomoc.vystup.contains(u8("--reminder        upomínka k neuhrazené faktuře")))
+      << pomoc.vystup.toStdString();
+}
+
 }  // namespace
