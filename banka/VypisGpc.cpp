@@ -169,8 +169,14 @@ Hlavicka PrectiHlavicku(const Radek& r) {
   const Pole p(r);
   const QString& t = r.text;
   // Where the sign bytes stand, both balances have one of '+' or '-'; without them a digit
-  // of the next amount stands there.
-  const bool seZnamenky = t.size() > 74 && jeZnamenko(t[59]) && jeZnamenko(t[74]);
+  // of the next amount stands there. A bank writing '0' for a plus is told by what follows:
+  // the shorter layout has only blanks after its 110th character.
+  const auto znamenkoNeboNula = [&](int i) { return jeZnamenko(t[i]) || t[i] == u'0'; };
+  const bool seZnamenky =
+      t.size() > 74 &&
+      ((jeZnamenko(t[59]) && jeZnamenko(t[74])) ||
+       (t.size() >= 114 && !QStringView(t).mid(110).trimmed().isEmpty() && znamenkoNeboNula(59) &&
+        znamenkoNeboNula(74) && znamenkoNeboNula(89) && znamenkoNeboNula(104)));
   const int konecDat = seZnamenky ? 114 : 110;
   if (t.size() < konecDat)
     neuplny(r, QStringLiteral("hlavička 074 má %1 znaků, údaje v ní končí %2. znakem.")
