@@ -22,9 +22,7 @@ QString mena(const QString& text) {
   return m.isEmpty() ? QStringLiteral("CZK") : m;
 }
 
-QVariant penize(const std::optional<Castka>& c) {
-  return c ? QVariant(c->hodnota()) : QVariant();
-}
+QVariant penize(const std::optional<Castka>& c) { return c ? QVariant(c->hodnota()) : QVariant(); }
 
 Castka castkaZDb(const QVariant& v) {
   if (v.isNull()) return {};
@@ -63,10 +61,10 @@ Uplatneni uplatneni(Castka platba, Castka zbyva) {
 // second user's payment is not lost); the result goes into z.
 void zaplat(db::Pripojeni& p, qint64 idFaktury, const PohybVypisu& pohyb, ZpracovanyPohyb& z,
             Kandidat* kandidat) {
-  db::Prikaz cteni(p,
-                   "SELECT Cislo, Castka, Uhrada, Mena FROM Faktura WHERE Id = ?" +
-                       p.dialekt().zamceniRadku(),
-                   {idFaktury});
+  db::Prikaz cteni(
+      p,
+      "SELECT Cislo, Castka, Uhrada, Mena FROM Faktura WHERE Id = ?" + p.dialekt().zamceniRadku(),
+      {idFaktury});
   if (!cteni.dalsi())
     throw Chyba(QStringLiteral("Faktura, kterou měl pohyb uhradit, v databázi není."));
   const QString cislo = cteni.hodnota(0).toString();

@@ -34,7 +34,8 @@ QString popisPohybu(const ZpracovanyPohyb& z) {
           .filter(QRegularExpression(QStringLiteral("\\S")))
           .join(u' ');
   if (!protistrana.isEmpty()) casti << protistrana;
-  if (!z.pohyb.zprava.trimmed().isEmpty()) casti << QStringLiteral("„%1“").arg(z.pohyb.zprava.trimmed());
+  if (!z.pohyb.zprava.trimmed().isEmpty())
+    casti << QStringLiteral("„%1“").arg(z.pohyb.zprava.trimmed());
   return casti.join(QStringLiteral("  "));
 }
 
@@ -66,18 +67,18 @@ QString souhrn(const Vypis& vypis, const VysledekImportu& v) {
   if (vypis.datum.isValid()) hlavicka += QStringLiteral(" z ") + FormatDatum(vypis.datum);
   if (!vypis.ucet.trimmed().isEmpty())
     hlavicka += QStringLiteral(" (účet %1)").arg(vypis.ucet.trimmed());
-  QString text =
-      QStringLiteral("%1: nových pohybů %2, uhrazeno faktur %3, částečně %4, s přeplatkem %5, "
+  QString text = QStringLiteral(
+                     "%1: nových pohybů %2, uhrazeno faktur %3, částečně %4, s přeplatkem %5, "
                      "nespárováno %6, nejednoznačně %7, odchozích %8, již načteno %9.")
-          .arg(hlavicka)
-          .arg(v.pocetNovych())
-          .arg(v.pocet(StavPohybu::Uhrazeno))
-          .arg(v.pocet(StavPohybu::Castecne))
-          .arg(v.pocet(StavPohybu::Preplatek))
-          .arg(v.pocet(StavPohybu::Nesparovano) - v.storna)
-          .arg(v.pocet(StavPohybu::Nejednoznacne))
-          .arg(v.pocet(StavPohybu::Odchozi))
-          .arg(v.jizNacteno);
+                     .arg(hlavicka)
+                     .arg(v.pocetNovych())
+                     .arg(v.pocet(StavPohybu::Uhrazeno))
+                     .arg(v.pocet(StavPohybu::Castecne))
+                     .arg(v.pocet(StavPohybu::Preplatek))
+                     .arg(v.pocet(StavPohybu::Nesparovano) - v.storna)
+                     .arg(v.pocet(StavPohybu::Nejednoznacne))
+                     .arg(v.pocet(StavPohybu::Odchozi))
+                     .arg(v.jizNacteno);
   if (v.storna > 0) text += QStringLiteral(" Storno pohybů: %1.").arg(v.storna);
   if (v.pocetNovych() == 0) text += QStringLiteral(" Nic se nezměnilo.");
   return text;
