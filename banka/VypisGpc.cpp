@@ -39,11 +39,13 @@ std::vector<Radek> Radky(QByteArray data) {
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   if (data.endsWith('\x1A')) data.chop(1);
 
+  // Texts are in code page 1250, unless the whole file is valid UTF-8 with some letter
+  // beyond ASCII (a bank's newer export); fields are then counted in characters.
   bool utf8 = false;
   for (char c : data)
     if (static_cast<unsigned char>(c) >= 0x80) {
       QStringDecoder dekoder(QStringDecoder::Utf8);
-      const QString pokus = dekoder(data);
+      [[maybe_unused]] const QString text = dekoder(data);
       utf8 = !dekoder.hasError();
       break;
     }

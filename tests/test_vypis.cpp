@@ -739,6 +739,20 @@ TEST(VypisCamt, DavkaKteraNesouhlasiSeZaznamemZustaneCela) {
   EXPECT_EQ(v.pohyby[0].variabilniSymbol, QStringLiteral("11"));
 }
 
+TEST(VypisCamt, KodovaStranka1250PodleDeklarace) {
+  const QByteArray data =
+      "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n" +
+      doCp1250(QString::fromUtf8(
+          Camt(QStringLiteral("<Ntry><Amt Ccy=\"CZK\">5</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+                              "<AcctSvcrRef>R</AcctSvcrRef><NtryDtls><TxDtls><RltdPties>"
+                              "<Dbtr><Nm>Šťastný Čeněk</Nm></Dbtr></RltdPties>"
+                              "</TxDtls></NtryDtls></Ntry>"))
+              .mid(39)));
+  const Vypis v = PrectiVypis(data);
+  ASSERT_EQ(v.pohyby.size(), 1u);
+  EXPECT_EQ(v.pohyby[0].nazevProtiuctu, Utf8("Šťastný Čeněk"));
+}
+
 TEST(VypisCamt, VyhledaniJmennehoProstoruVolne) {
   for (const char* ns :
        {"camt.053.001.02", "camt.053.001.04", "camt.053.001.08", "camt.053.001.13"}) {
