@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <cstdio>
 
+#include "banka/PrikazVypisu.h"
 #include "cli/KodUkonceni.h"
 #include "cli/PrikazKopie.h"
 #include "cli/PrikazServer.h"
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Tarvion");
     return cli::SpustPrikazKopie(QCoreApplication::arguments(), SlozkyProcesu().data);
+  }
+  if (banka::JePrikazVypisu(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Tarvion");
+    return banka::SpustPrikazVypisu(QCoreApplication::arguments(), SlozkyProcesu().data);
   }
   if (isdoc::JePrikazISDOC(argc, argv)) {
     QCoreApplication app(argc, argv);

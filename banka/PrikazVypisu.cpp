@@ -4,85 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "banka/ImportVypisu.h"
+#include "banka/SouhrnImportu.h"
 #include "banka/Vypis.h"
 #include "cli/Argumenty.h"
 #include "cli/KodUkonceni.h"
 #include "cli/SlozkaBezOkna.h"
 #include "cli/Vystup.h"
 #include "common/Chyba.h"
-#include "common/Format.h"
 
 namespace banka {
 
 namespace {
 
 QString cesta(const QString& c) { return QDir::toNativeSeparators(c); }
-
-QString penize(Castka c, const QString& mena) { return c.text() + u' ' + mena; }
-
-// "15.3.2024  1 500,00 CZK  VS 20240099  Novák s.r.o. 123-456/0300": what the user needs to
-// find the payment in the bank and the invoice it belongs to.
-QString popisPohybu(const ZpracovanyPohyb& z) {
-  QStringList casti{FormatDatum(z.pohyb.datum), penize(z.pohyb.castka, z.pohyb.mena)};
-  casti << (z.pohyb.variabilniSymbol.isEmpty() ? QStringLiteral("bez VS")
-                                               : QStringLiteral("VS ") + z.pohyb.variabilniSymbol);
-  const QString protistrana =
-      QStringList{z.pohyb.nazevProtiuctu.trimmed(), z.pohyb.protiucet.trimmed()}
-          .filter(QRegularExpression(QStringLiteral("\\S")))
-          .join(u' ');
-  if (!protistrana.isEmpty()) casti << protistrana;
-  if (!z.pohyb.zprava.trimmed().isEmpty())
-    casti << QStringLiteral("„%1“").arg(z.pohyb.zprava.trimmed());
-  return casti.join(QStringLiteral("  "));
-}
-
-// A line for each movement the user should know about: the partial and over payments, and
-// those that wait for a decision.
-QString radekPohybu(const ZpracovanyPohyb& z) {
-  const QString mena = z.pohyb.mena;
-  switch (z.stav) {
-    case StavPohybu::Castecne:
-      return QStringLiteral("  částečně uhrazena %1: %2, zbývá uhradit %3")
-          .arg(z.cisloFaktury, popisPohybu(z), penize(z.rozdil.value_or(Castka()), mena));
-    case StavPohybu::Preplatek:
-      return QStringLiteral("  přeplacena %1: %2, přeplatek %3")
-          .arg(z.cisloFaktury, popisPohybu(z), penize(z.rozdil.value_or(Castka()), mena));
-    case StavPohybu::Nejednoznacne:
-      return QStringLiteral("  nejednoznačný: %1 (hodí se faktury %2)")
-          .arg(popisPohybu(z), z.kandidati.join(QStringLiteral(", ")));
-    case StavPohybu::Nesparovano:
-      return (z.pohyb.storno ? QStringLiteral("  storno: ") : QStringLiteral("  nespárovaný: ")) +
-             popisPohybu(z);
-    default:
-      return {};
-  }
-}
-
-QString souhrn(const Vypis& vypis, const VysledekImportu& v) {
-  QString hlavicka = QStringLiteral("Výpis");
-  if (!vypis.cislo.trimmed().isEmpty()) hlavicka += u' ' + vypis.cislo.trimmed();
-  if (vypis.datum.isValid()) hlavicka += QStringLiteral(" z ") + FormatDatum(vypis.datum);
-  if (!vypis.ucet.trimmed().isEmpty())
-    hlavicka += QStringLiteral(" (účet %1)").arg(vypis.ucet.trimmed());
-  QString text = QStringLiteral(
-                     "%1: nových pohybů %2, uhrazeno faktur %3, částečně %4, s přeplatkem %5, "
-                     "nespárováno %6, nejednoznačně %7, odchozích %8, již načteno %9.")
-                     .arg(hlavicka)
-                     .arg(v.pocetNovych())
-                     .arg(v.pocet(StavPohybu::Uhrazeno))
-                     .arg(v.pocet(StavPohybu::Castecne))
-                     .arg(v.pocet(StavPohybu::Preplatek))
-                     .arg(v.pocet(StavPohybu::Nesparovano) - v.storna)
-                     .arg(v.pocet(StavPohybu::Nejednoznacne))
-                     .arg(v.pocet(StavPohybu::Odchozi))
-                     .arg(v.jizNacteno);
-  if (v.storna > 0) text += QStringLiteral(" Storno pohybů: %1.").arg(v.storna);
-  if (v.pocetNovych() == 0) text += QStringLiteral(" Nic se nezměnilo.");
-  return text;
-}
 
 }  // namespace
 
@@ -152,9 +88,9 @@ int SpustPrikazVypisu(const QStringList& argumenty, const QString& slozkaProgram
     return kChyba;
   }
 
-  Pis(vystup, souhrn(vypis, vysledek));
+  Pis(vystup, SouhrnImportu(vypis, vysledek));
   for (const ZpracovanyPohyb& z : vysledek.pohyby) {
-    const QString radek = radekPohybu(z);
+    const QString radek = RadekPohybu(z);
     if (!radek.isEmpty()) Pis(vystup, radek);
   }
   if (vysledek.cekaNaRozhodnuti() > 0)
