@@ -157,6 +157,23 @@ TEST_F(SPohledavkami, TheMenuItemWithItsKeyOpensTheWindowWithColumnsAndOverdueRo
   EXPECT_TRUE(okno->isVisible());
 }
 
+TEST_F(SPohledavkami, AHeaderClickOrdersByItsColumnAndAgainTheOtherWay) {
+  QHeaderView* hlava = tabulka()->horizontalHeader();
+  auto klikniNaZahlavi = [&](int sloupec) {
+    const QPoint kde(hlava->sectionViewportPosition(sloupec) + hlava->sectionSize(sloupec) / 2,
+                     hlava->height() / 2);
+    QTest::mouseClick(hlava->viewport(), Qt::LeftButton, {}, kde);
+  };
+  klikniNaZahlavi(1);
+  EXPECT_EQ(cisla().join(" "), "20230003 20230001 20240002 20240001");
+  klikniNaZahlavi(1);
+  EXPECT_EQ(cisla().join(" "), "20240001 20240002 20230001 20230003");
+  // The order stays while filtering.
+  prvek<QLineEdit>("Ed_Hledat")->setFocus();
+  napis(fokus(), "2024");
+  EXPECT_EQ(cisla().join(" "), "20240001 20240002");
+}
+
 TEST_F(SPohledavkami, EveryControlIsReachedByTabAndByItsLabelsLetter) {
   // The selection is empty at first: marking waits for an unpaid one.
   EXPECT_FALSE(prvek<QPushButton>("Tl_OznacitUhrazene")->isEnabled());
