@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "common/Hodiny.h"
 #include "documents/PlatebniQR.h"
 #include "settings/Nastaveni.h"
 #include "tests/FakturaVTestu.h"
@@ -270,6 +274,111 @@ TEST_F(Doklady, AReceiptIsRefusedForATransferAndForANegativeTotal) {
   EXPECT_EQ(p.odpovidac.posledni().text,
             u8("Příjmový doklad nelze vytisknout: částka faktury -250 je záporná a slovy ji "
                "vyjádřit nelze."));
+}
+
+
+// An overdue invoice: the reminder from the print menu asks for what is left, with the days
+// past due and the payment code, and the invoice remembers the day; a paid one is refused.
+TEST_F(Doklady, AnOverdueInvoicePrintsAReminderAndRemembersTheDay) {
+  spust(true);
+  Hodiny::nastav(QDateTime(QDate(2017, 4, 20), QTime(9, 0)));
+  const int id = faktura("20170001", "PP");
+  p.sql("UPDATE Faktura SET Uhrada = 1000 WHERE Id = ?", {id});
+  p.okno->ZobrazFakturu(id, true);
+  const QString text = vytiskni(p.okno->Akce_TiskUpominky, "upominka.pdf");
+  EXPECT_TRUE(text.contains(u8("UPOMÍNKA"))) << text.toStdString();
+  EXPECT_TRUE(text.contains("20170001")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("22dní"))) << text.toStdString();
+  const double zbyva = p.okno->Otevrena.hlavicka().penize("Castka") - 1000;
+  EXPECT_TRUE(text.contains(penize(zbyva))) << text.toStdString();
+  const QString qr = qrZPdf(vystup.filePath("upominka.pdf"), vystup.path());
+  const auto am = QRegularExpression("\\*AM:([0-9.]+)\\*").match(qr);
+  ASSERT_TRUE(am.hasMatch()) << qr.toStdString();
+  EXPECT_DOUBLE_EQ(am.captured(1).toDouble(), zbyva) << qr.toStdString();
+  EXPECT_EQ(p.okno->Otevrena.hlavicka().datum("PosledniUpominka"), QDate(2017, 4, 20));
+
+  p.sql("UPDATE Faktura SET Uhrada = Castka WHERE Id = ?", {id});
+  p.okno->ZobrazFakturu(id, true);
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_TiskUpominky->trigger();
+  EXPECT_EQ(p.odpovidac.posledni().text, u8("Faktura je uhrazena, upomínku nelze vytisknout."));
+  Hodiny::nastav({});
+}
+
+// A bank statement from the menu: the payment that fits an invoice pays it, the one that fits
+// none waits in the list and is assigned by hand to the invoice the user finds by its number.
+TEST_F(Doklady, AStatementPaysAnInvoiceAndTheRestIsAssignedByHand) {
+  spust(true);
+  const int a = faktura("20170001", "PP");
+  const int b = faktura("20170002", "PP");
+  p.okno->ZobrazFakturu(a, true);
+  const double castkaA = p.okno->Otevrena.hlavicka().penize("Castka");
+  auto pohyb = [](const char* reference, double castka, const char* vs) {
+    return QString(
+               "<Ntry><Amt Ccy=\"CZK\">%1</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+               "<ValDt><Dt>2017-03-30</Dt></ValDt><AcctSvcrRef>%2</AcctSvcrRef>"
+               "<NtryDtls><TxDtls><Refs><EndToEndId>VS%3</EndToEndId></Refs>"
+               "<RltdPties><Dbtr><Nm>Žluťoučký kůň a.s.</Nm></Dbtr></RltdPties>"
+               "</TxDtls></NtryDtls></Ntry>")
+        .arg(QString::number(castka, 'f', 2), reference, vs);
+  };
+  const QString vypis = vystup.filePath("vypis.xml");
+  {
+    QFile f(vypis);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document "
+             "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+             "<Id>7</Id><CreDtTm>2017-03-31T18:00:00</CreDtTm><Acct><Id><IBAN>"
+             "CZ6508000000192000145399</IBAN></Id></Acct>" +
+             pohyb("R-1", castkaA, "20170001") + pohyb("R-2", 100, "999") +
+             "</Stmt></BkToCstmrStmt></Document>")
+                .toUtf8());
+  }
+  QString souhrn;
+  int cekajicich = -1;
+  p.odpovidac
+      .potom([&](QDialog& d) {
+        qobject_cast<QFileDialog*>(&d)->selectFile(vypis);
+        return int(QDialog::Accepted);
+      })
+      .potom([&](QDialog& d) {
+        souhrn = d.findChild<QLabel*>("La_Souhrn")->text();
+        cekajicich = d.findChild<QTableWidget*>("Tab_Pohyby")->rowCount();
+        d.findChild<QPushButton*>("Tl_Priradit")->click();
+        return int(QDialog::Accepted);
+      })
+      .potom([&](QDialog& d) {
+        napis(d.findChild<QLineEdit*>("Ed_HledatFakturu"), "0002");
+        return int(QDialog::Accepted);
+      })
+      .stiskni(QMessageBox::Ok);
+  p.okno->Akce_ImportVypisu->trigger();
+  EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
+  EXPECT_TRUE(souhrn.contains(u8("uhrazeno faktur 1"))) << souhrn.toStdString();
+  EXPECT_EQ(cekajicich, 1);
+  EXPECT_TRUE(p.odpovidac.posledni().text.contains("20170002"))
+      << p.odpovidac.posledni().text.toStdString();
+  // The invoice shown has its payment at once.
+  EXPECT_DOUBLE_EQ(p.okno->Otevrena.hlavicka().penize("Uhrada"), castkaA);
+  EXPECT_EQ(p.okno->Otevrena.hlavicka().datum("DatumUhrady"), QDate(2017, 3, 30));
+  db::DataSet d(p.okno->Spojeni);
+  d.nastavSql("SELECT Uhrada FROM Faktura WHERE Id = ?", {b});
+  d.otevri();
+  EXPECT_DOUBLE_EQ(d.penize("Uhrada"), 100);
+
+  // The same statement again changes nothing, and nothing waits any more.
+  p.odpovidac
+      .potom([&](QDialog& d) {
+        qobject_cast<QFileDialog*>(&d)->selectFile(vypis);
+        return int(QDialog::Accepted);
+      })
+      .potom([&](QDialog& d) {
+        souhrn = d.findChild<QLabel*>("La_Souhrn")->text();
+        EXPECT_TRUE(d.findChild<QLabel*>("La_Prazdno")->isVisibleTo(&d));
+        return int(QDialog::Accepted);
+      });
+  p.okno->Akce_ImportVypisu->trigger();
+  EXPECT_TRUE(souhrn.contains(u8("Nic se nezměnilo."))) << souhrn.toStdString();
 }
 
 }  // namespace

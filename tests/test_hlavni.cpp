@@ -251,7 +251,8 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
   EXPECT_EQ(p.najdi<QMenu>("HMenu_Nastroje")->title(), "&Nástroje");
   EXPECT_EQ(p.najdi<QMenu>("HMenu_Napoveda")->title(), "Nápo&věda");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")),
-            "&Nová|&Otevřít|&Zavřít|—|Po&hledávky…|&Export ISDOC…|Zá&lohovat databázi…|—|&Konec");
+            "&Nová|&Otevřít|&Zavřít|—|Po&hledávky…|Importovat bankovní &výpis…|"
+            "Nespárované &platby…|&Export ISDOC…|Zá&lohovat databázi…|—|&Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
             "Pře&hledy|&Správce sestav|—|Nastavení &roku|Nastavení &programu|—|"
             "&Kontrola keoficientů pro výpočet DPH zhora");
@@ -279,7 +280,7 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
     tisk << a->text() + "=" + a->data().toString();
   EXPECT_EQ(tisk.join("|"),
             "Základní faktura=1|Proforma faktura=2|Daňový doklad=3|Dobropis=4|Dodací list=6|"
-            "Cenová nabídka=10");
+            "Cenová nabídka=10|=|Upomínka=");
 }
 
 TEST(HlavniOkno, CoefficientCheckShowsTheThreeRates) {

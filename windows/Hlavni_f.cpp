@@ -35,6 +35,7 @@
 #include "db/SloupceFaktury.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
+#include "documents/Upominka.h"
 #include "documents/SablonySpravce.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/Penize.h"
@@ -50,6 +51,7 @@
 #include "windows/EditacePolozky_f.h"
 #include "windows/ExportISDOC_f.h"
 #include "windows/Konfig_f.h"
+#include "windows/PlatbyVypisu_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
 #include "windows/Pohledavky_f.h"
@@ -180,6 +182,14 @@ void THlavni::VytvorAkce() {
   Akce_Pohledavky = akce("Akce_Pohledavky", "Po&hledávky…",
                          "Pohledávky: co je uhrazeno a co zbývá, ze všech roků", h,
                          QKeySequence(Qt::Key_F7), [this] { Akce_PohledavkyExecute(); });
+  Akce_ImportVypisu = akce("Akce_ImportVypisu", "Importovat bankovní &výpis…",
+                           "Načíst bankovní výpis (GPC/ABO, camt.053) a označit zaplacené faktury",
+                           h, {}, [this] { Akce_ImportVypisuExecute(); });
+  Akce_PlatbyVypisu = akce("Akce_PlatbyVypisu", "Nespárované &platby…",
+                           "Platby z bankovních výpisů, které čekají na přiřazení k faktuře", h, {},
+                           [this] { Akce_PlatbyVypisuExecute(); });
+  Akce_TiskUpominky = akce("Akce_TiskUpominky", "Upomínka", "Tisk upomínky k faktuře po splatnosti",
+                           h, {}, [this] { Akce_TiskUpominkyExecute(); });
   Akce_Prehledy = akce("Akce_Prehledy", "Pře&hledy", "Přehledy - generátor sestav", h, {},
                        [this] { Akce_PrehledyExecute(); });
   Akce_SpravceSestav = akce("Akce_SpravceSestav", "&Správce sestav",
@@ -433,6 +443,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
           [this, polozka] { TiskDokladu(polozka->data().toInt(), Nastaveni.TypPredlohy); });
     });
   }
+  PMenu_Tisk->addSeparator();
+  PMenu_Tisk->addAction(Akce_TiskUpominky);
   connect(Tl_PMenuTisk, &QPushButton::clicked, this, [this] {
     PMenu_Tisk->popup(Tl_PMenuTisk->mapToGlobal(QPoint(0, Tl_PMenuTisk->height())));
   });
@@ -519,7 +531,8 @@ void THlavni::VytvorMenu() {
   faktury->setObjectName("HMenu_Faktury");
   faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
   faktury->addSeparator();
-  faktury->addActions({Akce_Pohledavky, Akce_ExportISDOC, Akce_ZalohovatDatabazi});
+  faktury->addActions({Akce_Pohledavky, Akce_ImportVypisu, Akce_PlatbyVypisu, Akce_ExportISDOC,
+                       Akce_ZalohovatDatabazi});
   faktury->addSeparator();
   faktury->addAction(Akce_Konec);
   QMenu* nastroje = mb->addMenu("&Nástroje");
@@ -886,6 +899,52 @@ void THlavni::Akce_PohledavkyExecute() {
   pohledavky_->activateWindow();
 }
 
+void THlavni::Akce_ImportVypisuExecute() {
+  if (jenProCteni_) {
+    Zprava("Do databáze nelze zapisovat, výpis nelze načíst.");
+    return;
+  }
+  PoZmeneUhrad(ImportujVypisZeSouboru(this, Spojeni));
+}
+
+void THlavni::Akce_PlatbyVypisuExecute() {
+  TPlatbyVypisu okno(this, Spojeni);
+  if (jenProCteni_) {
+    okno.findChild<QPushButton*>("Tl_Priradit")->hide();
+    okno.findChild<QPushButton*>("Tl_Ignorovat")->hide();
+  }
+  Dialogy::spustModalne(okno);
+  PoZmeneUhrad(okno.ZmeneneFaktury());
+}
+
+void THlavni::PoZmeneUhrad(const QSet<qint64>& faktury) {
+  if (faktury.isEmpty()) return;
+  // The invoice shown, not being edited, is read again with its new payment; so is the list
+  // of receivables when it is open.
+  if (JeOtevrenaFaktura() && Otevrena.jeOtevrena() && faktury.contains(Otevrena.id()) &&
+      !Otevrena.maNeulozeneZmeny())
+    ZobrazFakturu(Otevrena.id(), true);
+  if (pohledavky_ && pohledavky_->isVisible()) pohledavky_->Nacti();
+}
+
+void THlavni::Akce_TiskUpominkyExecute() {
+  if (!Otevrena.jeOtevrena() || Otevrena.maNeulozeneZmeny()) return;
+  const QDate dnes = Hodiny::dnes();
+  QString proc;
+  if (!LzeUpominat(Otevrena.hlavicka(), dnes, &proc)) {
+    Zprava(proc);
+    return;
+  }
+  const int id = Otevrena.id();
+  SpustitSestavu("Upominka.fr3", PozadavekUpominky(Nastaveni, Spojeni, Otevrena.hlavicka(), dnes),
+                 QString());
+  // The day is noted when the reminder was made, as the next one says when the last was.
+  if (!jenProCteni_) {
+    ZaznamenejUpominku(Spojeni, id, dnes);
+    ZobrazFakturu(id, true);
+  }
+}
+
 void THlavni::Akce_KonfigExecute() {
   TKonfig dialog(this, Nastaveni, SlozkaProgramu + "Tarvion.ini");
   if (Dialogy::spustModalne(dialog) != QDialog::Accepted) return;
@@ -1008,6 +1067,7 @@ void THlavni::ZmenaStavuFaktury() {
   Akce_TiskFaktury->setEnabled(tisk);
   Tl_PMenuTisk->setEnabled(tisk);
   Akce_TiskPrijmovehoDokladu->setEnabled(tisk);
+  Akce_TiskUpominky->setEnabled(tisk);
   // The export reads the stored invoice, so it waits for the save like printing does.
   Akce_ExportISDOC->setEnabled(tisk);
 }

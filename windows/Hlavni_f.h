@@ -2,6 +2,7 @@
 // The main window: owns the program folder, the settings and the database connection with
 // the invoice book and the open invoice; shows them and runs every command's dialog flow.
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -70,6 +71,9 @@ class THlavni : public QMainWindow {
   QAction* Akce_ExportISDOC;
   QAction* Akce_ZalohovatDatabazi;
   QAction* Akce_Pohledavky;
+  QAction* Akce_ImportVypisu;
+  QAction* Akce_PlatbyVypisu;
+  QAction* Akce_TiskUpominky;
   QAction* Akce_Prehledy;
   QAction* Akce_SpravceSestav;
   QAction* Akce_NastaveniRoku;
@@ -102,6 +106,11 @@ class THlavni : public QMainWindow {
   void Akce_SpravceSestavExecute();
   // The receivables window, kept with its filters between showings.
   void Akce_PohledavkyExecute();
+  void Akce_ImportVypisuExecute();
+  void Akce_PlatbyVypisuExecute();
+  void Akce_TiskUpominkyExecute();
+  // Invoices whose payment changed (an import, an assigned payment) shown again.
+  void PoZmeneUhrad(const QSet<qint64>& faktury);
   // The report request's common part, from the settings as they are now.
   QString PozadavekSestavy(const QString& cisloDokladu, const QString& sestavaSoubor,
                            const QString& nadpis, int idFaktury) const;
