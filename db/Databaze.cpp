@@ -162,6 +162,20 @@ QString CestaZalohy(const QString& cesta, int verze) {
   return cesta + ".v" + QString::number(verze) + ".bak";
 }
 
+void ProvedKrokySchematu(Pripojeni& pripojeni, const std::vector<KrokSchematu>& kroky, int zVerze,
+                         int naVerzi) {
+  for (int v = zVerze; v < naVerzi; ++v) {
+    const auto krok = std::find_if(kroky.begin(), kroky.end(),
+                                   [v](const KrokSchematu& k) { return k.zVerze == v; });
+    if (krok == kroky.end())
+      throw ChybaDatabaze(QString("Chybí převod databáze z verze %1.").arg(v));
+    krok->proved(pripojeni);
+  }
+  pripojeni.spojeni().nastavVerziSchematu(naVerzi);
+  pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)",
+                   {naVerzi, Hodiny::dnes()});
+}
+
 bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
                       const std::vector<KrokSchematu>& kroky, QString* duvod) {
   int cil = 0;
@@ -193,15 +207,7 @@ bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,
     if (!UlozSoubor(CestaZalohy(cesta, verze), puvodni, &duvodZalohy))
       throw ChybaDatabaze(duvodZalohy);
 
-    for (int v = verze; v < cil; ++v) {
-      const auto krok = std::find_if(kroky.begin(), kroky.end(),
-                                     [v](const KrokSchematu& k) { return k.zVerze == v; });
-      if (krok == kroky.end())
-        throw ChybaDatabaze(QString("Chybí převod databáze z verze %1.").arg(v));
-      krok->proved(pripojeni);
-    }
-    pripojeni.spojeni().nastavVerziSchematu(cil);
-    pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)", {cil, Hodiny::dnes()});
+    ProvedKrokySchematu(pripojeni, kroky, verze, cil);
     transakce.potvrd();
     return true;
   } catch (const Chyba& chyba) {

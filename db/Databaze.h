@@ -29,6 +29,10 @@ struct KrokSchematu {
 };
 // The program's steps, from version 1 up to kVerzeSchematu.
 const std::vector<KrokSchematu>& KrokySchematu();
+// Runs the steps from version zVerze up to naVerzi and records the new version, inside the
+// caller's transaction. Throws ChybaDatabaze for a missing step, or what a step throws.
+void ProvedKrokySchematu(Pripojeni& pripojeni, const std::vector<KrokSchematu>& kroky, int zVerze,
+                         int naVerzi);
 // Upgrades the open, writable database at `cesta` by the steps that follow its version.
 // First the file is copied whole beside it ("Tarvion.mdb.v1.bak"), under the write lock the
 // upgrade then holds; the steps and the new version are one transaction. False with the

@@ -81,15 +81,7 @@ bool UpgradujServer(Pripojeni& pripojeni, const std::vector<KrokSchematu>& kroky
         QStringLiteral("LOCK TABLE VerzeSchematu IN SHARE ROW EXCLUSIVE MODE"));
     const int verze = VerzeZUserVersion(pripojeni.spojeni().verzeSchematu());
     if (verze >= cil) return true;
-    for (int v = verze; v < cil; ++v) {
-      const auto krok = std::find_if(kroky.begin(), kroky.end(),
-                                     [v](const KrokSchematu& k) { return k.zVerze == v; });
-      if (krok == kroky.end())
-        throw ChybaDatabaze(QString("Chybí převod databáze z verze %1.").arg(v));
-      krok->proved(pripojeni);
-    }
-    pripojeni.spojeni().nastavVerziSchematu(cil);
-    pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)", {cil, Hodiny::dnes()});
+    ProvedKrokySchematu(pripojeni, kroky, verze, cil);
     transakce.potvrd();
     return true;
   } catch (const Chyba& chyba) {
