@@ -290,6 +290,21 @@ TEST_F(SPohledavkami, SeveralMarkedPaidOnTheChosenDayAfterConfirmingTheCountAndS
   EXPECT_FALSE(tlacitko->isEnabled()) << "nothing selected after reading again";
 }
 
+TEST_F(SPohledavkami, RowsSelectedByShiftAndArrowsAreMarkedByCtrlU) {
+  tabulka()->setFocus();
+  klikni("20230001");
+  QTest::keyClick(fokus(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(fokus(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(tabulka()->selectionModel()->selectedRows().size(), 3);
+  p.odpovidac.potom(zvolDatum(QDate(2024, 3, 15))).stiskni(QMessageBox::Yes);
+  QTest::keyClick(fokus(), Qt::Key_U, Qt::ControlModifier);
+  ASSERT_EQ(p.odpovidac.zobrazene().size(), 2u);
+  EXPECT_EQ(mezery(p.odpovidac.posledni().text),
+            u8("Označit 3 faktury jako uhrazené ke dni 15.3.2024?\n"
+               "Doplatí se 1 400,50 CZK, 300,00 EUR."));
+  EXPECT_EQ(cisla().join(" "), "20230003");
+}
+
 TEST_F(SPohledavkami, NoMarkingWhenTheDateOrTheQuestionIsDeclined) {
   klikni("20240001");
   auto* tlacitko = prvek<QPushButton>("Tl_OznacitUhrazene");

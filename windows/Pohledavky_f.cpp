@@ -1,6 +1,7 @@
 #include "windows/Pohledavky_f.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -266,7 +267,6 @@ void TPohledavky::VytvorOkno() {
   spodek->addWidget(La_Soucty, 1);
   Tl_OznacitUhrazene = new QPushButton("Označit jako uhrazené", this);
   Tl_OznacitUhrazene->setObjectName("Tl_OznacitUhrazene");
-  Tl_OznacitUhrazene->setShortcut(QKeySequence("Ctrl+U"));
   Tl_OznacitUhrazene->setToolTip(
       "Označí vybrané neuhrazené faktury jako uhrazené k zadanému dni (Ctrl+U)");
   auto* zavrit = new QPushButton("Zavřít", this);
@@ -318,6 +318,16 @@ void TPohledavky::VytvorOkno() {
           [this](const QModelIndex& i) { BezpecnyPrikaz([this, i] { OtevritFakturu(i.row()); }); });
   connect(Tl_OznacitUhrazene, &QPushButton::clicked, this,
           [this] { BezpecnyPrikaz([this] { OznacitUhrazene(); }); });
+  // The key runs the command at once (a button's own shortcut clicks it only after its
+  // animation).
+  auto* oznacit = new QAction(this);
+  oznacit->setObjectName("Akce_OznacitUhrazene");
+  oznacit->setShortcut(QKeySequence("Ctrl+U"));
+  oznacit->setShortcutContext(Qt::WindowShortcut);
+  addAction(oznacit);
+  connect(oznacit, &QAction::triggered, this, [this] {
+    if (Tl_OznacitUhrazene->isEnabled()) BezpecnyPrikaz([this] { OznacitUhrazene(); });
+  });
   connect(zavrit, &QPushButton::clicked, this, &QDialog::reject);
   resize(qMax(sizeHint().width(), 1000), 680);
 }
