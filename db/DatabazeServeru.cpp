@@ -1,7 +1,6 @@
 #include "db/DatabazeServeru.h"
 
 #include <QStringList>
-#include <algorithm>
 
 #include "common/Hodiny.h"
 #include "db/PostgresUloziste.h"
