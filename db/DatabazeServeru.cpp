@@ -1,6 +1,7 @@
 #include "db/DatabazeServeru.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "common/Hodiny.h"
 #include "db/PostgresUloziste.h"
