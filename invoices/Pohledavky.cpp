@@ -32,6 +32,26 @@ QDate datumZ(const QVariant& v) {
   return QDate(r, m, d);
 }
 
+// The number and the customer in one text, letters in one case as QString::toCaseFolded
+// gives them (Czech ones too), with a quick path for ASCII: folding 100,000 rows the general
+// way took a seventh of reading them.
+QString hledanyText(QStringView cislo, QStringView odberatel) {
+  QString r(cislo.size() + 1 + odberatel.size(), Qt::Uninitialized);
+  QChar* cil = r.data();
+  for (QStringView cast : {cislo, QStringView(u"\n"), odberatel}) {
+    for (const QChar z : cast) {
+      const char16_t c = z.unicode();
+      if (c < 0x80)
+        *cil++ = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+      else if (z.isSurrogate())
+        return (cislo.toString() + u'\n' + odberatel.toString()).toCaseFolded();
+      else
+        *cil++ = QChar(char16_t(QChar::toCaseFolded(char32_t(c))));
+    }
+  }
+  return r;
+}
+
 Castka castkaZ(const QVariant& v) {
   if (v.isNull()) return {};
   return Castka::zHodnoty(v.toDouble()).value_or(Castka());
@@ -78,7 +98,7 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
     if (p.Mena.isEmpty()) p.Mena = QStringLiteral("CZK");
     // The same as db::kRokCisla: LEFT(RIGHT(Cislo, 8), 4).
     p.Rok = p.Cislo.right(8).left(4);
-    p.Hledany = (p.Cislo + u'\n' + p.Odberatel).toCaseFolded();
+    p.Hledany = hledanyText(p.Cislo, p.Odberatel);
     UrciStav(p, dnes);
     if (!p.Odberatel.isEmpty()) odberatele.insert(p.Odberatel);
     if (!p.Rok.isEmpty()) roky.insert(p.Rok);

@@ -34,7 +34,13 @@ const Radek kRadky[] = {
     // part paid, due in five days
     {"20240002", "O'Brien & syn", {2024, 2, 1}, {2024, 3, 20}, {}, 500.5, 100.0, "CZK"},
     // paid in full
-    {"20240003", "Žluťoučký kůň s.r.o.", {2024, 3, 1}, {2024, 3, 10}, {2024, 3, 5}, 200.0, 200.0,
+    {"20240003",
+     "Žluťoučký kůň s.r.o.",
+     {2024, 3, 1},
+     {2024, 3, 10},
+     {2024, 3, 5},
+     200.0,
+     200.0,
      "CZK"},
     // due today: not overdue yet
     {"20240004", "Alfa", {2024, 3, 1}, {2024, 3, 15}, {}, 10.0, 0.0, "CZK"},
@@ -139,7 +145,8 @@ TEST_P(PohledavkyTest, FiltersByStateCustomerYearAndTextLetterCaseAside) {
     const char* cisla;
   };
   const Pripad pripady[] = {
-      {FiltrStavu::Vse, "", "", "", "20240001 20240002 20240003 20240004 20230001 20230002 20230003"},
+      {FiltrStavu::Vse, "", "", "",
+       "20240001 20240002 20240003 20240004 20230001 20230002 20230003"},
       {FiltrStavu::Neuhrazene, "", "", "", "20240001 20240002 20240004 20230001 20230002"},
       {FiltrStavu::PoSplatnosti, "", "", "", "20240001 20230001"},
       {FiltrStavu::Uhrazene, "", "", "", "20240003 20230003"},
@@ -170,6 +177,22 @@ TEST_P(PohledavkyTest, FiltersByStateCustomerYearAndTextLetterCaseAside) {
   }
 }
 
+TEST_P(PohledavkyTest, TextFilterFoldsEveryLetterAsQtDoesAlsoBeyondTheBasicPlane) {
+  const char* const nazvy[] = {"ŠTĚPÁN Ďábelský", "Čepice 😀 ÚDRŽBA", "ÆRØ Ελλάδα ÖL"};
+  for (int i = 0; i < 3; ++i)
+    p().vloz("INSERT INTO Faktura (Cislo, Nazev1, Castka) VALUES (?, ?, 1)",
+             {QString("FA2025%1").arg(i), QString::fromUtf8(nazvy[i])});
+  pohledavky_.nacti(p());
+  for (const Pohledavka& r : pohledavky_.radky())
+    EXPECT_EQ(r.Hledany, (r.Cislo + u'\n' + r.Odberatel).toCaseFolded()) << r.Cislo.toStdString();
+  FiltrPohledavek f;
+  f.stav = FiltrStavu::Vse;
+  for (const char* text : {"štěpán ďáb", "ÚDRŽBA", "😀 úd", "ærø ελλάδα", "fa20251"}) {
+    f.text = QString::fromUtf8(text);
+    EXPECT_EQ(pohledavky_.filtruj(f).size(), 1u) << text;
+  }
+}
+
 TEST_P(PohledavkyTest, OrdersByAColumnAndFiltersInThatOrder) {
   struct Pripad {
     Razeni klic;
@@ -182,7 +205,8 @@ TEST_P(PohledavkyTest, OrdersByAColumnAndFiltersInThatOrder) {
       {Razeni::Odberatel, false, "20240004 20230003 20230001 20230002 20240002 20240001 20240003"},
       {Razeni::Splatnost, false, "20230002 20230001 20230003 20240001 20240003 20240004 20240002"},
       {Razeni::Zbyva, true, "20240001 20240002 20230001 20230002 20240004 20240003 20230003"},
-      {Razeni::DnuPoSplatnosti, true, "20230001 20240001 20230003 20230002 20240004 20240003 20240002"},
+      {Razeni::DnuPoSplatnosti, true,
+       "20230001 20240001 20230003 20230002 20240004 20240003 20240002"},
   };
   for (const Pripad& c : pripady) {
     SCOPED_TRACE(int(c.klic));
@@ -239,8 +263,7 @@ TEST_P(PohledavkyTest, ChartFiguresByMonthThisYearAndLastWithUnpaidAndOverdue) {
 }
 
 TEST_P(PohledavkyTest, MarkingPaidAddsWhatIsLeftWithTheDayAndSkipsPaidOnes) {
-  const std::vector<Pohledavka> vybrane = {radek("20240001"), radek("20240002"),
-                                           radek("20240003")};
+  const std::vector<Pohledavka> vybrane = {radek("20240001"), radek("20240002"), radek("20240003")};
   EXPECT_EQ(OznacUhrazene(p(), vybrane, QDate(2024, 3, 16)), 2);
   Pohledavky znovu;
   znovu.nacti(p());
@@ -266,7 +289,8 @@ TEST_P(PohledavkyTest, AnInvoiceAnotherUserChangedOrRemovedRefusesTheWholeMarkin
   };
   const Pripad pripady[] = {
       {"payment", "UPDATE Faktura SET Uhrada = ? WHERE Cislo = ?", {150.0, "20240002"}},
-      {"payment day", "UPDATE Faktura SET DatumUhrady = ? WHERE Cislo = ?",
+      {"payment day",
+       "UPDATE Faktura SET DatumUhrady = ? WHERE Cislo = ?",
        {QDate(2024, 3, 14), "20240002"}},
       {"amount", "UPDATE Faktura SET Castka = ? WHERE Cislo = ?", {600.0, "20240002"}},
       {"removed", "DELETE FROM Faktura WHERE Cislo = ?", {"20240002"}},
@@ -297,10 +321,10 @@ TEST_P(PohledavkyTest, AnInvoiceAnotherUserChangedOrRemovedRefusesTheWholeMarkin
     EXPECT_TRUE(jedna("SELECT DatumUhrady FROM Faktura WHERE Cislo = ?", {"20240001"}).isNull());
     // Put back for the next case.
     p().proved("DELETE FROM Faktura WHERE Cislo = ?", {"20240002"});
-    p().vloz("INSERT INTO Faktura (Cislo, Nazev1, DatumVystaveni, DatumSplatnosti, Castka, "
-             "Uhrada, Mena) VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {"20240002", "O'Brien & syn", QDate(2024, 2, 1), QDate(2024, 3, 20), 500.5, 100.0,
-              "CZK"});
+    p().vloz(
+        "INSERT INTO Faktura (Cislo, Nazev1, DatumVystaveni, DatumSplatnosti, Castka, "
+        "Uhrada, Mena) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {"20240002", "O'Brien & syn", QDate(2024, 2, 1), QDate(2024, 3, 20), 500.5, 100.0, "CZK"});
   }
 }
 
