@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 #include "common/Chyba.h"
 #include "common/Hodiny.h"
@@ -57,73 +59,101 @@ Uplatneni uplatneni(Castka platba, Castka zbyva) {
   return {StavPohybu::Preplatek, platba - zbyva, true};
 }
 
-// Pays the invoice by the movement, from its row as stored now (locked on a server, so a
-// second user's payment is not lost); the result goes into z.
-void zaplat(db::Pripojeni& p, qint64 idFaktury, const PohybVypisu& pohyb, ZpracovanyPohyb& z,
-            Kandidat* kandidat) {
-  db::Prikaz cteni(
-      p,
-      "SELECT Cislo, Castka, Uhrada, Mena FROM Faktura WHERE Id = ?" + p.dialekt().zamceniRadku(),
-      {idFaktury});
-  if (!cteni.dalsi())
-    throw Chyba(QStringLiteral("Faktura, kterou měl pohyb uhradit, v databázi není."));
-  const QString cislo = cteni.hodnota(0).toString();
-  const Castka castka = castkaZDb(cteni.hodnota(1));
-  const Castka uhrada = castkaZDb(cteni.hodnota(2));
-  if (mena(cteni.hodnota(3).toString()) != mena(pohyb.mena))
-    throw Chyba(QStringLiteral("Platbu v %1 nelze přiřadit faktuře %2 v %3.")
-                    .arg(mena(pohyb.mena), cislo, mena(cteni.hodnota(3).toString())));
-  const Uplatneni u = uplatneni(pohyb.castka, castka - uhrada);
-  const Castka nova = uhrada + pohyb.castka;
-  if (!nova.jePlatna())
-    throw Chyba(QStringLiteral("Úhrada faktury %1 by byla příliš velká.").arg(cislo));
-  if (u.datumUhrady)
-    p.proved("UPDATE Faktura SET Uhrada = ?, DatumUhrady = ? WHERE Id = ?",
-             {nova.hodnota(), pohyb.datum, idFaktury});
-  else
-    p.proved("UPDATE Faktura SET Uhrada = ? WHERE Id = ?", {nova.hodnota(), idFaktury});
-  if (kandidat) {
-    kandidat->castka = castka;
-    kandidat->uhrada = nova;
+// Pays invoices by movements, each from its row as stored now (locked on a server, so a
+// second user's payment is not lost). The two statements are prepared once for a whole
+// statement's payments.
+class Uhrady {
+ public:
+  explicit Uhrady(db::Pripojeni& p)
+      : cteni_(p,
+               "SELECT Cislo, Castka, Uhrada, Mena FROM Faktura WHERE Id = ?" +
+                   p.dialekt().zamceniRadku(),
+               {QVariant()}),
+        // A NULL date keeps the one the invoice has (a payment in part).
+        zapis_(p,
+               "UPDATE Faktura SET Uhrada = ?, DatumUhrady = COALESCE(?, DatumUhrady) "
+               "WHERE Id = ?",
+               {QVariant(), QVariant(), QVariant()}) {}
+
+  // The result goes into z; kandidat, when given, learns the invoice's new payment.
+  void zaplat(qint64 idFaktury, const PohybVypisu& pohyb, ZpracovanyPohyb& z, Kandidat* kandidat) {
+    cteni_.znovu({idFaktury});
+    if (!cteni_.dalsi())
+      throw Chyba(QStringLiteral("Faktura, kterou měl pohyb uhradit, v databázi není."));
+    const QString cislo = cteni_.hodnota(0).toString();
+    const Castka castka = castkaZDb(cteni_.hodnota(1));
+    const Castka uhrada = castkaZDb(cteni_.hodnota(2));
+    const QString menaFaktury = mena(cteni_.hodnota(3).toString());
+    while (cteni_.dalsi()) {
+    }
+    if (menaFaktury != mena(pohyb.mena))
+      throw Chyba(QStringLiteral("Platbu v %1 nelze přiřadit faktuře %2 v %3.")
+                      .arg(mena(pohyb.mena), cislo, menaFaktury));
+    const Uplatneni u = uplatneni(pohyb.castka, castka - uhrada);
+    const Castka nova = uhrada + pohyb.castka;
+    if (!nova.jePlatna())
+      throw Chyba(QStringLiteral("Úhrada faktury %1 by byla příliš velká.").arg(cislo));
+    zapis_.znovu({nova.hodnota(), u.datumUhrady ? QVariant(pohyb.datum) : QVariant(), idFaktury});
+    while (zapis_.dalsi()) {
+    }
+    if (kandidat) {
+      kandidat->castka = castka;
+      kandidat->uhrada = nova;
+    }
+    z.stav = u.stav;
+    z.rozdil = u.rozdil;
+    z.idFaktury = idFaktury;
+    z.cisloFaktury = cislo;
   }
-  z.stav = u.stav;
-  z.rozdil = u.rozdil;
-  z.idFaktury = idFaktury;
-  z.cisloFaktury = cislo;
-}
+
+ private:
+  db::Prikaz cteni_;
+  db::Prikaz zapis_;
+};
 
 // The open invoices by currency and symbol, and by currency and the digits of their number:
 // read once per import, so that ten thousand movements cost one pass over the invoices.
 class OtevreneFaktury {
  public:
-  explicit OtevreneFaktury(db::Pripojeni& p) {
+  // "CZK|20240001": the key of a movement's symbol in its currency.
+  static QString klic(const PohybVypisu& pohyb) {
+    const QString vs = KlicSymbolu(pohyb.variabilniSymbol);
+    return vs.isEmpty() ? QString() : mena(pohyb.mena) + u'|' + vs;
+  }
+
+  // hledane: the keys of the statement's movements; only the invoices one of them may pay
+  // are kept, so the maps stay the statement's size whatever the number of invoices.
+  OtevreneFaktury(db::Pripojeni& p, const QSet<QString>& hledane) {
     // Only invoices with something left; the exact difference is taken in Castka below.
     db::Prikaz dotaz(p,
                      "SELECT Id, Cislo, VariabilniSymbol, Mena, Castka, Uhrada FROM Faktura "
                      "WHERE Castka - COALESCE(Uhrada, 0) > 0.00005 ORDER BY Id",
                      {});
     while (dotaz.dalsi()) {
-      Kandidat k{dotaz.hodnota(0).toLongLong(), dotaz.hodnota(1).toString(),
-                 castkaZDb(dotaz.hodnota(4)), castkaZDb(dotaz.hodnota(5))};
+      const QString m = mena(dotaz.hodnota(3).toString()) + u'|';
+      const QString vs = KlicSymbolu(dotaz.hodnota(2).toString());
+      const QString cislo = dotaz.hodnota(1).toString();
+      const QString klicCisla = m + KlicCislaFaktury(cislo);
+      const bool podleSymbolu = !vs.isEmpty() && hledane.contains(m + vs);
+      const bool podleCisla = klicCisla.size() > m.size() && hledane.contains(klicCisla);
+      if (!podleSymbolu && !podleCisla) continue;
+      Kandidat k{dotaz.hodnota(0).toLongLong(), cislo, castkaZDb(dotaz.hodnota(4)),
+                 castkaZDb(dotaz.hodnota(5))};
       if (k.zbyva() <= Castka()) continue;
-      const QString m = mena(dotaz.hodnota(3).toString());
       const size_t i = faktury_.size();
       faktury_.push_back(std::move(k));
-      const QString vs = KlicSymbolu(dotaz.hodnota(2).toString());
-      if (!vs.isEmpty()) poSymbolu_[m + u'|' + vs].push_back(i);
-      const QString cislo = KlicCislaFaktury(faktury_.back().cislo);
-      if (!cislo.isEmpty()) poCisle_[m + u'|' + cislo].push_back(i);
+      if (podleSymbolu) poSymbolu_[m + vs].push_back(i);
+      if (podleCisla) poCisle_[klicCisla].push_back(i);
     }
   }
 
   // The invoices the movement may pay, with something still left to pay.
   std::vector<Kandidat*> kandidati(const PohybVypisu& pohyb) {
-    const QString vs = KlicSymbolu(pohyb.variabilniSymbol);
-    if (vs.isEmpty()) return {};
-    const QString klic = mena(pohyb.mena) + u'|' + vs;
-    std::vector<Kandidat*> podleSymbolu = otevrene(poSymbolu_.value(klic));
+    const QString k = klic(pohyb);
+    if (k.isEmpty()) return {};
+    std::vector<Kandidat*> podleSymbolu = otevrene(poSymbolu_.value(k));
     if (!podleSymbolu.empty()) return podleSymbolu;
-    return otevrene(poCisle_.value(klic));
+    return otevrene(poCisle_.value(k));
   }
 
  private:
@@ -199,6 +229,28 @@ ZpracovanyPohyb cekajiciPohyb(db::Pripojeni& p, qint64 idPohybu) {
   return z;
 }
 
+// The references of the movements that the account has stored already, asked in batches of
+// the statement's own: one round trip to a server for hundreds of movements, and never a read
+// of the account's whole history.
+QSet<QString> ulozeneReference(db::Pripojeni& p, const QString& ucet,
+                               const std::vector<PohybVypisu>& pohyby) {
+  constexpr size_t kDavka = 500;
+  QSet<QString> ulozene;
+  for (size_t od = 0; od < pohyby.size(); od += kDavka) {
+    const size_t n = std::min(kDavka, pohyby.size() - od);
+    QVariantList parametry{ucet};
+    for (size_t i = od; i < od + n; ++i) parametry << pohyby[i].reference;
+    QStringList otazniky;
+    for (size_t i = 0; i < n; ++i) otazniky << QStringLiteral("?");
+    db::Prikaz r(p,
+                 "SELECT Reference FROM Pohyby WHERE Ucet = ? AND Reference IN (" +
+                     otazniky.join(QStringLiteral(", ")) + ")",
+                 parametry);
+    while (r.dalsi()) ulozene.insert(r.hodnota(0).toString());
+  }
+  return ulozene;
+}
+
 }  // namespace
 
 QString KlicSymbolu(const QString& symbol) {
@@ -223,24 +275,20 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
   db::Transakce transakce(pripojeni);
 
   // The movements not stored yet; one listed twice in the statement counts once.
+  for (const PohybVypisu& p : vypis.pohyby)
+    if (p.reference.isEmpty())
+      throw Chyba(QStringLiteral("Pohyb výpisu z %1 nemá identifikaci banky; výpis nebyl načten.")
+                      .arg(p.datum.toString(QStringLiteral("d.M.yyyy"))));
+  const QSet<QString> ulozene = ulozeneReference(pripojeni, ucet, vypis.pohyby);
   std::vector<const PohybVypisu*> nove;
-  {
-    db::Prikaz ulozeny(pripojeni, "SELECT 1 FROM Pohyby WHERE Ucet = ? AND Reference = ?",
-                       {ucet, QString()});
-    QSet<QString> vTomtoVypisu;
-    for (const PohybVypisu& p : vypis.pohyby) {
-      if (p.reference.isEmpty())
-        throw Chyba(QStringLiteral("Pohyb výpisu z %1 nemá identifikaci banky; výpis nebyl "
-                                   "načten.")
-                        .arg(p.datum.toString(QStringLiteral("d.M.yyyy"))));
-      ulozeny.znovu({ucet, p.reference});
-      if (ulozeny.dalsi() || vTomtoVypisu.contains(p.reference)) {
-        ++vysledek.jizNacteno;
-        continue;
-      }
-      vTomtoVypisu.insert(p.reference);
-      nove.push_back(&p);
+  QSet<QString> vTomtoVypisu;
+  for (const PohybVypisu& p : vypis.pohyby) {
+    if (ulozene.contains(p.reference) || vTomtoVypisu.contains(p.reference)) {
+      ++vysledek.jizNacteno;
+      continue;
     }
+    vTomtoVypisu.insert(p.reference);
+    nove.push_back(&p);
   }
   if (nove.empty()) return vysledek;
 
@@ -250,6 +298,7 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
        nazevFormatu(vypis.format), jmenoSouboru, Hodiny::ted()});
 
   std::optional<OtevreneFaktury> faktury;
+  std::optional<Uhrady> uhrady;
   db::Prikaz vlozeni(pripojeni, QString::fromLatin1(kVlozeniPohybu) + " RETURNING Id",
                      QVariantList(16));
   vysledek.pohyby.reserve(nove.size());
@@ -265,10 +314,16 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
     } else if (p->castka < Castka()) {
       z.stav = StavPohybu::Odchozi;
     } else if (p->castka > Castka()) {
-      if (!faktury) faktury.emplace(pripojeni);
+      if (!faktury) {
+        QSet<QString> hledane;
+        for (const PohybVypisu* n : nove)
+          if (!n->storno && n->castka > Castka()) hledane.insert(OtevreneFaktury::klic(*n));
+        faktury.emplace(pripojeni, hledane);
+      }
       const std::vector<Kandidat*> k = faktury->kandidati(*p);
       if (k.size() == 1) {
-        zaplat(pripojeni, k.front()->id, z.pohyb, z, k.front());
+        if (!uhrady) uhrady.emplace(pripojeni);
+        uhrady->zaplat(k.front()->id, z.pohyb, z, k.front());
       } else if (k.size() > 1) {
         z.stav = StavPohybu::Nejednoznacne;
         for (const Kandidat* c : k) z.kandidati << c->cislo;
@@ -294,7 +349,7 @@ ZpracovanyPohyb PriradPohyb(db::Pripojeni& pripojeni, qint64 idPohybu, qint64 id
   ZpracovanyPohyb z = cekajiciPohyb(pripojeni, idPohybu);
   if (z.pohyb.castka <= Castka())
     throw Chyba(QStringLiteral("Odchozí platbou nelze uhradit fakturu."));
-  zaplat(pripojeni, idFaktury, z.pohyb, z, nullptr);
+  Uhrady(pripojeni).zaplat(idFaktury, z.pohyb, z, nullptr);
   pripojeni.proved("UPDATE Pohyby SET Stav = ?, Id_Faktura = ?, Rozdil = ? WHERE Id = ?",
                    {int(z.stav), idFaktury, penize(z.rozdil), idPohybu});
   transakce.potvrd();
