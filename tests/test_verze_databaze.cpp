@@ -478,15 +478,18 @@ TEST(VerzeDatabaze, TheStockShellReadsAndWritesAnUpgradedFile) {
 QStringList schemaTabulek(const QString& cesta, const QString& tabulky) {
   QStringList radky;
   const auto s = db::sqlite::Otevri(cesta, db::sqlite::Rezim::Cteni);
-  const auto p = s->priprav("SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE tbl_name "
-                            "IN (" + tabulky + ") ORDER BY name", {});
+  const auto p = s->priprav(
+      "SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE tbl_name "
+      "IN (" +
+          tabulky + ") ORDER BY name",
+      {});
   while (p->dalsi())
     radky << QStringList{p->hodnota(0).toString(), p->hodnota(1).toString(),
                          p->hodnota(2).toString(), p->hodnota(3).toString()}
                  .join(" | ");
   const auto info = s->priprav("PRAGMA table_info(Faktura)", {});
-  while (info->dalsi()) radky << "Faktura." + info->hodnota(1).toString() + " " +
-                                     info->hodnota(2).toString();
+  while (info->dalsi())
+    radky << "Faktura." + info->hodnota(1).toString() + " " + info->hodnota(2).toString();
   return radky;
 }
 
@@ -516,8 +519,9 @@ TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
   EXPECT_EQ(vypis(s.cesta, true), data) << "the rows changed";
   EXPECT_EQ(jednaHodnota(s.cesta, "SELECT COUNT(*) FROM Faktura WHERE PosledniUpominka IS NULL"),
             "3");
-  EXPECT_EQ(jednaHodnota(s.cesta, "SELECT group_concat(Verze || ' ' || Prevedeno, ', ') FROM "
-                                  "(SELECT * FROM Verze ORDER BY Verze)"),
+  EXPECT_EQ(jednaHodnota(s.cesta,
+                         "SELECT group_concat(Verze || ' ' || Prevedeno, ', ') FROM "
+                         "(SELECT * FROM Verze ORDER BY Verze)"),
             "2 2026-03-14, 3 2026-04-01");
   EXPECT_EQ(jednaHodnota(s.cesta, "PRAGMA integrity_check"), "ok");
 
