@@ -83,7 +83,14 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
                     {});
   std::vector<Pohledavka> radky;
   QSet<QString> odberatele;
-  QSet<QString> roky;
+  // Years and currencies are a few values over many rows: one shared copy of each.
+  std::vector<QString> roky, meny;
+  auto sdilene = [](std::vector<QString>& videne, QStringView text) {
+    for (const QString& s : videne)
+      if (s == text) return s;
+    videne.push_back(text.toString());
+    return videne.back();
+  };
   while (prikaz.dalsi()) {
     Pohledavka p;
     p.Id = prikaz.hodnota(0).toLongLong();
@@ -94,14 +101,14 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
     p.Uhrazeno = datumZ(prikaz.hodnota(5));
     p.Celkem = castkaZ(prikaz.hodnota(6));
     p.Uhrada = castkaZ(prikaz.hodnota(7));
-    p.Mena = prikaz.hodnota(8).toString().trimmed();
-    if (p.Mena.isEmpty()) p.Mena = QStringLiteral("CZK");
+    const QString mena = prikaz.hodnota(8).toString();
+    const QStringView menaBezMezer = QStringView(mena).trimmed();
+    p.Mena = sdilene(meny, menaBezMezer.isEmpty() ? QStringView(u"CZK") : menaBezMezer);
     // The same as db::kRokCisla: LEFT(RIGHT(Cislo, 8), 4).
-    p.Rok = p.Cislo.right(8).left(4);
+    p.Rok = sdilene(roky, QStringView(p.Cislo).right(8).left(4));
     p.Hledany = hledanyText(p.Cislo, p.Odberatel);
     UrciStav(p, dnes);
-    if (!p.Odberatel.isEmpty()) odberatele.insert(p.Odberatel);
-    if (!p.Rok.isEmpty()) roky.insert(p.Rok);
+    if (!p.Odberatel.isEmpty()) p.Odberatel = *odberatele.insert(p.Odberatel);
     radky.push_back(std::move(p));
   }
   radky_ = std::move(radky);
@@ -113,7 +120,9 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
     const int r = kolace.compare(a, b);
     return r != 0 ? r < 0 : a < b;
   });
-  roky_ = QStringList(roky.begin(), roky.end());
+  roky_.clear();
+  for (const QString& r : roky)
+    if (!r.isEmpty()) roky_ << r;
   std::sort(roky_.begin(), roky_.end(), std::greater<QString>());
 }
 
