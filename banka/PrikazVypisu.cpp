@@ -33,12 +33,9 @@ int SpustPrikazVypisu(const QStringList& argumenty, const QString& slozkaProgram
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption volba(QStringLiteral("import-statement"), {}, QStringLiteral("SOUBOR"));
   parser.addOption(volba);
-  if (!parser.parse(argumenty)) {
-    Pis(chyby, parser.errorText());
-    return kPouziti;
-  }
-  if (!parser.positionalArguments().isEmpty() || parser.values(volba).size() != 1 ||
-      parser.value(volba).isEmpty()) {
+  // Qt's own reasons are English: a script's user gets the usage in Czech instead.
+  if (!parser.parse(argumenty) || !parser.positionalArguments().isEmpty() ||
+      parser.values(volba).size() != 1 || parser.value(volba).isEmpty()) {
     Pis(chyby, QStringLiteral("Použití: Tarvion --import-statement SOUBOR"));
     return kPouziti;
   }

@@ -853,7 +853,16 @@ TEST_P(ChybnyPrikazVypisu, RefusesAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     ImportVypisu, ChybnyPrikazVypisu,
-    ::testing::Values(ChybnyPrikaz{"BezSouboru", {"--import-statement"}, {}, cli::kPouziti, ""},
+    ::testing::Values(ChybnyPrikaz{"BezSouboru",
+                                   {"--import-statement"},
+                                   {},
+                                   cli::kPouziti,
+                                   "Použití: Tarvion --import-statement SOUBOR"},
+                      ChybnyPrikaz{"NeznamaVolba",
+                                   {"--import-statement", "VYPIS", "--force"},
+                                   {},
+                                   cli::kPouziti,
+                                   "Použití: Tarvion --import-statement SOUBOR"},
                       ChybnyPrikaz{"DvaSoubory",
                                    {"--import-statement", "VYPIS", "--import-statement", "VYPIS"},
                                    {},
