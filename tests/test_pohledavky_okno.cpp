@@ -371,4 +371,23 @@ TEST_F(SPohledavkami, EnterOpensTheInvoiceInTheMainWindowUnlessOneIsBeingEdited)
   EXPECT_EQ(p.pole("DBEd_Cislo")->text(), "20240001");
 }
 
+TEST_F(SPohledavkami, ADatabaseThatCanOnlyBeReadIsShownButNothingIsMarked) {
+  p.okno.reset();
+  QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::ReadGroup);
+  p.odpovidac.stiskni(QMessageBox::Ok);  // said at start
+  p.spust();
+  QApplication::setActiveWindow(p.okno.get());
+  p.okno->Akce_Pohledavky->trigger();
+  okno = p.okno->findChild<TPohledavky*>("Pohledavky");
+  ASSERT_NE(okno, nullptr);
+  QApplication::setActiveWindow(okno);
+  EXPECT_EQ(cisla().join(" "), "20230001 20240001 20240002 20230003");
+  tabulka()->setFocus();
+  klikni("20240001");
+  EXPECT_FALSE(prvek<QPushButton>("Tl_OznacitUhrazene")->isEnabled());
+  QTest::keyClick(fokus(), Qt::Key_U, Qt::ControlModifier);  // no dialog either
+  EXPECT_EQ(p.odpovidac.zobrazene().size(), 1u);
+  QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 }  // namespace
