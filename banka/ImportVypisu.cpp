@@ -185,10 +185,57 @@ QVariantList sloupcePohybu(qint64 idVypisu, const QString& ucet, const PohybVypi
           p.storno ? 1 : 0};
 }
 
-const char* const kVlozeniPohybu =
-    "INSERT INTO Pohyby (Id_Vypis, Ucet, Reference, Datum, Castka, Mena, Protiucet, "
-    "NazevProtiuctu, VariabilniSymbol, KonstantniSymbol, SpecifickySymbol, Zprava, Storno, "
-    "Stav, Id_Faktura, Rozdil) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+// The movements' rows inserted many at one statement: on a server one round trip for
+// kRadkuNaraz movements instead of one each.
+class VkladaniPohybu {
+ public:
+  static constexpr int kSloupcu = 16;
+  static constexpr int kRadkuNaraz = 50;  // 800 parameters, within every engine's limit
+
+  explicit VkladaniPohybu(db::Pripojeni& p) : p_(p) {}
+
+  void pridej(const QVariantList& radek) {
+    hodnoty_ << radek;
+    if (++radku_ == kRadkuNaraz) vloz();
+  }
+  void dokonci() {
+    if (radku_ > 0) vloz();
+  }
+
+ private:
+  static QString prikaz(int radku) {
+    QStringList otazniky;
+    for (int i = 0; i < kSloupcu; ++i) otazniky << QStringLiteral("?");
+    const QString radek = QLatin1Char('(') + otazniky.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList radky;
+    for (int i = 0; i < radku; ++i) radky << radek;
+    return QStringLiteral(
+               "INSERT INTO Pohyby (Id_Vypis, Ucet, Reference, Datum, Castka, Mena, Protiucet, "
+               "NazevProtiuctu, VariabilniSymbol, KonstantniSymbol, SpecifickySymbol, Zprava, "
+               "Storno, Stav, Id_Faktura, Rozdil) VALUES ") +
+           radky.join(QStringLiteral(", "));
+  }
+
+  void vloz() {
+    if (radku_ == kRadkuNaraz) {
+      if (!plna_)
+        plna_.emplace(p_, prikaz(kRadkuNaraz), hodnoty_);
+      else
+        plna_->znovu(hodnoty_);
+      while (plna_->dalsi()) {
+      }
+    } else {
+      p_.proved(prikaz(radku_), hodnoty_);
+    }
+    hodnoty_.clear();
+    radku_ = 0;
+  }
+
+  db::Pripojeni& p_;
+  std::optional<db::Prikaz> plna_;  // the statement of a full batch, prepared once
+  QVariantList hodnoty_;
+  int radku_ = 0;
+};
 
 QString nazevFormatu(FormatVypisu f) {
   return f == FormatVypisu::Gpc ? QStringLiteral("GPC") : QStringLiteral("camt.053");
@@ -299,8 +346,7 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
 
   std::optional<OtevreneFaktury> faktury;
   std::optional<Uhrady> uhrady;
-  db::Prikaz vlozeni(pripojeni, QString::fromLatin1(kVlozeniPohybu) + " RETURNING Id",
-                     QVariantList(16));
+  VkladaniPohybu vlozeni(pripojeni);
   vysledek.pohyby.reserve(nove.size());
   for (const PohybVypisu* p : nove) {
     ZpracovanyPohyb z;
@@ -332,14 +378,18 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
     QVariantList hodnoty = sloupcePohybu(vysledek.idVypisu, ucet, z.pohyb);
     hodnoty << int(z.stav) << (z.idFaktury ? QVariant(z.idFaktury) : QVariant())
             << penize(z.rozdil);
-    vlozeni.znovu(hodnoty);
-    if (!vlozeni.dalsi()) throw db::ChybaDatabaze("Databáze nevrátila Id vloženého řádku.");
-    z.id = vlozeni.hodnota(0).toLongLong();
-    while (vlozeni.dalsi()) {
-    }
+    vlozeni.pridej(hodnoty);
     ++vysledek.podleStavu[size_t(z.stav)];
     vysledek.pohyby.push_back(std::move(z));
   }
+  vlozeni.dokonci();
+  // Each new movement's Id, by its reference (unique in the account).
+  QHash<QString, qint64> idPodleReference;
+  idPodleReference.reserve(qsizetype(nove.size()));
+  db::Prikaz id(pripojeni, "SELECT Id, Reference FROM Pohyby WHERE Id_Vypis = ?",
+                {vysledek.idVypisu});
+  while (id.dalsi()) idPodleReference.insert(id.hodnota(1).toString(), id.hodnota(0).toLongLong());
+  for (ZpracovanyPohyb& z : vysledek.pohyby) z.id = idPodleReference.value(z.pohyb.reference);
   transakce.potvrd();
   return vysledek;
 }
