@@ -276,24 +276,26 @@ ZpracovanyPohyb cekajiciPohyb(db::Pripojeni& p, qint64 idPohybu) {
   return z;
 }
 
-// The references of the movements that the account has stored already, asked in batches of
-// the statement's own: one round trip to a server for hundreds of movements, and never a read
-// of the account's whole history.
-QSet<QString> ulozeneReference(db::Pripojeni& p, const QString& ucet,
-                               const std::vector<PohybVypisu>& pohyby) {
-  constexpr size_t kDavka = 500;
-  QSet<QString> ulozene;
-  for (size_t od = 0; od < pohyby.size(); od += kDavka) {
-    const size_t n = std::min(kDavka, pohyby.size() - od);
+// The Ids of the account's stored movements among the references, asked in batches through
+// the unique index of account and reference: one round trip to a server for hundreds of
+// movements, and never a read of the account's whole history.
+QHash<QString, qint64> ulozenePohyby(db::Pripojeni& p, const QString& ucet,
+                                     const QStringList& reference) {
+  constexpr qsizetype kDavka = 500;
+  QHash<QString, qint64> ulozene;
+  for (qsizetype od = 0; od < reference.size(); od += kDavka) {
+    const qsizetype n = std::min(kDavka, reference.size() - od);
     QVariantList parametry{ucet};
-    for (size_t i = od; i < od + n; ++i) parametry << pohyby[i].reference;
     QStringList otazniky;
-    for (size_t i = 0; i < n; ++i) otazniky << QStringLiteral("?");
+    for (qsizetype i = od; i < od + n; ++i) {
+      parametry << reference[i];
+      otazniky << QStringLiteral("?");
+    }
     db::Prikaz r(p,
-                 "SELECT Reference FROM Pohyby WHERE Ucet = ? AND Reference IN (" +
+                 "SELECT Reference, Id FROM Pohyby WHERE Ucet = ? AND Reference IN (" +
                      otazniky.join(QStringLiteral(", ")) + ")",
                  parametry);
-    while (r.dalsi()) ulozene.insert(r.hodnota(0).toString());
+    while (r.dalsi()) ulozene.insert(r.hodnota(0).toString(), r.hodnota(1).toLongLong());
   }
   return ulozene;
 }
@@ -326,7 +328,9 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
     if (p.reference.isEmpty())
       throw Chyba(QStringLiteral("Pohyb výpisu z %1 nemá identifikaci banky; výpis nebyl načten.")
                       .arg(p.datum.toString(QStringLiteral("d.M.yyyy"))));
-  const QSet<QString> ulozene = ulozeneReference(pripojeni, ucet, vypis.pohyby);
+  QStringList reference;
+  for (const PohybVypisu& p : vypis.pohyby) reference << p.reference;
+  const QHash<QString, qint64> ulozene = ulozenePohyby(pripojeni, ucet, reference);
   std::vector<const PohybVypisu*> nove;
   QSet<QString> vTomtoVypisu;
   for (const PohybVypisu& p : vypis.pohyby) {
@@ -383,13 +387,14 @@ VysledekImportu ImportujVypis(db::Pripojeni& pripojeni, const Vypis& vypis,
     vysledek.pohyby.push_back(std::move(z));
   }
   vlozeni.dokonci();
-  // Each new movement's Id, by its reference (unique in the account).
-  QHash<QString, qint64> idPodleReference;
-  idPodleReference.reserve(qsizetype(nove.size()));
-  db::Prikaz id(pripojeni, "SELECT Id, Reference FROM Pohyby WHERE Id_Vypis = ?",
-                {vysledek.idVypisu});
-  while (id.dalsi()) idPodleReference.insert(id.hodnota(1).toString(), id.hodnota(0).toLongLong());
-  for (ZpracovanyPohyb& z : vysledek.pohyby) z.id = idPodleReference.value(z.pohyb.reference);
+  // Each new movement's Id, by its reference (unique in the account); read by the statement,
+  // since the planner of a server may not yet know the rows this transaction added.
+  QHash<QString, qint64> id;
+  id.reserve(qsizetype(vysledek.pohyby.size()));
+  db::Prikaz noveId(pripojeni, "SELECT Reference, Id FROM Pohyby WHERE Id_Vypis = ?",
+                    {vysledek.idVypisu});
+  while (noveId.dalsi()) id.insert(noveId.hodnota(0).toString(), noveId.hodnota(1).toLongLong());
+  for (ZpracovanyPohyb& z : vysledek.pohyby) z.id = id.value(z.pohyb.reference);
   transakce.potvrd();
   return vysledek;
 }

@@ -54,6 +54,7 @@ CREATE TABLE IF NOT EXISTS Pohyby (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Pohyby_Ucet_Reference ON Pohyby (Ucet, Reference);
 CREATE INDEX IF NOT EXISTS Pohyby_Id_Faktura ON Pohyby (Id_Faktura);
+CREATE INDEX IF NOT EXISTS Pohyby_Id_Vypis ON Pohyby (Id_Vypis);
 )";
 
 // Marks the database being created, so that only our own leftovers are ever cleared away,

@@ -392,6 +392,10 @@ TEST_P(ImportTest, TheSameStatementTwiceChangesNothing) {
   EXPECT_GT(prvni.idVypisu, 0);
   EXPECT_EQ(prvni.pocetNovych(), 3);
   EXPECT_EQ(prvni.jizNacteno, 0);
+  // Each movement's Id is its stored row's.
+  for (const banka::ZpracovanyPohyb& z : prvni.pohyby)
+    EXPECT_EQ(jedna("SELECT Reference FROM Pohyby WHERE Id = ?", {z.id}).toString(),
+              z.pohyb.reference);
   EXPECT_EQ(uhrada(a), 1000);
   const QStringList po = stav();
 

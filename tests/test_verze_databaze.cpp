@@ -530,7 +530,7 @@ TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
   ASSERT_TRUE(db::ZalozitDatabazi(nova));
   const QString tabulky = "'Vypisy', 'Pohyby'";
   EXPECT_EQ(schemaTabulek(s.cesta, tabulky), schemaTabulek(nova, tabulky));
-  EXPECT_EQ(schemaTabulek(nova, tabulky).size(), 4 + 27);
+  EXPECT_EQ(schemaTabulek(nova, tabulky).size(), 5 + 27);
 }
 
 // The same on the server: a database at version 2 is upgraded when a program connects, and its
