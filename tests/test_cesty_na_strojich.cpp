@@ -814,7 +814,7 @@ TEST_P(CestyNaStrojich, TheReportManagerExportsEveryBundledTemplate) {
   });
   p.okno->Akce_SpravceSestav->trigger();
   EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
-  EXPECT_EQ(soubory.size(), 8) << soubory.join(",").toStdString();
+  EXPECT_EQ(soubory.size(), 9) << soubory.join(",").toStdString();  // with the reminder
   for (const auto& [soubor, text] : texty) {
     EXPECT_TRUE(text.contains(cislo)) << soubor.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(u8("ŘemeslníciČížekO'Hara"))) << soubor.toStdString() << "\n"
