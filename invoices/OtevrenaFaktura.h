@@ -44,14 +44,17 @@ class OtevrenaFaktura : public QObject {
   // Sets a header field, switching a browsed header to edit mode first.
   void nastav(const QString& pole, const QVariant& hodnota);
 
-  // Writes the rounded sum of the item totals into `Castka` and posts the header.
+  // Posts what was typed into the header, then writes the rounded sum of the stored item
+  // totals into `Castka` with the header row locked (KnihaFaktur::UlozCastku).
   void PrepocitejCastku();
   // Posts the item being edited or appended and recounts the total, as one transaction.
   // First the figures the user changed without moving through the fields that follow from
   // them are brought up to date (DopocitejPolozku); a VAT payer's item with a price and no
-  // rate is refused. On an error nothing is written and the header keeps what was typed; the
-  // item stays as typed when its own post was refused, else the items are shown again as
-  // stored.
+  // rate is refused. What was typed into the header is posted before, on its own (so the
+  // header shown is never one the database rolled back); when that post is refused, nothing
+  // is written and both keep what was typed. On an error of the item nothing of it is
+  // written; the item stays as typed when its own post was refused, else the items are shown
+  // again as stored.
   void UlozPolozku();
   // Recomputes, in the order the editor's fields follow, each figure set before one it
   // depends on changed: the base after quantity or unit price, VAT and total after base or
