@@ -100,9 +100,17 @@ int SpustPrikazKopie(const QStringList& argumenty, const QString& slozkaDat, std
     Pis(chyby, chyba);
     return kChyba;
   }
-  Pis(vystup, QStringLiteral("Zkopírováno %1 faktur a %2 položek na server; součty souhlasí.")
-                  .arg(pocty.faktur)
-                  .arg(pocty.polozek));
+  if (pocty.vypisu == 0 && pocty.pohybu == 0)
+    Pis(vystup, QStringLiteral("Zkopírováno %1 faktur a %2 položek na server; součty souhlasí.")
+                    .arg(pocty.faktur)
+                    .arg(pocty.polozek));
+  else
+    Pis(vystup, QStringLiteral("Zkopírováno %1 faktur, %2 položek, %3 výpisů a %4 pohybů na "
+                               "server; součty souhlasí.")
+                    .arg(pocty.faktur)
+                    .arg(pocty.polozek)
+                    .arg(pocty.vypisu)
+                    .arg(pocty.pohybu));
   return kHotovo;
 }
 

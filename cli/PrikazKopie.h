@@ -1,8 +1,9 @@
 #pragma once
-// Tarvion --copy-to ADRESA: the invoices and items of the data folder's Tarvion.mdb copied
-// into an empty invoice database on a PostgreSQL server (made by --init-server), for an
-// office that moves to a shared database. ADRESA as for --init-server; the password comes
-// from ~/.pgpass or PGPASSFILE, never from the command line.
+// Tarvion --copy-to ADRESA: the invoices and items of the data folder's Tarvion.mdb, with its
+// imported bank statements and their movements, copied into an empty invoice database on a
+// PostgreSQL server (made by --init-server), for an office that moves to a shared database.
+// ADRESA as for --init-server; the password comes from ~/.pgpass or PGPASSFILE, never from
+// the command line.
 #include <QString>
 #include <QStringList>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "db/KopieDatabaze.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -20,17 +21,38 @@ constexpr int kRadkuDavky = 200;
 struct Tabulka {
   QString jmeno;
   const char* cehoPocet;  // "faktur": the figure's name in a message
-  std::vector<Sloupec> sloupce;
+  const char* obsahuje;   // "faktury": what a server that is not empty holds
+  QStringList sloupce;    // the columns copied, in the source's spelling
+  QStringList penize;     // the money columns among them
+  bool veZdroji = true;   // a read-only file of an older version may lack the table
+  bool naServeru = true;
 };
 
 // The columns of the table the source file has: a read-only file of an older version may
 // lack the newer ones, which then stay empty on the server.
-std::vector<Sloupec> kopirovaneSloupce(const QString& tabulka, Spojeni& zdroj) {
-  const QStringList mistni = zdroj.sloupceTabulky(tabulka);
-  std::vector<Sloupec> s;
-  for (const Sloupec& sloupec : SloupceTabulky(tabulka))
-    if (mistni.contains(sloupec.nazev(), Qt::CaseInsensitive)) s.push_back(sloupec);
-  return s;
+Tabulka tabulkaFaktur(const QString& jmeno, const char* cehoPocet, const char* obsahuje,
+                      Spojeni& zdroj) {
+  Tabulka t{jmeno, cehoPocet, obsahuje, {}, {}, true, true};
+  const QStringList mistni = zdroj.sloupceTabulky(jmeno);
+  for (const Sloupec& sloupec : SloupceTabulky(jmeno)) {
+    if (!mistni.contains(sloupec.nazev(), Qt::CaseInsensitive)) continue;
+    t.sloupce << sloupec.nazev();
+    if (sloupec.typ == TypSloupce::Penize) t.penize << sloupec.nazev();
+  }
+  return t;
+}
+
+// A table of bank statements has no column table: its columns are the source file's as the
+// engine names them; the money columns are those db/databaze.sql declares CURRENCY.
+Tabulka tabulkaVypisu(const QString& jmeno, const char* cehoPocet, const char* obsahuje,
+                      Spojeni& zdroj, Spojeni& server) {
+  static const QStringList kPenize{QStringLiteral("Castka"), QStringLiteral("Rozdil")};
+  Tabulka t{jmeno, cehoPocet, obsahuje, zdroj.sloupceTabulky(jmeno), {}, true, true};
+  for (const QString& s : t.sloupce)
+    if (kPenize.contains(s, Qt::CaseInsensitive)) t.penize << s;
+  t.veZdroji = !t.sloupce.isEmpty();
+  t.naServeru = !server.sloupceTabulky(jmeno).isEmpty();
+  return t;
 }
 
 QString textDesetitisicin(qint64 n) {
@@ -41,8 +63,8 @@ QString textDesetitisicin(qint64 n) {
 
 // Money goes as its exact ten-thousandths ("12.3456"), not as the double's 17 digits the
 // server would have to round.
-QVariant hodnotaProServer(const Sloupec& s, const QVariant& v) {
-  if (s.typ != TypSloupce::Penize || v.typeId() != QMetaType::Double) return v;
+QVariant hodnotaProServer(bool jsouPenize, const QVariant& v) {
+  if (!jsouPenize || v.typeId() != QMetaType::Double) return v;
   const std::optional<Castka> c = Castka::zHodnoty(v.toDouble());
   return c ? QVariant(textDesetitisicin(c->desetitisiciny())) : v;
 }
@@ -55,16 +77,20 @@ struct Soucty {
   std::vector<bool> jsouPenize;
 };
 
-Soucty soucty(Pripojeni& p, const Tabulka& t) {
+Soucty soucty(Pripojeni& p, const Tabulka& t, bool maTabulku) {
   Soucty s;
   QStringList vyrazy{QStringLiteral("Count(*)")};
   s.nazvy << QStringLiteral("počet %1").arg(QString::fromUtf8(t.cehoPocet));
   s.jsouPenize.push_back(false);
-  for (const Sloupec& sloupec : t.sloupce) {
-    if (sloupec.typ != TypSloupce::Penize) continue;
-    vyrazy << QStringLiteral("Sum(CAST(round(%1 * 10000) AS INTEGER))").arg(sloupec.nazev());
-    s.nazvy << QStringLiteral("součet sloupce %1.%2").arg(t.jmeno, sloupec.nazev());
+  for (const QString& sloupec : t.penize) {
+    vyrazy << QStringLiteral("Sum(CAST(round(%1 * 10000) AS INTEGER))").arg(sloupec);
+    s.nazvy << QStringLiteral("součet sloupce %1.%2").arg(t.jmeno, sloupec);
     s.jsouPenize.push_back(true);
+  }
+  // A source without the table has none of its rows.
+  if (!maTabulku) {
+    s.hodnoty.assign(size_t(vyrazy.size()), 0);
+    return s;
   }
   Prikaz dotaz(p, "SELECT " + vyrazy.join(QLatin1String(", ")) + " FROM " + t.jmeno, {});
   const bool radek = dotaz.dalsi();
@@ -92,8 +118,11 @@ void zkopirujTabulku(Pripojeni& zdroj, Pripojeni& server, const Tabulka& t, qint
   const QString radek = QLatin1Char('(') +
                         QStringList(sloupcu, QStringLiteral("?")).join(QLatin1String(", ")) +
                         QLatin1Char(')');
+  const QString seznam = t.sloupce.join(QLatin1String(", "));
+  std::vector<bool> jsouPenize;
+  for (const QString& s : t.sloupce) jsouPenize.push_back(t.penize.contains(s));
   const auto vlozeni = [&](int radku) {
-    return "INSERT INTO " + t.jmeno + " (" + SeznamSloupcu(t.sloupce) + ") VALUES " +
+    return "INSERT INTO " + t.jmeno + " (" + seznam + ") VALUES " +
            QStringList(radku, radek).join(QLatin1String(", "));
   };
   std::unique_ptr<Prikaz> plna;
@@ -106,11 +135,10 @@ void zkopirujTabulku(Pripojeni& zdroj, Pripojeni& server, const Tabulka& t, qint
     vDavce = 0;
     if (prubeh) prubeh(hotovo, celkem);
   };
-  Prikaz cteni(zdroj, "SELECT " + SeznamSloupcu(t.sloupce) + " FROM " + t.jmeno + " ORDER BY Id",
-               {});
+  Prikaz cteni(zdroj, "SELECT " + seznam + " FROM " + t.jmeno + " ORDER BY Id", {});
   while (cteni.dalsi()) {
     for (int i = 0; i < sloupcu; ++i)
-      davka << hodnotaProServer(t.sloupce[size_t(i)], cteni.hodnota(i));
+      davka << hodnotaProServer(jsouPenize[size_t(i)], cteni.hodnota(i));
     if (++vDavce < kRadkuDavky) continue;
     if (!plna) plna = std::make_unique<Prikaz>(server, vlozeni(kRadkuDavky), QVariantList{});
     plna->znovu(davka);
@@ -130,13 +158,23 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
   const QString nicNezmeneno = QStringLiteral(" Databáze na serveru zůstala beze změny.");
   try {
     std::vector<Tabulka> tabulky{
-        {QStringLiteral("Faktura"), "faktur", kopirovaneSloupce("Faktura", zdroj.spojeni())},
-        {QStringLiteral("Polozky"), "položek", kopirovaneSloupce("Polozky", zdroj.spojeni())}};
+        tabulkaFaktur(QStringLiteral("Faktura"), "faktur", "faktury", zdroj.spojeni()),
+        tabulkaFaktur(QStringLiteral("Polozky"), "položek", "položky", zdroj.spojeni()),
+        // Imported statements: without them the server would take the same statement for
+        // new, and the payments would lose where they came from.
+        tabulkaVypisu(QStringLiteral("Vypisy"), "výpisů", "výpisy", zdroj.spojeni(),
+                      server.spojeni()),
+        tabulkaVypisu(QStringLiteral("Pohyby"), "pohybů", "pohyby", zdroj.spojeni(),
+                      server.spojeni())};
+    // A table neither side has (an older file to an older server) has nothing to copy.
+    tabulky.erase(std::remove_if(tabulky.begin(), tabulky.end(),
+                                 [](const Tabulka& t) { return !t.veZdroji && !t.naServeru; }),
+                  tabulky.end());
     for (const Tabulka& t : tabulky) {
       const QStringList naServeru = server.spojeni().sloupceTabulky(t.jmeno);
       QStringList chybi;
-      for (const Sloupec& s : t.sloupce)
-        if (!naServeru.contains(s.nazev(), Qt::CaseInsensitive)) chybi << s.nazev();
+      for (const QString& s : t.sloupce)
+        if (!naServeru.contains(s, Qt::CaseInsensitive)) chybi << s;
       if (!chybi.isEmpty())
         return QStringLiteral(
                    "Tabulce %1 v databázi na serveru chybí sloupce %2, které má "
@@ -147,28 +185,32 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
     std::vector<Soucty> mistni;
     qint64 celkem = 0;
     for (const Tabulka& t : tabulky) {
-      mistni.push_back(soucty(zdroj, t));
+      mistni.push_back(soucty(zdroj, t, t.veZdroji));
       celkem += mistni.back().hodnoty[0];
     }
 
     Transakce transakce(server);
-    // Nobody else writes invoices until the copy is committed or rolled back; a writer that
-    // holds them longer than the lock timeout makes it fail as busy.
-    server.spojeni().provedSkript(QStringLiteral("LOCK TABLE Faktura, Polozky IN EXCLUSIVE MODE"));
+    // Nobody else writes invoices or imports statements until the copy is committed or
+    // rolled back; a writer that holds them longer than the lock timeout makes it fail as
+    // busy.
+    QStringList zamknout;
+    for (const Tabulka& t : tabulky) zamknout << t.jmeno;
+    server.spojeni().provedSkript("LOCK TABLE " + zamknout.join(QLatin1String(", ")) +
+                                  " IN EXCLUSIVE MODE");
     for (const Tabulka& t : tabulky) {
       const qint64 uz = pocetRadku(server, t.jmeno);
       if (uz > 0)
         return QStringLiteral(
                    "Databáze na serveru už obsahuje %1 (%2); kopírovat lze jen do "
                    "prázdné.")
-                   .arg(t.jmeno == QLatin1String("Faktura") ? QStringLiteral("faktury")
-                                                            : QStringLiteral("položky"))
+                   .arg(QString::fromUtf8(t.obsahuje))
                    .arg(uz) +
                nicNezmeneno;
     }
 
     qint64 hotovo = 0;
-    for (const Tabulka& t : tabulky) zkopirujTabulku(zdroj, server, t, hotovo, celkem, prubeh);
+    for (const Tabulka& t : tabulky)
+      if (t.veZdroji) zkopirujTabulku(zdroj, server, t, hotovo, celkem, prubeh);
     // A generated Id must not hit a copied one: the identity continues after the largest.
     for (const Tabulka& t : tabulky)
       server.spojeni().provedSkript(
@@ -177,7 +219,7 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
               .arg(t.jmeno.toLower()));
 
     for (size_t k = 0; k < tabulky.size(); ++k) {
-      const Soucty naServeru = soucty(server, tabulky[k]);
+      const Soucty naServeru = soucty(server, tabulky[k], true);
       for (size_t i = 0; i < naServeru.hodnoty.size(); ++i) {
         if (naServeru.hodnoty[i] == mistni[k].hodnoty[i]) continue;
         return QStringLiteral(
@@ -189,8 +231,15 @@ QString ZkopirujNaServer(Pripojeni& zdroj, Pripojeni& server, PoctyKopie& pocty,
       }
     }
     transakce.potvrd();
-    pocty.faktur = mistni[0].hodnoty[0];
-    pocty.polozek = mistni[1].hodnoty[0];
+    pocty = {};
+    for (size_t k = 0; k < tabulky.size(); ++k) {
+      const qint64 n = mistni[k].hodnoty[0];
+      const QString& j = tabulky[k].jmeno;
+      (j == QLatin1String("Faktura")   ? pocty.faktur
+       : j == QLatin1String("Polozky") ? pocty.polozek
+       : j == QLatin1String("Vypisy")  ? pocty.vypisu
+                                       : pocty.pohybu) = n;
+    }
     return {};
   } catch (const ChybaDatabaze& chyba) {
     return QStringLiteral("Kopírování se nezdařilo: %1").arg(chyba.text()) + nicNezmeneno;

@@ -1,9 +1,10 @@
 // Tarvion --copy-to: a data folder's invoices and items copied to an invoice database on a
 // real throwaway PostgreSQL server (tests/ServerVTestu.h), read back row by row; the Id
 // generators after it; refusals; and a copy broken off midway, by an error or a kill, that
-// leaves the server's database empty.
+// leaves the server's database empty; imported bank statements copied with their movements.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,9 +13,11 @@
 #include <functional>
 #include <optional>
 
+#include "banka/ImportVypisu.h"
 #include "cli/KodUkonceni.h"
 #include "cli/PrikazKopie.h"
 #include "common/Castka.h"
+#include "common/Hodiny.h"
 #include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
 #include "db/DatabazeServeru.h"
@@ -554,5 +557,281 @@ TEST_F(KopieNaServer, AKillMidwayLeavesTheServerEmpty) {
   EXPECT_EQ(pocet(s, "Faktura"), 3000);
   EXPECT_EQ(pocet(s, "Polozky"), 30000);
 }
+
+// --- Imported bank statements ---
+
+banka::PohybVypisu pohybVypisu(const QString& reference, double castka, const QString& vs) {
+  banka::PohybVypisu p;
+  p.reference = reference;
+  p.datum = QDate(2024, 3, 15);
+  p.castka = *Castka::zHodnoty(castka);
+  p.mena = "CZK";
+  p.variabilniSymbol = vs;
+  p.protiucet = "123-4567/0300";
+  p.nazevProtiuctu = QString::fromUtf8("Novák s.r.o.");
+  p.zprava = QString::fromUtf8("Úhrada faktury");
+  return p;
+}
+
+// A statement with a payment of part of invoice 20240030 (300,1266 left to pay), one that
+// pays no invoice and one going out.
+banka::Vypis VzorovyVypis() {
+  banka::Vypis v;
+  v.ucet = "2000123456/2010";
+  v.cislo = "12";
+  v.datum = QDate(2024, 3, 15);
+  v.pohyby = {pohybVypisu("R-1", 600.1234, "20240030"), pohybVypisu("R-2", 250.5, "999"),
+              pohybVypisu("R-3", -42.0001, "")};
+  return v;
+}
+
+// "Now" of an import, with seconds, so that the time of Vypisy.Nacteno is copied whole.
+struct CasImportu {
+  CasImportu() { Hodiny::nastav(QDateTime(QDate(2024, 3, 20), QTime(9, 15, 30))); }
+  ~CasImportu() { Hodiny::nastav({}); }
+};
+
+// VzorovaData, an earlier statement written by hand with Ids that leave gaps, an open invoice
+// (Id 30) and VzorovyVypis imported against it: Vypisy 4 and 5, Pohyby 10 to 13.
+void DataSVypisy(db::Pripojeni& p) {
+  VzorovaData(p);
+  vloz(p, "Vypisy",
+       {{"Id", 4},
+        {"Ucet", "19-2000145399/0800"},
+        {"Cislo", "3"},
+        {"Datum", "2024-02-29"},
+        {"Format", "camt.053"},
+        {"Soubor", QString::fromUtf8("výpis únor.xml")},
+        {"Nacteno", "2024-03-01 08:00:05"}});
+  vloz(p, "Pohyby",
+       {{"Id", 10},
+        {"Id_Vypis", 4},
+        {"Ucet", "19-2000145399/0800"},
+        {"Reference", "2024-02-29-0001"},
+        {"Datum", "2024-02-29"},
+        {"Castka", 0.0001},
+        {"Mena", "EUR"},
+        {"Zprava", "O'Brien"},
+        {"Storno", 1},
+        {"Stav", int(banka::StavPohybu::Ignorovano)}});
+  vloz(p, "Faktura",
+       {{"Id", 30},
+        {"Cislo", "20240030"},
+        {"VariabilniSymbol", "20240030"},
+        {"DatumVystaveni", "2024-03-01"},
+        {"Mena", "CZK"},
+        {"Castka", 900.25}});
+  const CasImportu cas;
+  const banka::VysledekImportu v = banka::ImportujVypis(p, VzorovyVypis(), "vypis.gpc");
+  if (v.idVypisu != 5 || v.pocet(banka::StavPohybu::Castecne) != 1) std::abort();
+}
+
+bool jePenize(const QString& sloupec) {
+  return sloupec.compare("Castka", Qt::CaseInsensitive) == 0 ||
+         sloupec.compare("Rozdil", Qt::CaseInsensitive) == 0;
+}
+
+// A value of a statement's table as both engines can be compared: money in ten-thousandths,
+// dates and times as the program writes them, flags and numbers as numbers.
+QVariant srovnatelnaVypisu(const QString& sloupec, const QVariant& v) {
+  if (v.isNull()) return QVariant();
+  if (jePenize(sloupec)) return Castka::zHodnoty(v.toDouble())->desetitisiciny();
+  switch (v.typeId()) {
+    case QMetaType::QDate:
+      return v.toDate().toString("yyyy-MM-dd");
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return dt.toString(dt.time() == QTime(0, 0) ? "yyyy-MM-dd" : "yyyy-MM-dd hh:mm:ss");
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+      return v.toLongLong();
+    case QMetaType::Double:
+      return v.toDouble();
+    default:
+      return v.toString();
+  }
+}
+
+// Every row of the table by the given columns, ordered by Id.
+std::vector<QVariantList> radkyVypisu(db::Pripojeni& p, const QString& tabulka,
+                                      const QStringList& sloupce) {
+  db::Prikaz dotaz(p, "SELECT " + sloupce.join(", ") + " FROM " + tabulka + " ORDER BY Id", {});
+  std::vector<QVariantList> r;
+  while (dotaz.dalsi()) {
+    QVariantList radek;
+    for (int i = 0; i < sloupce.size(); ++i)
+      radek << srovnatelnaVypisu(sloupce[i], dotaz.hodnota(i));
+    r.push_back(radek);
+  }
+  return r;
+}
+
+// All four tables of a database: what a refused copy or a repeated import must not change.
+std::vector<std::vector<QVariantList>> obsah(db::Pripojeni& p) {
+  std::vector<std::vector<QVariantList>> o;
+  for (const QString& t : QStringList{"Faktura", "Polozky"}) o.push_back(radky(p, t));
+  for (const QString& t : QStringList{"Vypisy", "Pohyby"})
+    o.push_back(radkyVypisu(p, t, p.spojeni().sloupceTabulky(t)));
+  return o;
+}
+
+TEST_F(KopieNaServer, CopiesStatementsAndMovementsWithTheirIdsAndLinks) {
+  const SlozkaSDatabazi zdroj(DataSVypisy);
+  const QString adresa = prazdnyCil();
+  const BehKopie b = spust({"--copy-to", adresa}, zdroj.slozka.path());
+  ASSERT_EQ(b.kod, cli::kHotovo) << b.chyby.toStdString();
+  EXPECT_EQ(b.vystup, QString::fromUtf8("Zkopírováno 4 faktur, 4 položek, 2 výpisů a 4 pohybů "
+                                        "na server; součty souhlasí.\n"));
+  EXPECT_TRUE(b.chyby.isEmpty()) << b.chyby.toStdString();
+
+  db::Pripojeni mistni, naServeru;
+  ASSERT_TRUE(mistni.otevri(zdroj.cesta()));
+  ASSERT_TRUE(naServeru.otevriServer(adresa)) << naServeru.duvodNeotevreni().toStdString();
+  for (const QString& tabulka : QStringList{"Vypisy", "Pohyby"}) {
+    const QStringList sloupce = mistni.spojeni().sloupceTabulky(tabulka);
+    ASSERT_FALSE(sloupce.isEmpty());
+    const std::vector<QVariantList> puvodni = radkyVypisu(mistni, tabulka, sloupce);
+    const std::vector<QVariantList> kopie = radkyVypisu(naServeru, tabulka, sloupce);
+    ASSERT_EQ(kopie.size(), puvodni.size()) << tabulka.toStdString();
+    for (size_t r = 0; r < puvodni.size(); ++r)
+      for (int s = 0; s < sloupce.size(); ++s)
+        EXPECT_EQ(kopie[r][s], puvodni[r][s])
+            << tabulka.toStdString() << " Id " << puvodni[r][0].toLongLong() << " "
+            << sloupce[s].toStdString() << ": " << kopie[r][s].toString().toStdString() << " / "
+            << puvodni[r][s].toString().toStdString();
+  }
+  EXPECT_EQ(obsah(naServeru), obsah(mistni));
+
+  // Each movement still belongs to its statement, and the payment to its invoice.
+  db::Prikaz vazby(naServeru,
+                   "SELECT Pohyby.Id, Vypisy.Id, Vypisy.Cislo, Faktura.Cislo FROM Pohyby "
+                   "JOIN Vypisy ON Vypisy.Id = Pohyby.Id_Vypis "
+                   "LEFT JOIN Faktura ON Faktura.Id = Pohyby.Id_Faktura ORDER BY Pohyby.Id",
+                   {});
+  QStringList nalezene;
+  while (vazby.dalsi())
+    nalezene << QStringList{vazby.hodnota(0).toString(), vazby.hodnota(1).toString(),
+                            vazby.hodnota(2).toString(), vazby.hodnota(3).toString()}
+                    .join("|");
+  EXPECT_EQ(nalezene, (QStringList{"10|4|3|", "11|5|12|20240030", "12|5|12|", "13|5|12|"}));
+
+  // The same statement imported on the server is known already: nothing changes.
+  const std::vector<std::vector<QVariantList>> predImportem = obsah(naServeru);
+  {
+    const CasImportu cas;
+    const banka::VysledekImportu znovu =
+        banka::ImportujVypis(naServeru, VzorovyVypis(), "vypis.gpc");
+    EXPECT_EQ(znovu.idVypisu, 0);
+    EXPECT_EQ(znovu.jizNacteno, 3);
+    EXPECT_EQ(znovu.pocetNovych(), 0);
+  }
+  EXPECT_EQ(obsah(naServeru), predImportem);
+
+  // A new statement on the server gets Ids after the copied ones.
+  banka::Vypis dalsi = VzorovyVypis();
+  dalsi.cislo = "13";
+  dalsi.pohyby = {pohybVypisu("R-4", 300.1266, "20240030")};
+  const banka::VysledekImportu novy = banka::ImportujVypis(naServeru, dalsi, "vypis13.gpc");
+  EXPECT_EQ(novy.idVypisu, 6);
+  ASSERT_EQ(novy.pocetNovych(), 1);
+  EXPECT_EQ(novy.pohyby[0].id, 14);
+  EXPECT_EQ(novy.pohyby[0].stav, banka::StavPohybu::Uhrazeno);
+  EXPECT_EQ(novy.pohyby[0].idFaktury, 30);
+}
+
+// What the server holds before the copy, which refuses it.
+struct PripadObsazenehoServeru {
+  const char* nazev;
+  bool vypis;  // a statement imported on the server (with its movement); else a lone movement
+  const char* chyba;
+};
+
+void PrintTo(const PripadObsazenehoServeru& p, std::ostream* os) { *os << p.nazev; }
+
+class ServerSVypisy : public KopieNaServer,
+                      public ::testing::WithParamInterface<PripadObsazenehoServeru> {};
+
+TEST_P(ServerSVypisy, IsRefusedAndUnchanged) {
+  const PripadObsazenehoServeru& p = GetParam();
+  const SlozkaSDatabazi zdroj(DataSVypisy);
+  const QByteArray puvodni = ObsahSouboru(zdroj.cesta());
+  const QString adresa = prazdnyCil();
+  db::Pripojeni s;
+  ASSERT_TRUE(s.otevriServer(adresa)) << s.duvodNeotevreni().toStdString();
+  if (p.vypis) {
+    banka::Vypis v = VzorovyVypis();
+    v.pohyby.resize(1);
+    ASSERT_EQ(banka::ImportujVypis(s, v, "vypis.gpc").pocetNovych(), 1);
+  } else {
+    vloz(s, "Pohyby", {{"Id_Vypis", 99}, {"Reference", "sirotek"}, {"Stav", 0}});
+  }
+  const std::vector<std::vector<QVariantList>> predKopii = obsah(s);
+
+  const BehKopie b = spust({"--copy-to", adresa}, zdroj.slozka.path());
+  EXPECT_EQ(b.kod, cli::kChyba);
+  EXPECT_EQ(b.chyby, QString::fromUtf8(p.chyba) + "\n");
+  EXPECT_TRUE(b.vystup.isEmpty()) << b.vystup.toStdString();
+  EXPECT_EQ(obsah(s), predKopii);
+  EXPECT_EQ(pocet(s, "Faktura"), 0);
+  EXPECT_EQ(ObsahSouboru(zdroj.cesta()), puvodni);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, ServerSVypisy,
+    ::testing::Values(
+        PripadObsazenehoServeru{"AnImportedStatement", true,
+                                "Databáze na serveru už obsahuje výpisy (1); kopírovat lze jen "
+                                "do prázdné. Databáze na serveru zůstala beze změny."},
+        PripadObsazenehoServeru{"AMovementWithoutItsStatement", false,
+                                "Databáze na serveru už obsahuje pohyby (1); kopírovat lze jen "
+                                "do prázdné. Databáze na serveru zůstala beze změny."}),
+    [](const ::testing::TestParamInfo<PripadObsazenehoServeru>& i) { return i.param.nazev; });
+
+// A server that stores other amounts of movements than it was given (a trigger adds a
+// ten-thousandth to the column of every movement): the figure is named, nothing is kept.
+struct PripadSouctuPohybu {
+  const char* sloupec;
+  const char* chyba;
+};
+
+void PrintTo(const PripadSouctuPohybu& p, std::ostream* os) { *os << p.sloupec; }
+
+class SouctyPohybu : public KopieNaServer,
+                     public ::testing::WithParamInterface<PripadSouctuPohybu> {};
+
+TEST_P(SouctyPohybu, ThatDifferOnTheServerUndoTheCopy) {
+  const PripadSouctuPohybu& p = GetParam();
+  const SlozkaSDatabazi zdroj(DataSVypisy);
+  const QString adresa = prazdnyCil();
+  const QString sloupec = QString::fromLatin1(p.sloupec);
+  db::postgres::Pripoj(adresa)->provedSkript(
+      "CREATE FUNCTION posun() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW." + sloupec +
+      " := NEW." + sloupec +
+      " + 0.0001; RETURN NEW; END $$;"
+      "CREATE TRIGGER posun BEFORE INSERT ON Pohyby FOR EACH ROW EXECUTE FUNCTION posun()");
+  const BehKopie b = spust({"--copy-to", adresa}, zdroj.slozka.path());
+  EXPECT_EQ(b.kod, cli::kChyba);
+  EXPECT_TRUE(b.chyby.startsWith(QString::fromUtf8(p.chyba))) << b.chyby.toStdString();
+  db::Pripojeni s;
+  ASSERT_TRUE(s.otevriServer(adresa));
+  for (const char* tabulka : {"Faktura", "Polozky", "Vypisy", "Pohyby"})
+    EXPECT_EQ(pocet(s, tabulka), 0) << tabulka;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, SouctyPohybu,
+    ::testing::Values(
+        // 0,0001 + 600,1234 + 250,5 - 42,0001; one more ten-thousandth for each of 4.
+        PripadSouctuPohybu{"Castka",
+                           "Kopie na serveru nesouhlasí: součet sloupce Pohyby.Castka je v "
+                           "místní databázi 808,6234, na serveru 808,6238."},
+        // Only the partial payment has a difference; NULL + 0,0001 stays NULL.
+        PripadSouctuPohybu{"Rozdil",
+                           "Kopie na serveru nesouhlasí: součet sloupce Pohyby.Rozdil je v "
+                           "místní databázi 300,1266, na serveru 300,1267."}),
+    [](const ::testing::TestParamInfo<PripadSouctuPohybu>& i) { return i.param.sloupec; });
 
 }  // namespace
