@@ -266,6 +266,19 @@ PrehledPohledavek Prehled(const std::vector<Pohledavka>& radky, int rok, const Q
   return r;
 }
 
+std::vector<int> FakturyKPlatbe(const std::vector<Pohledavka>& radky, const QString& mena,
+                                const QStringList& prednostni) {
+  const QString menaPlatby = mena.trimmed().isEmpty() ? QStringLiteral("CZK") : mena.trimmed();
+  std::vector<int> vysledek;
+  for (const bool prednostne : {true, false})
+    for (int i = 0; i < int(radky.size()); ++i) {
+      const Pohledavka& f = radky[size_t(i)];
+      if (f.Zbyva <= Castka() || f.Mena != menaPlatby) continue;
+      if (prednostni.contains(f.Cislo) == prednostne) vysledek.push_back(i);
+    }
+  return vysledek;
+}
+
 int OznacUhrazene(db::Pripojeni& pripojeni, const std::vector<Pohledavka>& faktury,
                   const QDate& datum) {
   db::Transakce transakce(pripojeni);

@@ -114,6 +114,12 @@ std::vector<SoucetMeny> SoucetPodleMen(const std::vector<Pohledavka>& radky,
 PrehledPohledavek Prehled(const std::vector<Pohledavka>& radky, int rok,
                           const QString& mena = QStringLiteral("CZK"));
 
+// The invoices a payment in the currency mena may pay: something left to pay, in that
+// currency (empty: CZK); those numbered in prednostni (the import's fitting candidates)
+// first, each group in reading order. Indices into radky.
+std::vector<int> FakturyKPlatbe(const std::vector<Pohledavka>& radky, const QString& mena,
+                                const QStringList& prednostni);
+
 // Marks the given invoices paid on the day datum, as one transaction: Uhrada becomes Castka
 // (what was left is added) and DatumUhrady the day. Invoices with nothing left are skipped.
 // An invoice whose amount or payment another user changed since it was read, or removed,

@@ -365,3 +365,28 @@ INSTANTIATE_TEST_SUITE_P(
                       PripadStavu{100, 0, QDate(), StavPohledavky::Neuhrazeno, 0}));
 
 }  // namespace
+
+namespace {
+
+// Which invoices a waiting payment may be assigned to: open ones in its currency, the
+// import's candidates first.
+TEST(FakturyKPlatbe, OpenOnesInTheCurrencyCandidatesFirst) {
+  auto radek = [](const char* cislo, double celkem, double uhrada, const char* mena) {
+    Pohledavka p;
+    p.Cislo = cislo;
+    p.Celkem = *Castka::zHodnoty(celkem);
+    p.Uhrada = *Castka::zHodnoty(uhrada);
+    p.Mena = mena;
+    UrciStav(p, QDate(2024, 3, 15));
+    return p;
+  };
+  const std::vector<Pohledavka> radky{
+      radek("1", 100, 0, "CZK"), radek("2", 100, 100, "CZK"), radek("3", 50, 10, "EUR"),
+      radek("4", 80, 20, "CZK"), radek("5", 100, 120, "CZK")};
+  EXPECT_EQ(FakturyKPlatbe(radky, "CZK", {}), (std::vector<int>{0, 3}));
+  EXPECT_EQ(FakturyKPlatbe(radky, "", {"4"}), (std::vector<int>{3, 0}));
+  EXPECT_EQ(FakturyKPlatbe(radky, "EUR", {"1"}), (std::vector<int>{2}));
+  EXPECT_EQ(FakturyKPlatbe(radky, "USD", {}), std::vector<int>{});
+}
+
+}  // namespace

@@ -63,19 +63,16 @@ class TVyberFaktury : public QDialog {
     connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(seznam_, &QListWidget::itemActivated, this, &QDialog::accept);
 
-    const QString mena = platba.pohyb.mena.isEmpty() ? QStringLiteral("CZK") : platba.pohyb.mena;
-    for (const bool kandidat : {true, false})
-      for (const Pohledavka& f : faktury) {
-        if (f.Zbyva <= Castka() || f.Mena != mena) continue;
-        if (platba.kandidati.contains(f.Cislo) != kandidat) continue;
-        auto* radek = new QListWidgetItem(
-            QStringLiteral("%1   %2   zbývá %3 %4")
-                .arg(f.Cislo, f.Odberatel.isEmpty() ? QStringLiteral("—") : f.Odberatel,
-                     f.Zbyva.text(), f.Mena),
-            seznam_);
-        radek->setData(Qt::UserRole, f.Id);
-        radek->setData(Qt::UserRole + 1, f.Hledany);
-      }
+    for (const int i : FakturyKPlatbe(faktury, platba.pohyb.mena, platba.kandidati)) {
+      const Pohledavka& f = faktury[size_t(i)];
+      auto* radek = new QListWidgetItem(
+          QStringLiteral("%1   %2   zbývá %3 %4")
+              .arg(f.Cislo, f.Odberatel.isEmpty() ? QStringLiteral("—") : f.Odberatel,
+                   f.Zbyva.text(), f.Mena),
+          seznam_);
+      radek->setData(Qt::UserRole, f.Id);
+      radek->setData(Qt::UserRole + 1, f.Hledany);
+    }
     if (seznam_->count() > 0) seznam_->setCurrentRow(0);
     connect(hledat_, &QLineEdit::textChanged, this, [this](const QString& text) {
       const QString hledany = text.trimmed().toCaseFolded();
