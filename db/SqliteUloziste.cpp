@@ -254,6 +254,7 @@ class SpojeniSqlite final : public Spojeni {
     else
       sqlite3_progress_handler(spojeni_, 0, nullptr, nullptr);
   }
+  bool zalohujeDoSouboru() const override { return true; }
   void zalohuj(const QString& cil) override {
     const QString vlastni =
         QFileInfo(QString::fromUtf8(sqlite3_db_filename(spojeni_, "main"))).canonicalFilePath();

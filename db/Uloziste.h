@@ -106,6 +106,8 @@ class Spojeni {
   // it (the engine's online backup); saved whole or not at all (ZapisSouboru). Never the
   // database's own file. Throws ChybaDatabaze with the reason in Czech; an engine that
   // cannot back up says so.
+  // zalohuj() can copy this database into a file (a server's is backed up on the server).
+  virtual bool zalohujeDoSouboru() const { return false; }
   virtual void zalohuj(const QString& cil) {
     throw ChybaDatabaze("Zálohu do „" + cil + "“ tato databáze neumí uložit.");
   }

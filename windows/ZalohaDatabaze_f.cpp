@@ -22,7 +22,7 @@ QString& posledniSlozka() {
 
 void ZalohujDatabazi(QWidget* vlastnik, db::Pripojeni& spojeni) {
   // A database on the server is backed up there: no file to ask for first.
-  if (spojeni.jeOtevreno() && spojeni.dialekt().stroj() == db::Stroj::Postgres) {
+  if (spojeni.jeOtevreno() && !spojeni.spojeni().zalohujeDoSouboru()) {
     Informace(QStringLiteral("Databáze je na serveru PostgreSQL a zálohuje se na serveru: zálohu "
                              "(například programem pg_dump) dělá správce serveru."));
     return;
