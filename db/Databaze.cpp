@@ -155,6 +155,16 @@ const std::vector<KrokSchematu>& KrokySchematu() {
          if (tabulky.isEmpty()) throw ChybaDatabaze("Chybí schéma tabulek výpisů.");
          p.spojeni().provedSkript(tabulky);
        }},
+      // 3 -> 4: a corrective document's original and reason, the exchange rate of a foreign
+      // currency, reverse charge and its legal basis.
+      {3,
+       [](Pripojeni& p) {
+         const Stroj stroj = p.dialekt().stroj();
+         const QStringList maFaktura = p.spojeni().sloupceTabulky("Faktura");
+         for (const Sloupec& s : SloupceFaktury())
+           if (s.verze == 4 && !maFaktura.contains(s.nazev(), Qt::CaseInsensitive))
+             p.proved("ALTER TABLE Faktura ADD COLUMN " + DeklaraceSloupce(s, stroj));
+       }},
   };
   return kroky;
 }

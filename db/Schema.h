@@ -16,7 +16,7 @@ QString IndexRokuFaktur();
 
 // The schema's version, kept in the file's "PRAGMA user_version". The first program set none
 // (0), which counts as 1. A new column or table raises it by one step in KrokySchematu.
-constexpr int kVerzeSchematu = 3;
+constexpr int kVerzeSchematu = 4;
 
 // The script of the tables of imported bank statements (Vypisy) and their movements (Pohyby)
 // with their indexes, as the engine writes them. The SQLite text is the part of

@@ -42,6 +42,14 @@ const std::vector<Sloupec>& SloupceFaktury() {
       {"Castka",            T::Penize,  0,   kZadna,   S::Soucet,    1, nullptr},
       {"Uhrada",            T::Penize,  0,   kZadna,   S::Uhrada,    1, nullptr},
       {"PosledniUpominka",  T::Datum,   0,   kZadna,   S::Uhrada,    3, nullptr},
+      {"Id_Opravovana",     T::Cele,    0,   kZadna,   S::Oprava,    4, nullptr},
+      {"CisloOpravovane",   T::Text,    16,  kZadna,   S::Oprava,    4, nullptr},
+      {"DuvodOpravy",       T::Text,    255, kZadna,   S::Oprava,    4, nullptr},
+      {"Kurz",              T::Penize,  0,   kZadna,   S::Kurz,      4, nullptr},
+      {"KurzMnozstvi",      T::Cele,    0,   kZadna,   S::Kurz,      4, nullptr},
+      {"DatumKurzu",        T::Datum,   0,   kZadna,   S::Kurz,      4, nullptr},
+      {"PrenesenaDan",      T::Logicke, 0,   kZadna,   S::Platba,    4, nullptr},
+      {"ZakonPrenesene",    T::Cele,    0,   kZadna,   S::Platba,    4, nullptr},
   };
   return s;
 }

@@ -32,6 +32,8 @@ enum class SkupinaSloupce {
   Komentar,   // comments printed with the invoice
   Uhrada,     // the payment received: date and amount
   Soucet,     // the invoice's total
+  Oprava,     // a corrective document's original (Id and number) and the reason
+  Kurz,       // the exchange rate of a foreign currency: CZK for KurzMnozstvi units, its date
   Popis,      // the item's code and description
   Cisla,      // the item's unit, quantity, prices, rate and VAT: empty on a text-only item
   Druh        // the item's text-only flag

@@ -23,7 +23,8 @@ PriKopii priKopiiVzoru(db::SkupinaSloupce skupina) {
     case db::SkupinaSloupce::Platba:
     case db::SkupinaSloupce::Odberatel:
     case db::SkupinaSloupce::Komentar: return PriKopii::Prevezme;
-    case db::SkupinaSloupce::Uhrada: return PriKopii::Vyprazdni;
+    case db::SkupinaSloupce::Uhrada:
+    case db::SkupinaSloupce::Kurz: return PriKopii::Vyprazdni;  // a rate belongs to its day
     case db::SkupinaSloupce::Soucet: return PriKopii::Vynuluje;
     default: return PriKopii::Zachova;
   }

@@ -40,6 +40,7 @@ struct TNastaveni {
   int TypVypoctuDPH = 0;
   int ZaokrouhlFakturu = 0;
   int TypPredlohy = 0;
+  QString PrefixOpravy = "OD";  // the corrective tax documents' series, at most 8
 };
 
 // One key of the file. The member's type says how the value is stored: text, integer, or
@@ -91,6 +92,7 @@ inline constexpr PolozkaNastaveni kPolozkyNastaveni[] = {
     {"TypVypoctuDPH", &TNastaveni::TypVypoctuDPH},
     {"ZaokrouhlFakturu", &TNastaveni::ZaokrouhlFakturu},
     {"TypPredlohy", &TNastaveni::TypPredlohy},
+    {"PrefixOpravy", &TNastaveni::PrefixOpravy, 8},
     // The year has a save of its own, UlozitAktualniRok; UlozitNastaveni leaves it as stored.
     {"AktualniRok", &TNastaveni::AktualniRok, 0, false, 2015, 9999},
 };

@@ -76,7 +76,8 @@ TEST(Databaze, NewFileHasTheSchemaAndStartsIdsAtOneWithoutReuse) {
             "Id,Cislo,VariabilniSymbol,Objednavka,Prijemce,Vyskladneni,FormaUhrady,DatumPlneni,"
             "DatumVystaveni,DatumSplatnosti,DatumUhrady,Mena,KodOdberatele,Nazev1,Nazev2,"
             "OdpovednaOsoba,UliceCislo,PSC,Mesto,Stat,IC,DIC,Komentar1,Komentar2,Castka,Uhrada,"
-            "PosledniUpominka");
+            "PosledniUpominka,Id_Opravovana,CisloOpravovane,DuvodOpravy,Kurz,KurzMnozstvi,"
+            "DatumKurzu,PrenesenaDan,ZakonPrenesene");
   EXPECT_EQ(f.popisPole("cislo").velikost, 16);
   EXPECT_EQ(f.popisPole("Komentar2").velikost, 255);
   EXPECT_EQ(f.popisPole("Castka").typ, db::TypPole::Penize);

@@ -655,7 +655,8 @@ TEST_F(NastaveniTest, PrvniUlozeniVytvoriSouborSeVsemiKliciKromeRoku) {
                                     "SazbaDPH3=-1\r\n"
                                     "TypVypoctuDPH=1\r\n"
                                     "ZaokrouhlFakturu=2\r\n"
-                                    "TypPredlohy=3\r\n"));
+                                    "TypPredlohy=3\r\n"
+                                    "PrefixOpravy=OD\r\n"));
 }
 
 TEST_F(NastaveniTest, VychoziZaznamSeUloziAPrecteZpet) {
@@ -830,7 +831,7 @@ TEST_F(NastaveniTest, UlozeniNechaOstatniSekceKomentareAPrazdneRadky) {
       "; Tarvion \x8E\x9D\xE8\n\n[Tisk]\nPrefix = XYZ\nAktualniRok=1999\n\n[nastaveni]\n"
       "Platce=1\n;AktualniRok=1990\nAktualniRok=2021\nPoznamka=\xE8\x9A\x81\x98\n"
       "NazevSubjektu="));
-  EXPECT_TRUE(poVsem.endsWith("TypPredlohy=3\n\n\n[FastReport]\nOkno=0,0,800,600\n\n"));
+  EXPECT_TRUE(poVsem.endsWith("TypPredlohy=3\nPrefixOpravy=OD\n\n\n[FastReport]\nOkno=0,0,800,600\n\n"));
   EXPECT_FALSE(poVsem.contains('\r')) << "new lines follow the file's LF style";
   EXPECT_EQ(poVsem.count("Platce"), 1) << "the existing Platce line is replaced in place";
 }

@@ -513,7 +513,7 @@ TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
   {
     db::Pripojeni p;
     ASSERT_TRUE(db::PripojitDatabazi(p, s.cesta)) << p.duvodNeotevreni().toStdString();
-    EXPECT_EQ(p.verze(), 3);
+    EXPECT_EQ(p.verze(), 4);
   }
   EXPECT_EQ(obsah(s.slozka.filePath("Tarvion.mdb.v2.bak")), verze2);
   EXPECT_EQ(vypis(s.cesta, true), data) << "the rows changed";
@@ -522,7 +522,11 @@ TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
   EXPECT_EQ(jednaHodnota(s.cesta,
                          "SELECT group_concat(Verze || ' ' || Prevedeno, ', ') FROM "
                          "(SELECT * FROM Verze ORDER BY Verze)"),
-            "2 2026-03-14, 3 2026-04-01");
+            "2 2026-03-14, 4 2026-04-01");
+  EXPECT_EQ(jednaHodnota(s.cesta,
+                         "SELECT COUNT(*) FROM Faktura WHERE Id_Opravovana IS NULL AND "
+                         "Kurz IS NULL AND PrenesenaDan IS NULL"),
+            "3");
   EXPECT_EQ(jednaHodnota(s.cesta, "PRAGMA integrity_check"), "ok");
 
   QTemporaryDir jinde;
@@ -530,7 +534,7 @@ TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
   ASSERT_TRUE(db::ZalozitDatabazi(nova));
   const QString tabulky = "'Vypisy', 'Pohyby'";
   EXPECT_EQ(schemaTabulek(s.cesta, tabulky), schemaTabulek(nova, tabulky));
-  EXPECT_EQ(schemaTabulek(nova, tabulky).size(), 5 + 27);
+  EXPECT_EQ(schemaTabulek(nova, tabulky).size(), 5 + 35);
 }
 
 // The same on the server: a database at version 2 is upgraded when a program connects, and its
@@ -592,7 +596,10 @@ TEST(VerzeDatabazeServeru, AVersion2DatabaseGainsTheStatementTablesWithEveryRowK
     db::Pripojeni p;
     ASSERT_TRUE(p.otevriServer(adresa));
     p.spojeni().provedSkript(
-        "DROP TABLE Pohyby; DROP TABLE Vypisy; ALTER TABLE Faktura DROP COLUMN PosledniUpominka; "
+        "DROP TABLE Pohyby; DROP TABLE Vypisy; ALTER TABLE Faktura DROP COLUMN PosledniUpominka, "
+        "DROP COLUMN Id_Opravovana, DROP COLUMN CisloOpravovane, DROP COLUMN DuvodOpravy, "
+        "DROP COLUMN Kurz, DROP COLUMN KurzMnozstvi, DROP COLUMN DatumKurzu, "
+        "DROP COLUMN PrenesenaDan, DROP COLUMN ZakonPrenesene; "
         "UPDATE VerzeSchematu SET Verze = 2");
     const qint64 id = p.vloz(
         "INSERT INTO Faktura (Cislo, Mena, Castka, Uhrada, DatumUhrady) VALUES (?, ?, ?, ?, ?)",
@@ -610,7 +617,7 @@ TEST(VerzeDatabazeServeru, AVersion2DatabaseGainsTheStatementTablesWithEveryRowK
   EXPECT_EQ(sloupce(p), ocekavane);
   db::Prikaz verze(p, "SELECT Max(Verze) FROM Verze", {});
   ASSERT_TRUE(verze.dalsi());
-  EXPECT_EQ(verze.hodnota(0).toInt(), 3);
+  EXPECT_EQ(verze.hodnota(0).toInt(), db::kVerzeSchematu);
 }
 
 }  // namespace
