@@ -78,3 +78,34 @@ SouhrnDPH SouhrnDPHFaktury(db::Pripojeni& pripojeni, int idFaktury, bool platce)
   }
   return SpocitejSouhrnDPH(polozky, platce);
 }
+
+namespace {
+
+// zaklad × sazba %, to the haléř with halves away from zero, exactly.
+Castka DanZeZakladu(Castka zaklad, int sazba) {
+  const qint64 n = zaklad.desetitisiciny() * sazba;  // 10^-6 koruny; far from overflow
+  const qint64 abs = n < 0 ? -n : n;
+  qint64 halere = abs / 10'000;
+  if (2 * (abs % 10'000) >= 10'000) ++halere;
+  return Castka::zDesetitisicin((n < 0 ? -halere : halere) * 100);
+}
+
+Castka Presne(double hodnota) { return Castka::zHodnoty(hodnota).value_or(Castka()); }
+
+}  // namespace
+
+SouhrnDPH SouhrnDPHVKorunach(const SouhrnDPH& veMene, const KurzMeny& kurz) {
+  SouhrnDPH kc;
+  Castka zaklad, dph;
+  for (const RadekSouhrnuDPH& r : veMene.sazby) {
+    const Castka z = PrepocetNaKoruny(Presne(r.zaklad), kurz);
+    const Castka d = r.sazba > 0 && r.dph != 0 ? DanZeZakladu(z, r.sazba) : Castka();
+    kc.sazby.push_back({r.sazba, z.hodnota(), d.hodnota(), (z + d).hodnota()});
+    zaklad += z;
+    dph += d;
+  }
+  kc.zaklad = zaklad.hodnota();
+  kc.dph = dph.hodnota();
+  kc.celkem = (zaklad + dph).hodnota();
+  return kc;
+}

@@ -4,6 +4,8 @@
 // the two can never disagree.
 #include <vector>
 
+#include "invoices/KurzyCnb.h"
+
 namespace db {
 class Pripojeni;
 }
@@ -37,3 +39,10 @@ struct SouhrnDPH {
 SouhrnDPH SpocitejSouhrnDPH(const std::vector<CastkyPolozky>& polozky, bool platce);
 // The same over the items of the invoice as stored.
 SouhrnDPH SouhrnDPHFaktury(db::Pripojeni& pripojeni, int idFaktury, bool platce);
+
+// The summary of an invoice in a foreign currency in koruny, as a tax document must state it:
+// per rate the base converted by the invoice's rate (PrepocetNaKoruny: once, to the haléř,
+// halves away from zero), the VAT counted from that base at the rate and rounded the same
+// way, and their sum; the totals sum the rows. A rate of 0 (reverse charge, a company that is
+// not a VAT payer) carries no VAT. Throws Chyba for a rate that is not positive.
+SouhrnDPH SouhrnDPHVKorunach(const SouhrnDPH& veMene, const KurzMeny& kurz);

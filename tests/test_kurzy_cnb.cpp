@@ -16,6 +16,7 @@
 #include "common/Chyba.h"
 #include "common/Cp1250.h"
 #include "invoices/KurzyCnb.h"
+#include "invoices/SouhrnDPH.h"
 
 namespace {
 
@@ -410,3 +411,58 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpatnyKurz>& i) { return std::string(i.param.nazev); });
 
 }  // namespace
+
+// The VAT summary of a foreign invoice in koruny, against hand counts: the base converted
+// once, the VAT counted from the koruna base (not the foreign VAT converted), halves away.
+struct PripadSouhrnuKc {
+  const char* popis;
+  int sazba;
+  double zaklad, dph;  // in the invoice's currency
+  int mnozstvi;
+  double kurz;
+  double zakladKc, dphKc;
+};
+
+class SouhrnKcTest : public ::testing::TestWithParam<PripadSouhrnuKc> {};
+
+TEST_P(SouhrnKcTest, DavaRucniPocet) {
+  const PripadSouhrnuKc& p = GetParam();
+  SouhrnDPH veMene;
+  veMene.sazby.push_back({p.sazba, p.zaklad, p.dph, p.zaklad + p.dph});
+  const SouhrnDPH kc = SouhrnDPHVKorunach(
+      veMene, KurzMeny{"XXX", "", "", p.mnozstvi, *Castka::zHodnoty(p.kurz)});
+  ASSERT_EQ(kc.sazby.size(), 1u);
+  EXPECT_DOUBLE_EQ(kc.sazby[0].zaklad, p.zakladKc) << p.popis;
+  EXPECT_DOUBLE_EQ(kc.sazby[0].dph, p.dphKc) << p.popis;
+  EXPECT_DOUBLE_EQ(kc.sazby[0].celkem, p.zakladKc + p.dphKc) << p.popis;
+  EXPECT_DOUBLE_EQ(kc.celkem, p.zakladKc + p.dphKc) << p.popis;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, SouhrnKcTest,
+    ::testing::Values(
+        // 1000 EUR × 24,335 = 24 335,00; 21 % = 5 110,35
+        PripadSouhrnuKc{"euro", 21, 1000, 210, 1, 24.335, 24335.00, 5110.35},
+        // 33,33 × 24,335 = 811,0856 → 811,09; 12 % = 97,3308 → 97,33
+        PripadSouhrnuKc{"haléř dolů", 12, 33.33, 4.00, 1, 24.335, 811.09, 97.33},
+        // 10,50 × 24,30 = 255,15; 21 % = 53,5815 → 53,58 (the foreign 2,21 × 24,30 = 53,70)
+        PripadSouhrnuKc{"daň ze základu v Kč", 21, 10.50, 2.21, 1, 24.30, 255.15, 53.58},
+        // 5 000 JPY × 15,873 / 100 = 793,65; 21 % = 166,6665 → 166,67
+        PripadSouhrnuKc{"za 100 jednotek", 21, 5000, 1050, 100, 15.873, 793.65, 166.67},
+        // a credit: -10 EUR × 25,125 = -251,25; 21 % = -52,7625 → -52,76
+        PripadSouhrnuKc{"záporná", 21, -10, -2.10, 1, 25.125, -251.25, -52.76},
+        // 2,50 × 25,00 = 62,50; 10 % = 6,25 exactly; a half haléř: 0,30 × 25,05 = 7,515 → 7,52
+        PripadSouhrnuKc{"polovina haléře", 10, 0.30, 0.03, 1, 25.05, 7.52, 0.75},
+        // reverse charge: a rate, no VAT
+        PripadSouhrnuKc{"přenesená daň", 21, 1000, 0, 1, 24.335, 24335.00, 0}));
+
+TEST(SouhrnKc, SectePoSazbach) {
+  SouhrnDPH veMene;
+  veMene.sazby = {{21, 100, 21, 121}, {12, 50, 6, 56}, {0, 10, 0, 10}};
+  const SouhrnDPH kc =
+      SouhrnDPHVKorunach(veMene, KurzMeny{"EUR", "", "", 1, *Castka::zHodnoty(25)});
+  ASSERT_EQ(kc.sazby.size(), 3u);
+  EXPECT_DOUBLE_EQ(kc.zaklad, 2500 + 1250 + 250);
+  EXPECT_DOUBLE_EQ(kc.dph, 525 + 150);
+  EXPECT_DOUBLE_EQ(kc.celkem, 4000 + 675);
+}
