@@ -1,19 +1,67 @@
 #include "isdoc/CteniFaktur.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "db/DataSet.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "db/SloupceFaktury.h"
 
 namespace isdoc {
+
+namespace {
+
+// A column of the current row of a VyberHlavicek statement, by name.
+QVariant sloupec(const db::Prikaz& radek, const char* jmeno) {
+  const int i = db::IndexSloupce(db::SloupceFaktury(), jmeno);
+  if (i < 0) throw std::logic_error(std::string("Tabulka Faktura nemá sloupec ") + jmeno + ".");
+  return radek.hodnota(i);
+}
+
+// Dates are stored as "yyyy-mm-dd", sometimes with a time after them.
+QDate datum(const QVariant& v) {
+  if (v.isNull()) return {};
+  return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The header row into a Faktura: the core's fields and the export's own.
+Faktura zRadku(const db::Prikaz& radek) {
+  Faktura f;
+  static_cast<HlavickaFaktury&>(f) = HlavickaZRadku(radek);
+  f.idOpravovane = int(sloupec(radek, "Id_Opravovana").toLongLong());
+  f.cisloOpravovane = sloupec(radek, "CisloOpravovane").toString();
+  f.duvodOpravy = sloupec(radek, "DuvodOpravy").toString();
+  f.kurz = db::naDesetitisiciny(sloupec(radek, "Kurz").toDouble());
+  const QVariant mnozstvi = sloupec(radek, "KurzMnozstvi");
+  f.kurzMnozstvi = mnozstvi.isNull() ? 1 : int(mnozstvi.toLongLong());
+  f.datumKurzu = datum(sloupec(radek, "DatumKurzu"));
+  f.prenesenaDan = sloupec(radek, "PrenesenaDan").toLongLong() != 0;
+  f.zakonPrenesene = int(sloupec(radek, "ZakonPrenesene").toLongLong());
+  return f;
+}
+
+// A corrective document's original, as stored now: its number and date of issue.
+void nactiPuvodni(db::Pripojeni& pripojeni, Faktura& f) {
+  if (!f.jeOprava()) return;
+  db::Prikaz p(pripojeni, QStringLiteral("SELECT Cislo, DatumVystaveni FROM Faktura WHERE Id = ?"),
+               {f.idOpravovane});
+  if (!p.dalsi()) return;
+  f.cisloPuvodni = p.hodnota(0).toString();
+  f.vystaveniPuvodni = datum(p.hodnota(1));
+}
+
+}  // namespace
 
 std::optional<Faktura> NactiFakturu(db::Pripojeni& pripojeni, int idFaktury) {
   // The header's statement stays open while the items are read: both come from one state
   // of the database.
   db::Prikaz h(pripojeni, VyberHlavicek() + " WHERE Id = ?", {idFaktury});
   if (!h.dalsi()) return std::nullopt;
-  Faktura f{HlavickaZRadku(h), {}};
+  Faktura f = zRadku(h);
+  nactiPuvodni(pripojeni, f);
   db::Prikaz p(pripojeni, VyberPolozek() + " WHERE Id_Faktura = ? ORDER BY Id", {idFaktury});
   while (p.dalsi()) f.polozky.push_back(PolozkaZRadku(p));
   return f;
@@ -33,7 +81,7 @@ int IdFakturyPodleCisla(db::Pripojeni& pripojeni, const QString& cislo) {
   return p.dalsi() ? static_cast<int>(p.hodnota(0).toLongLong()) : 0;
 }
 
-CteniRoku::CteniRoku(db::Pripojeni& pripojeni, int rok) {
+CteniRoku::CteniRoku(db::Pripojeni& pripojeni, int rok) : pripojeni_(pripojeni) {
   const QString r = QString::number(rok);
   hlavicky_ = std::make_unique<db::Prikaz>(
       pripojeni, VyberHlavicek() + " WHERE " + db::kRokCisla + " = ? ORDER BY Id", QVariantList{r});
@@ -57,7 +105,8 @@ CteniRoku::~CteniRoku() = default;
 
 bool CteniRoku::dalsi(Faktura& faktura) {
   if (!hlavicky_) return false;
-  faktura = Faktura{HlavickaZRadku(*hlavicky_), {}};
+  faktura = zRadku(*hlavicky_);
+  nactiPuvodni(pripojeni_, faktura);
   while (polozkaCeka_) {
     PolozkaFaktury polozka = PolozkaZRadku(*polozky_);
     if (polozka.idFaktury > faktura.id) break;

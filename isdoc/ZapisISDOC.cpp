@@ -2,13 +2,19 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <optional>
+#include <vector>
 
+#include "common/Castka.h"
 #include "common/Format.h"
 #include "common/Pomocne.h"
 #include "db/DataSet.h"
+#include "invoices/KurzyCnb.h"
 #include "invoices/Penize.h"
+#include "invoices/PrenesenaDan.h"
 #include "settings/Nastaveni.h"
 
 namespace isdoc {
@@ -215,27 +221,97 @@ void kontrolujCastku(const Faktura& f, double hodnota) {
     odmitni(f, QStringLiteral("obsahuje částku mimo rozsah, se kterým program počítá přesně."));
 }
 
-// Everything the document states beyond the stored columns, checked before anything is
-// written.
-struct Vypocet {
-  SouhrnDPH souhrn;
-  double zaokrouhleni = 0;
-  double kUhrade = 0;
+// The amounts of one line in koruny: as stored for an invoice in koruny, converted by the
+// invoice's rate for one in a foreign currency.
+struct RadekVKorunach {
+  double zaklad = 0;
+  double dph = 0;
+  double celkem = 0;
+  double cenaMJ = 0;
 };
 
-Vypocet spocitej(const Faktura& f, const TNastaveni& n) {
-  QString mena = f.mena.trimmed();
+// Everything the document states beyond the stored columns, checked before anything is
+// written. The plain figures are in koruny; for a foreign currency the stored ones (in that
+// currency) are the *Curr elements.
+struct Vypocet {
+  SouhrnDPH souhrn;  // in the invoice's currency
+  double zaokrouhleni = 0;
+  double kUhrade = 0;
+
+  bool cizi = false;  // a foreign currency, with a rate
+  QString kodMeny;    // its ISO 4217 code
+  KurzMeny kurz;
+  SouhrnDPH souhrnKc;  // SouhrnDPHVKorunach: what a tax document states in koruny
+  double castkaKc = 0;
+  double uhradaKc = 0;
+  double zaokrouhleniKc = 0;
+  double kUhradeKc = 0;
+  std::vector<RadekVKorunach> radkyKc;  // one per item
+};
+
+// The amount in koruny by the invoice's rate; the invoice is refused when it is out of range.
+double naKoruny(const Faktura& f, const KurzMeny& kurz, double castkaVeMene) {
+  const std::optional<Castka> c = Castka::zHodnoty(castkaVeMene);
+  const Castka kc = c ? PrepocetNaKoruny(*c, kurz) : Castka::zDesetitisicin(0);
+  if (!c || !kc.jePlatna())
+    odmitni(f, QStringLiteral("obsahuje částku mimo rozsah, se kterým program počítá přesně."));
+  return kc.hodnota();
+}
+
+// The currency: none for koruny; else checked to be a code ISDOC takes, with a usable rate.
+void urciMenu(const Faktura& f, const TNastaveni& n, Vypocet& v) {
+  QString mena = cisty(f.mena);
   // An invoice whose currency was cleared is in the program's one.
-  if (mena.isEmpty()) mena = n.VychoziMena.trimmed();
-  if (!jeCZK(mena))
-    odmitni(f, mena.isEmpty()
-                   ? QStringLiteral("nemá vyplněnou měnu.")
-                   : QStringLiteral(
-                         "je v měně %1. Doklad v cizí měně musí v ISDOC uvádět částky v cizí "
-                         "měně i v korunách a kurz, kterým se přepočítaly, a program kurz "
-                         "k faktuře neukládá. Exportovat lze jen faktury v korunách (CZK).")
-                         .arg(UryvekVstupu(cisty(mena), 10)));
+  if (mena.isEmpty()) mena = cisty(n.VychoziMena);
+  if (mena.isEmpty()) odmitni(f, QStringLiteral("nemá vyplněnou měnu."));
+  if (jeCZK(mena)) return;
+  const QString uryvek = UryvekVstupu(mena, 10);
+  static const QRegularExpression kod(QStringLiteral("^[A-Za-z]{3}$"));
+  if (!kod.match(mena).hasMatch())
+    odmitni(f, QStringLiteral("je v měně %1. ISDOC uvádí měnu třípísmenným kódem (například "
+                              "EUR); opravte měnu na faktuře.")
+                   .arg(uryvek));
+  if (f.kurz <= 0 || !db::jePlatnaCastka(f.kurz))
+    odmitni(f, QStringLiteral("je v měně %1. Na faktuře chybí kurz: doklad v cizí měně musí "
+                              "v ISDOC uvádět částky v cizí měně i v korunách a kurz, kterým "
+                              "se přepočítaly. Doplňte na fakturu kurz ČNB a fakturu uložte.")
+                   .arg(uryvek));
+  if (f.kurzMnozstvi <= 0)
+    odmitni(f, QStringLiteral("je v měně %1 a kurz na faktuře platí pro %2 jednotek měny. "
+                              "Opravte na faktuře kurz ČNB.")
+                   .arg(uryvek)
+                   .arg(f.kurzMnozstvi));
+  v.cizi = true;
+  v.kodMeny = mena.toUpper();
+  v.kurz.kod = v.kodMeny;
+  v.kurz.mnozstvi = f.kurzMnozstvi;
+  v.kurz.kurz = *Castka::zHodnoty(f.kurz);
+}
+
+// Reverse charge needs what the document states instead of the VAT, and carries no VAT.
+void kontrolujPrenesenou(const Faktura& f) {
+  if (!f.prenesenaDan) return;
+  if (TextZakonaPrenesene(f.zakonPrenesene).isEmpty())
+    odmitni(f, QStringLiteral("je v režimu přenesení daňové povinnosti, ale nemá vyplněný jeho "
+                              "zákonný důvod. Zvolte ho na faktuře a fakturu uložte."));
+  if (cisty(f.dic).isEmpty())
+    odmitni(f, QStringLiteral("je v režimu přenesení daňové povinnosti, ale odběratel nemá "
+                              "vyplněné DIČ. Doplňte ho na faktuře a fakturu uložte."));
+  for (const Polozka& p : f.polozky)
+    if (!p.castky.pouzeText && p.castky.dph != 0)
+      odmitni(f, QStringLiteral("je v režimu přenesení daňové povinnosti, ale položka „%1“ má "
+                                "DPH. Daň odvede zákazník: otevřete fakturu v programu a uložte "
+                                "ji, aby se DPH položek přepočítala.")
+                     .arg(UryvekVstupu(cisty(p.oznaceni))));
+}
+
+Vypocet spocitej(const Faktura& f, const TNastaveni& n) {
+  Vypocet v;
+  urciMenu(f, n, v);
   if (!f.datumVystaveni.isValid()) odmitni(f, QStringLiteral("nemá vyplněné datum vystavení."));
+  if (f.jeOprava() && cisty(f.cisloOpravovane).isEmpty() && cisty(f.cisloPuvodni).isEmpty())
+    odmitni(f, QStringLiteral("je opravný daňový doklad, ale není známo číslo faktury, kterou "
+                              "opravuje."));
 
   std::vector<CastkyPolozky> castky;
   castky.reserve(f.polozky.size());
@@ -258,8 +334,8 @@ Vypocet spocitej(const Faktura& f, const TNastaveni& n) {
   }
   kontrolujCastku(f, f.castka);
   kontrolujCastku(f, f.uhrada);
+  kontrolujPrenesenou(f);
 
-  Vypocet v;
   v.souhrn = SpocitejSouhrnDPH(castky, n.Platce);
   for (double c : {v.souhrn.zaklad, v.souhrn.dph, v.souhrn.celkem}) kontrolujCastku(f, c);
   v.zaokrouhleni = db::naDesetitisiciny(f.castka - v.souhrn.celkem);
@@ -271,10 +347,54 @@ Vypocet spocitej(const Faktura& f, const TNastaveni& n) {
                    .arg(castka(f.castka), castka(v.souhrn.celkem)));
   v.kUhrade = db::naDesetitisiciny(f.castka - f.uhrada);
   kontrolujCastku(f, v.kUhrade);
+
+  v.radkyKc.reserve(f.polozky.size());
+  if (!v.cizi) {
+    for (const Polozka& p : f.polozky)
+      v.radkyKc.push_back({p.castky.zaklad, p.castky.dph, p.castky.celkem, p.cenaMJ});
+    return v;
+  }
+  // Each amount converted once; a line's total in koruny is its base and VAT in koruny, so
+  // the line adds up as it does in the currency.
+  for (const Polozka& p : f.polozky) {
+    RadekVKorunach r;
+    if (!p.castky.pouzeText) {
+      r.zaklad = naKoruny(f, v.kurz, p.castky.zaklad);
+      r.dph = naKoruny(f, v.kurz, p.castky.dph);
+      r.celkem = (Castka::zHodnoty(r.zaklad).value() + Castka::zHodnoty(r.dph).value()).hodnota();
+      r.cenaMJ = naKoruny(f, v.kurz, p.cenaMJ);
+    }
+    v.radkyKc.push_back(r);
+  }
+  // The summary in koruny is the one the printed tax document states, never converted
+  // another way.
+  v.souhrnKc = SouhrnDPHVKorunach(v.souhrn, v.kurz);
+  for (const RadekSouhrnuDPH& r : v.souhrnKc.sazby)
+    for (double c : {r.zaklad, r.dph, r.celkem}) kontrolujCastku(f, c);
+  for (double c : {v.souhrnKc.zaklad, v.souhrnKc.dph, v.souhrnKc.celkem}) kontrolujCastku(f, c);
+  const Castka castkaKc = Castka::zHodnoty(naKoruny(f, v.kurz, f.castka)).value();
+  const Castka uhradaKc = Castka::zHodnoty(naKoruny(f, v.kurz, f.uhrada)).value();
+  v.castkaKc = castkaKc.hodnota();
+  v.uhradaKc = uhradaKc.hodnota();
+  // What the converted total differs from the koruna summary by: the rounding of the total
+  // and of the conversion, so that the koruna figures add up as those in the currency do.
+  v.zaokrouhleniKc = (castkaKc - Castka::zHodnoty(v.souhrnKc.celkem).value()).hodnota();
+  v.kUhradeKc = (castkaKc - uhradaKc).hodnota();
   return v;
 }
 
-void zapisRadek(Zapisovac& z, int poradi, const Polozka& p, bool platce) {
+// The money element in koruny, preceded (or followed, as the schema orders it) by the same
+// in the foreign currency when there is one.
+void penize(Zapisovac& z, const Vypocet& v, const char* jmeno, double kc, double veMene,
+            bool meneNejdriv = true) {
+  const QByteArray curr = QByteArray(jmeno) + "Curr";
+  if (v.cizi && meneNejdriv) z.penize(curr.constData(), veMene);
+  z.penize(jmeno, kc);
+  if (v.cizi && !meneNejdriv) z.penize(curr.constData(), veMene);
+}
+
+void zapisRadek(Zapisovac& z, int poradi, const Polozka& p, const RadekVKorunach& kc,
+                const Faktura& f, const Vypocet& v, bool platce) {
   z.zacni("InvoiceLine");
   z.prvek("ID", QString::number(poradi));
   const CastkyPolozky& c = p.castky;
@@ -287,18 +407,25 @@ void zapisRadek(Zapisovac& z, int poradi, const Polozka& p, bool platce) {
     z.konec();
   }
   const int sazba = text || !platce ? 0 : c.sazba;
-  z.penize("LineExtensionAmount", text ? 0 : c.zaklad);
-  z.penize("LineExtensionAmountTaxInclusive", text ? 0 : c.celkem);
-  z.penize("LineExtensionTaxAmount", text ? 0 : c.dph);
-  z.penize("UnitPrice", text ? 0 : p.cenaMJ);
-  // Not stored: the unit price with the VAT of its rate.
-  z.penize("UnitPriceTaxInclusive", text ? 0 : Zaokrouhli(-4, p.cenaMJ * (100.0 + sazba) / 100.0));
+  penize(z, v, "LineExtensionAmount", text ? 0 : kc.zaklad, text ? 0 : c.zaklad);
+  penize(z, v, "LineExtensionAmountTaxInclusive", text ? 0 : kc.celkem, text ? 0 : c.celkem);
+  z.penize("LineExtensionTaxAmount", text ? 0 : kc.dph);
+  z.penize("UnitPrice", text ? 0 : kc.cenaMJ);
+  // Not stored: the unit price with the VAT of its rate; under reverse charge the customer
+  // adds the VAT, so the price charged is the price without it.
+  const int sazbaCeny = f.prenesenaDan ? 0 : sazba;
+  z.penize("UnitPriceTaxInclusive",
+           text ? 0 : Zaokrouhli(-4, kc.cenaMJ * (100.0 + sazbaCeny) / 100.0));
   z.zacni("ClassifiedTaxCategory");
   z.prvek("Percent", QString::number(sazba));
   // The program keeps an item's base and its VAT: the VAT is the one from the base.
   z.prvek("VATCalculationMethod", QStringLiteral("0"));
   z.ano("VATApplicable", platce && !text);
+  // LocalReverseCharge is left out: its code of the supply (construction work, waste, ...)
+  // is not recorded by the program, and a guessed one would be false.
   z.konec();
+  // Why the line carries no VAT: the legal basis of reverse charge.
+  if (f.prenesenaDan && !text) z.prvek("VATNote", TextZakonaPrenesene(f.zakonPrenesene));
   z.zacni("Item");
   z.text("Description", p.oznaceni);
   if (!cisty(p.kod).isEmpty()) {
@@ -346,8 +473,11 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   w.writeDefaultNamespace(QStringLiteral("http://isdoc.cz/namespace/2013"));
   w.writeAttribute(QStringLiteral("version"), QStringLiteral("6.0.2"));
 
-  // A negative total returns money: the document is a credit note, its amounts as stored.
-  z.prvek("DocumentType", f.castka < 0 ? QStringLiteral("2") : QStringLiteral("1"));
+  // A negative total returns money: the document is a credit note, its amounts as stored. A
+  // corrective document that adds to the original is a debit note.
+  QString typ = f.castka < 0 ? QStringLiteral("2") : QStringLiteral("1");
+  if (f.jeOprava()) typ = f.castka > 0 ? QStringLiteral("3") : QStringLiteral("2");
+  z.prvek("DocumentType", typ);
   z.text("ID", f.cislo);
   z.prvek("UUID", UUIDFaktury(n.IC, f.cislo).toString(QUuid::WithoutBraces));
   const QString verze = CtiVerziProgramu();
@@ -357,11 +487,33 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   z.ano("VATApplicable", platce);
   // The program records no agreement to electronic invoices; the element is required.
   z.prvek("ElectronicPossibilityAgreementReference", QString());
-  const QString poznamka = spoj(f.komentar1, f.komentar2, QStringLiteral("\n"));
-  if (!poznamka.isEmpty()) z.prvek("Note", poznamka);
+  // What the document states beyond the comments: the reason of a correction, reverse
+  // charge with its legal basis, and the date of the rate, which has no element of its own.
+  QStringList radkyPoznamky;
+  if (f.jeOprava() && !cisty(f.duvodOpravy).isEmpty())
+    radkyPoznamky << QStringLiteral("Důvod opravy: ") + cisty(f.duvodOpravy);
+  if (f.prenesenaDan)
+    radkyPoznamky << QStringLiteral("%1 (%2).")
+                         .arg(kDanOdvedeZakaznik, TextZakonaPrenesene(f.zakonPrenesene));
+  if (v.cizi) {
+    QString kurz = QStringLiteral("Kurz ČNB %1 Kč za %2 %3")
+                       .arg(v.kurz.kurz.text(), QString::number(v.kurz.mnozstvi), v.kodMeny);
+    if (f.datumKurzu.isValid()) kurz += QStringLiteral(" ze dne ") + FormatDatum(f.datumKurzu);
+    radkyPoznamky << kurz + QLatin1Char('.');
+  }
+  const QString komentare = spoj(f.komentar1, f.komentar2, QStringLiteral("\n"));
+  if (!komentare.isEmpty()) radkyPoznamky << komentare;
+  if (!radkyPoznamky.isEmpty()) z.prvek("Note", radkyPoznamky.join(QLatin1Char('\n')));
   z.prvek("LocalCurrencyCode", QStringLiteral("CZK"));
-  z.prvek("CurrRate", QStringLiteral("1"));
-  z.prvek("RefCurrRate", QStringLiteral("1"));
+  if (v.cizi) {
+    // Koruny for RefCurrRate units, as the CNB publishes the rate (15.873 for 100 JPY).
+    z.prvek("ForeignCurrencyCode", v.kodMeny);
+    z.penize("CurrRate", f.kurz);
+    z.prvek("RefCurrRate", QString::number(v.kurz.mnozstvi));
+  } else {
+    z.prvek("CurrRate", QStringLiteral("1"));
+    z.prvek("RefCurrRate", QStringLiteral("1"));
+  }
 
   Strana dodavatel;
   dodavatel.ic = n.IC;
@@ -400,60 +552,94 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
     z.konec();
   }
 
+  if (f.jeOprava()) {
+    // The corrected invoice: its number as copied, its date of issue and the UUID its own
+    // export carries (from the number it has now); what is gone from the database is left out.
+    const QString puvodni = cisty(f.cisloPuvodni);
+    const QString cislo = cisty(f.cisloOpravovane).isEmpty() ? puvodni : cisty(f.cisloOpravovane);
+    z.zacni("OriginalDocumentReferences");
+    z.zacni("OriginalDocumentReference");
+    z.prvek("ID", cislo);
+    if (f.vystaveniPuvodni.isValid()) z.prvek("IssueDate", datum(f.vystaveniPuvodni));
+    z.prvek("UUID", UUIDFaktury(n.IC, puvodni.isEmpty() ? f.cisloOpravovane : f.cisloPuvodni)
+                        .toString(QUuid::WithoutBraces));
+    z.konec();
+    z.konec();
+  }
+
   z.zacni("InvoiceLines");
   int poradi = 0;
-  for (const Polozka& p : f.polozky) zapisRadek(z, ++poradi, p, platce);
+  for (size_t i = 0; i < f.polozky.size(); ++i)
+    zapisRadek(z, ++poradi, f.polozky[i], v.radkyKc[i], f, v, platce);
   if (f.polozky.empty()) {
     // The document needs a line; an invoice without items says so by a line of nothing.
     Polozka prazdna;
     prazdna.castky.pouzeText = true;
-    zapisRadek(z, 1, prazdna, platce);
+    zapisRadek(z, 1, prazdna, {}, f, v, platce);
   }
   z.konec();
 
   z.zacni("TaxTotal");
   std::vector<RadekSouhrnuDPH> sazby = v.souhrn.sazby;
-  if (sazby.empty()) sazby.push_back({});
-  for (const RadekSouhrnuDPH& s : sazby) {
+  std::vector<RadekSouhrnuDPH> sazbyKc = v.cizi ? v.souhrnKc.sazby : v.souhrn.sazby;
+  if (sazby.empty()) {
+    sazby.push_back({});
+    sazbyKc.push_back({});
+  }
+  for (size_t i = 0; i < sazby.size(); ++i) {
+    const RadekSouhrnuDPH& s = sazby[i];
+    const RadekSouhrnuDPH& kc = sazbyKc[i];
     z.zacni("TaxSubTotal");
     // Nothing was paid by taxed deposit documents: the whole of each rate is this invoice's.
-    z.penize("TaxableAmount", s.zaklad);
-    z.penize("TaxAmount", s.dph);
-    z.penize("TaxInclusiveAmount", s.celkem);
-    z.penize("AlreadyClaimedTaxableAmount", 0);
-    z.penize("AlreadyClaimedTaxAmount", 0);
-    z.penize("AlreadyClaimedTaxInclusiveAmount", 0);
-    z.penize("DifferenceTaxableAmount", s.zaklad);
-    z.penize("DifferenceTaxAmount", s.dph);
-    z.penize("DifferenceTaxInclusiveAmount", s.celkem);
+    penize(z, v, "TaxableAmount", kc.zaklad, s.zaklad);
+    penize(z, v, "TaxAmount", kc.dph, s.dph);
+    penize(z, v, "TaxInclusiveAmount", kc.celkem, s.celkem);
+    penize(z, v, "AlreadyClaimedTaxableAmount", 0, 0);
+    penize(z, v, "AlreadyClaimedTaxAmount", 0, 0);
+    penize(z, v, "AlreadyClaimedTaxInclusiveAmount", 0, 0);
+    penize(z, v, "DifferenceTaxableAmount", kc.zaklad, s.zaklad);
+    penize(z, v, "DifferenceTaxAmount", kc.dph, s.dph);
+    penize(z, v, "DifferenceTaxInclusiveAmount", kc.celkem, s.celkem);
     z.zacni("TaxCategory");
     z.prvek("Percent", QString::number(s.sazba));
     z.ano("VATApplicable", platce);
+    // The rate is charged by the customer, not on this document.
+    if (f.prenesenaDan) z.ano("LocalReverseChargeFlag", true);
     z.konec();
     z.konec();
   }
-  z.penize("TaxAmount", v.souhrn.dph);
+  penize(z, v, "TaxAmount", v.cizi ? v.souhrnKc.dph : v.souhrn.dph, v.souhrn.dph);
   z.konec();
 
+  // In koruny the figures add up as in the currency: the converted total is the koruna
+  // summary's plus its rounding, and what is payable is that total less the converted payment.
+  const double zakladKc = v.cizi ? v.souhrnKc.zaklad : v.souhrn.zaklad;
+  const double celkemKc = v.cizi ? v.souhrnKc.celkem : v.souhrn.celkem;
   z.zacni("LegalMonetaryTotal");
-  z.penize("TaxExclusiveAmount", v.souhrn.zaklad);
-  z.penize("TaxInclusiveAmount", v.souhrn.celkem);
-  z.penize("AlreadyClaimedTaxExclusiveAmount", 0);
-  z.penize("AlreadyClaimedTaxInclusiveAmount", 0);
-  z.penize("DifferenceTaxExclusiveAmount", v.souhrn.zaklad);
-  z.penize("DifferenceTaxInclusiveAmount", v.souhrn.celkem);
-  z.penize("PayableRoundingAmount", v.zaokrouhleni);
+  penize(z, v, "TaxExclusiveAmount", zakladKc, v.souhrn.zaklad, false);
+  penize(z, v, "TaxInclusiveAmount", celkemKc, v.souhrn.celkem, false);
+  penize(z, v, "AlreadyClaimedTaxExclusiveAmount", 0, 0, false);
+  penize(z, v, "AlreadyClaimedTaxInclusiveAmount", 0, 0, false);
+  penize(z, v, "DifferenceTaxExclusiveAmount", zakladKc, v.souhrn.zaklad, false);
+  penize(z, v, "DifferenceTaxInclusiveAmount", celkemKc, v.souhrn.celkem, false);
+  penize(z, v, "PayableRoundingAmount", v.cizi ? v.zaokrouhleniKc : v.zaokrouhleni,
+         v.zaokrouhleni, false);
   // The amount paid is no tax document, so it is not "already claimed": it is paid before,
   // and only the rest is payable.
-  z.penize("PaidDepositsAmount", f.uhrada);
-  z.penize("PayableAmount", v.kUhrade);
+  penize(z, v, "PaidDepositsAmount", v.cizi ? v.uhradaKc : f.uhrada, f.uhrada, false);
+  penize(z, v, "PayableAmount", v.cizi ? v.kUhradeKc : v.kUhrade, v.kUhrade, false);
   z.konec();
 
   const QString forma = f.formaUhrady;
-  if (forma == QLatin1String("PP") || forma == QLatin1String("H")) {
+  // A corrective document that returns money asks for no payment: it is settled against the
+  // original, not paid to the supplier's account.
+  const bool platiSe = !f.jeOprava() || v.kUhrade > 0;
+  if (platiSe && (forma == QLatin1String("PP") || forma == QLatin1String("H"))) {
     const bool prevod = forma == QLatin1String("PP");
     z.zacni("PaymentMeans");
     z.zacni("Payment");
+    // In the invoice's currency, which the payment is made in (the element has no koruna
+    // twin): a payment order made from it must not take koruny for euros.
     z.penize("PaidAmount", v.kUhrade);
     z.prvek("PaymentMeansCode", prevod ? QStringLiteral("42") : QStringLiteral("10"));
     // The account as typed, else the one a Czech IBAN holds; without a number there are no
