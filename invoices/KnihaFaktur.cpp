@@ -17,16 +17,20 @@ QVariant KnihaFaktur::jednaHodnota(const QString& sql, const QVariantList& param
   return prikaz.dalsi() ? prikaz.hodnota(0) : QVariant();
 }
 
-QString KnihaFaktur::PosledniCisloRoku(int rok) {
-  const QVariant cislo = jednaHodnota(
-      "SELECT TOP 1, Cislo FROM Faktura  WHERE " + db::kRokCisla + " = ? ORDER BY ID DESC",
-      {QString::number(rok)});
+QString KnihaFaktur::PosledniCisloRoku(int rok, RadaCisel rada) {
+  // By the link to an original, not by the prefix: the prefixes are the user's to change, and
+  // a server's collation refuses LIKE on the number.
+  const QString vRade = rada == RadaCisel::Faktury ? QStringLiteral(" AND Id_Opravovana IS NULL")
+                                                   : QStringLiteral(" AND Id_Opravovana IS NOT NULL");
+  const QVariant cislo = jednaHodnota("SELECT TOP 1, Cislo FROM Faktura  WHERE " + db::kRokCisla +
+                                          " = ?" + vRade + " ORDER BY ID DESC",
+                                      {QString::number(rok)});
   return cislo.isNull() ? QString("0") : cislo.toString();
 }
 
-int KnihaFaktur::NavrhPoradi(int rok) {
+int KnihaFaktur::NavrhPoradi(int rok, RadaCisel rada) {
   bool cislem = false;
-  const int posledni = PosledniCisloRoku(rok).right(4).toInt(&cislem);
+  const int posledni = PosledniCisloRoku(rok, rada).right(4).toInt(&cislem);
   // A number from elsewhere whose tail is not a sequence starts the year afresh.
   return cislem ? posledni + 1 : 1;
 }

@@ -12,16 +12,20 @@ class Pripojeni;
 enum class DruhChyby;
 }
 
+// The number series of the book: invoices, and corrective tax documents (rows with
+// Id_Opravovana set), each numbered per year on its own.
+enum class RadaCisel { Faktury, Opravy };
+
 class KnihaFaktur {
  public:
   explicit KnihaFaktur(db::Pripojeni& pripojeni);
   db::Pripojeni& pripojeni() const { return pripojeni_; }
 
-  // The newest number of the year (by Id); "0" when the year has none.
-  QString PosledniCisloRoku(int rok);
-  // The sequence proposed for the next invoice of the year: the newest number's last four
-  // characters plus one; 1 when the year has none or that tail is not a number.
-  int NavrhPoradi(int rok);
+  // The newest number of the year in the series (by Id); "0" when the year has none.
+  QString PosledniCisloRoku(int rok, RadaCisel rada = RadaCisel::Faktury);
+  // The sequence proposed for the next number of the year in the series: the newest number's
+  // last four characters plus one; 1 when the year has none or that tail is not a number.
+  int NavrhPoradi(int rok, RadaCisel rada = RadaCisel::Faktury);
   // A number is taken, letter case aside (Czech letters too).
   bool ExistujeCislo(const QString& cislo);
   // Inserts an invoice with today's dates, the due date dobaSplatnosti days on and a total

@@ -79,8 +79,11 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
   // By Id, the primary key: no sort for the engine, and the order of entry for the user.
   db::Prikaz prikaz(pripojeni,
                     "SELECT Id, Cislo, Nazev1, DatumVystaveni, DatumSplatnosti, DatumUhrady, "
-                    "Castka, Uhrada, Mena FROM Faktura ORDER BY Id",
+                    "Castka, Uhrada, Mena, Id_Opravovana FROM Faktura ORDER BY Id",
                     {});
+  // The corrective documents' totals per original; they come after it (by Id), so they are
+  // netted once all is read.
+  QHash<qint64, Castka> opravy;
   std::vector<Pohledavka> radky;
   QSet<QString> odberatele;
   // Years and currencies are a few values over many rows: one shared copy of each.
@@ -92,6 +95,10 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
     return videne.back();
   };
   while (prikaz.dalsi()) {
+    if (const QVariant puvodni = prikaz.hodnota(9); !puvodni.isNull()) {
+      opravy[puvodni.toLongLong()] += castkaZ(prikaz.hodnota(6));
+      continue;
+    }
     Pohledavka p;
     p.Id = prikaz.hodnota(0).toLongLong();
     p.Cislo = prikaz.hodnota(1).toString();
@@ -111,6 +118,14 @@ void Pohledavky::nacti(db::Pripojeni& pripojeni) {
     if (!p.Odberatel.isEmpty()) p.Odberatel = *odberatele.insert(p.Odberatel);
     radky.push_back(std::move(p));
   }
+  if (!opravy.isEmpty())
+    for (Pohledavka& p : radky) {
+      const auto o = opravy.constFind(p.Id);
+      if (o == opravy.constEnd()) continue;
+      p.Opravy = *o;
+      p.Celkem += *o;
+      UrciStav(p, dnes);
+    }
   radky_ = std::move(radky);
 
   odberatele_ = QStringList(odberatele.begin(), odberatele.end());
@@ -282,30 +297,43 @@ std::vector<int> FakturyKPlatbe(const std::vector<Pohledavka>& radky, const QStr
 int OznacUhrazene(db::Pripojeni& pripojeni, const std::vector<Pohledavka>& faktury,
                   const QDate& datum) {
   db::Transakce transakce(pripojeni);
-  int oznaceno = 0;
+  auto zmenena = [](const Pohledavka& f) {
+    return db::ChybaDatabaze("Fakturu " + f.Cislo +
+                                 " mezitím změnil jiný uživatel. Nic nebylo označeno; "
+                                 "přehled se načte znovu.",
+                             db::DruhChyby::Zmenena);
+  };
+  std::vector<const Pohledavka*> oznacit;
   for (const Pohledavka& f : faktury) {
     if (f.Zbyva <= Castka()) continue;
     // Locked while it is checked and written, so no other user slips in between.
-    {
-      db::Prikaz ulozena(pripojeni,
-                         "SELECT Castka, Uhrada, DatumUhrady FROM Faktura WHERE Id = ?" +
-                             pripojeni.dialekt().zamceniRadku(),
-                         {f.Id});
-      if (!ulozena.dalsi())
-        throw db::ChybaDatabaze(
-            "Fakturu " + f.Cislo + " mezitím smazal jiný uživatel. Nic nebylo označeno.",
-            db::DruhChyby::Zmenena);
-      if (castkaZ(ulozena.hodnota(0)) != f.Celkem || castkaZ(ulozena.hodnota(1)) != f.Uhrada ||
-          datumZ(ulozena.hodnota(2)) != f.Uhrazeno)
-        throw db::ChybaDatabaze("Fakturu " + f.Cislo +
-                                    " mezitím změnil jiný uživatel. Nic nebylo označeno; "
-                                    "přehled se načte znovu.",
-                                db::DruhChyby::Zmenena);
-    }
+    db::Prikaz ulozena(pripojeni,
+                       "SELECT Castka, Uhrada, DatumUhrady FROM Faktura WHERE Id = ?" +
+                           pripojeni.dialekt().zamceniRadku(),
+                       {f.Id});
+    if (!ulozena.dalsi())
+      throw db::ChybaDatabaze(
+          "Fakturu " + f.Cislo + " mezitím smazal jiný uživatel. Nic nebylo označeno.",
+          db::DruhChyby::Zmenena);
+    if (castkaZ(ulozena.hodnota(0)) != f.Celkem - f.Opravy ||
+        castkaZ(ulozena.hodnota(1)) != f.Uhrada || datumZ(ulozena.hodnota(2)) != f.Uhrazeno)
+      throw zmenena(f);
+    oznacit.push_back(&f);
+  }
+  if (oznacit.empty()) return 0;
+  // A corrective document made or changed meanwhile changes what is owed as well. Read once
+  // for all, after the originals are locked (a new one locks its original as it is made).
+  QHash<qint64, Castka> opravy;
+  {
+    db::Prikaz o(pripojeni,
+                 "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana IS NOT NULL", {});
+    while (o.dalsi()) opravy[o.hodnota(0).toLongLong()] += castkaZ(o.hodnota(1));
+  }
+  for (const Pohledavka* f : oznacit) {
+    if (opravy.value(f->Id) != f->Opravy) throw zmenena(*f);
     pripojeni.proved("UPDATE Faktura SET Uhrada = ?, DatumUhrady = ? WHERE Id = ?",
-                     {f.Celkem.hodnota(), datum, f.Id});
-    ++oznaceno;
+                     {f->Celkem.hodnota(), datum, f->Id});
   }
   transakce.potvrd();
-  return oznaceno;
+  return int(oznacit.size());
 }

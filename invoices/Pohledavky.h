@@ -23,7 +23,8 @@ struct Pohledavka {
   QDate Vystaveno;
   QDate Splatnost;
   QDate Uhrazeno;           // DatumUhrady
-  Castka Celkem;            // Castka, NULL as 0
+  Castka Celkem;            // Castka with its corrections' (Opravy), NULL as 0
+  Castka Opravy;            // the Castka of its corrective documents, summed; 0 without any
   Castka Uhrada;            // Uhrada, NULL as 0
   QString Mena;             // "CZK" for an empty one
   QString Rok;              // of the number (db::kRokCisla)
@@ -82,7 +83,8 @@ void UrciStav(Pohledavka& p, const QDate& dnes);
 
 class Pohledavky {
  public:
-  // Reads every invoice by Id, with its state on Hodiny::dnes(). Errors are thrown.
+  // Reads every invoice by Id, with its state on Hodiny::dnes(). A corrective document is no
+  // receivable of its own: its total is netted into its original's. Errors are thrown.
   void nacti(db::Pripojeni& pripojeni);
 
   const std::vector<Pohledavka>& radky() const { return radky_; }
@@ -120,9 +122,10 @@ PrehledPohledavek Prehled(const std::vector<Pohledavka>& radky, int rok,
 std::vector<int> FakturyKPlatbe(const std::vector<Pohledavka>& radky, const QString& mena,
                                 const QStringList& prednostni);
 
-// Marks the given invoices paid on the day datum, as one transaction: Uhrada becomes Castka
-// (what was left is added) and DatumUhrady the day. Invoices with nothing left are skipped.
-// An invoice whose amount or payment another user changed since it was read, or removed,
+// Marks the given invoices paid on the day datum, as one transaction: Uhrada becomes Celkem,
+// the total after corrections (what was left is added), and DatumUhrady the day. Invoices
+// with nothing left are skipped. An invoice whose amount, corrections or payment another
+// user changed since it was read, or removed,
 // refuses the whole command with ChybaDatabaze (DruhChyby::Zmenena) naming it; nothing is
 // written then. Returns how many were marked.
 int OznacUhrazene(db::Pripojeni& pripojeni, const std::vector<Pohledavka>& faktury,
