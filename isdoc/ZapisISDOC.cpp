@@ -622,8 +622,8 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   penize(z, v, "AlreadyClaimedTaxInclusiveAmount", 0, 0, false);
   penize(z, v, "DifferenceTaxExclusiveAmount", zakladKc, v.souhrn.zaklad, false);
   penize(z, v, "DifferenceTaxInclusiveAmount", celkemKc, v.souhrn.celkem, false);
-  penize(z, v, "PayableRoundingAmount", v.cizi ? v.zaokrouhleniKc : v.zaokrouhleni,
-         v.zaokrouhleni, false);
+  penize(z, v, "PayableRoundingAmount", v.cizi ? v.zaokrouhleniKc : v.zaokrouhleni, v.zaokrouhleni,
+         false);
   // The amount paid is no tax document, so it is not "already claimed": it is paid before,
   // and only the rest is payable.
   penize(z, v, "PaidDepositsAmount", v.cizi ? v.uhradaKc : f.uhrada, f.uhrada, false);

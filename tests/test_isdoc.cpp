@@ -9,7 +9,9 @@
 #include <random>
 
 #include "invoices/KnihaFaktur.h"
+#include "invoices/KurzyCnb.h"
 #include "invoices/Penize.h"
+#include "invoices/PrenesenaDan.h"
 #include "invoices/SouhrnDPH.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/SouboryISDOC.h"
@@ -835,5 +837,477 @@ TEST_F(ISDOCTest, AYearGoesToOneFilePerInvoiceAndTheRefusedAreSaid) {
   EXPECT_THROW(isdoc::UlozRok(db.pripojeni, nastaveni, 2024, slozka.filePath("chybi")),
                isdoc::ChybaSouboru);
 }
+
+// --- Corrective documents, foreign currencies and reverse charge ---
+
+// An item as stored, its figures given by hand (not computed by the item editor), so the
+// documents below do not wait for the rules that make such invoices.
+struct UlozenaPolozka {
+  QString oznaceni;
+  double pocet;
+  double cenaMJ;
+  int sazba;
+  double zaklad;
+  double dph;
+  double celkem;
+};
+
+// The header over the same defaults as ZalozFakturu (Castka given by the caller), the items
+// as they are: every value a bound parameter.
+int VlozFakturu(db::Pripojeni& spojeni, const QString& cislo, const QVariantMap& hlavicka,
+                const std::vector<UlozenaPolozka>& polozky) {
+  QVariantMap sloupce{{"Cislo", cislo},
+                      {"FormaUhrady", "PP"},
+                      {"Mena", "CZK"},
+                      {"DatumVystaveni", "2024-03-15"},
+                      {"DatumPlneni", "2024-03-14"},
+                      {"DatumSplatnosti", "2024-03-29"},
+                      {"VariabilniSymbol", cislo.right(8)},
+                      {"Nazev1", "Alfa s.r.o."},
+                      {"IC", "12345678"},
+                      {"DIC", "CZ12345678"}};
+  for (auto i = hlavicka.begin(); i != hlavicka.end(); ++i) sloupce[i.key()] = i.value();
+  const int id = static_cast<int>(
+      spojeni.vloz("INSERT INTO Faktura (" + sloupce.keys().join(", ") + ") VALUES (" +
+                       QStringList(sloupce.size(), QStringLiteral("?")).join(", ") + ")",
+                   sloupce.values()));
+  for (const UlozenaPolozka& p : polozky)
+    spojeni.vloz(
+        "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, MerJednotka, PocetMJ, CenaMJ, "
+        "CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, p.oznaceni, "ks", p.pocet, p.cenaMJ, p.zaklad, p.sazba, p.dph, p.celkem, 0});
+  return id;
+}
+
+// The format's rule of a document in a foreign currency: each amount that has a twin in the
+// currency (the element named ...Curr) carries it, at every level of the document.
+void ocekavejDvojiceVeMene(const Uzel& u) {
+  static const QStringList dvojice{"LineExtensionAmount",
+                                   "LineExtensionAmountTaxInclusive",
+                                   "TaxAmount",
+                                   "TaxableAmount",
+                                   "TaxInclusiveAmount",
+                                   "AlreadyClaimedTaxableAmount",
+                                   "AlreadyClaimedTaxAmount",
+                                   "AlreadyClaimedTaxInclusiveAmount",
+                                   "DifferenceTaxableAmount",
+                                   "DifferenceTaxAmount",
+                                   "DifferenceTaxInclusiveAmount",
+                                   "TaxExclusiveAmount",
+                                   "AlreadyClaimedTaxExclusiveAmount",
+                                   "DifferenceTaxExclusiveAmount",
+                                   "PayableRoundingAmount",
+                                   "PaidDepositsAmount",
+                                   "PayableAmount"};
+  for (const Uzel& d : u.deti) {
+    if (dvojice.contains(d.jmeno)) {
+      EXPECT_TRUE(u.ma(d.jmeno + "Curr")) << u.jmeno.toStdString() << "/" << d.jmeno.toStdString();
+    }
+    ocekavejDvojiceVeMene(d);
+  }
+}
+
+// A corrective document refers to its original by the number copied onto it, the original's
+// date of issue and the UUID the original's own export carries; its amounts stay as stored
+// (negative when money goes back), so the document adds up as the invoice does.
+struct PripadOpravy {
+  const char* nazev;
+  std::vector<UlozenaPolozka> polozky;
+  double castka;
+  bool puvodniSmazana;  // the original no longer in the database
+  const char* typ;
+  const char* kUhrade;
+  bool platba;  // PaymentMeans written
+};
+
+void PrintTo(const PripadOpravy& p, std::ostream* os) { *os << p.nazev; }
+
+class ISDOCOpravaTest : public ISDOCTest, public ::testing::WithParamInterface<PripadOpravy> {};
+
+TEST_P(ISDOCOpravaTest, RefersToTheOriginalAndStatesTheReason) {
+  const PripadOpravy& p = GetParam();
+  // The original: 2 × 1 000 at 21 % and 4 × 250 at 12 %, 3 540 Kč in all.
+  const int puvodni =
+      VlozFakturu(db.pripojeni, "20240040", {{"Castka", 3540.0}},
+                  {{"Stůl", 2, 1000, 21, 2000, 420, 2420}, {"Židle", 4, 250, 12, 1000, 120, 1120}});
+  const QString uuidPuvodni = platny(puvodni)["UUID"];
+  const int id = VlozFakturu(db.pripojeni, "OD20240001",
+                             {{"DatumVystaveni", "2024-04-02"},
+                              {"DatumPlneni", "2024-04-02"},
+                              {"DatumSplatnosti", "2024-04-16"},
+                              {"Id_Opravovana", puvodni},
+                              {"CisloOpravovane", "20240040"},
+                              {"DuvodOpravy", "Vrácení poškozeného stolu"},
+                              {"Komentar1", "Děkujeme."},
+                              {"Castka", p.castka}},
+                             p.polozky);
+  if (p.puvodniSmazana) db.pripojeni.proved("DELETE FROM Faktura WHERE Id = ?", {puvodni});
+
+  const Uzel d = platny(id);
+  ocekavejJenKoruny(d);
+  ocekavejCastkyFaktury(d, id);
+  EXPECT_EQ(d["DocumentType"], p.typ);
+  EXPECT_EQ(d["ID"], "OD20240001");
+  EXPECT_EQ(d["UUID"], isdoc::UUIDFaktury("27074358", "OD20240001").toString(QUuid::WithoutBraces));
+  EXPECT_EQ(d["IssueDate"], "2024-04-02");
+  EXPECT_EQ(d["Note"], "Důvod opravy: Vrácení poškozeného stolu\nDěkujeme.");
+  const auto odkazy = d.najdi("OriginalDocumentReferences")->vsechny("OriginalDocumentReference");
+  ASSERT_EQ(odkazy.size(), 1u);
+  const Uzel& odkaz = *odkazy[0];
+  EXPECT_EQ(odkaz["ID"], "20240040");
+  EXPECT_EQ(odkaz["UUID"], uuidPuvodni) << "the UUID of the original's own document";
+  if (p.puvodniSmazana) {
+    EXPECT_FALSE(odkaz.ma("IssueDate")) << "no date is made up for an original that is gone";
+  } else {
+    EXPECT_EQ(odkaz["IssueDate"], "2024-03-15");
+  }
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], p.kUhrade);
+  EXPECT_EQ(d.ma("PaymentMeans"), p.platba);
+  if (p.platba) {
+    EXPECT_EQ(d["PaymentMeans/Payment/PaidAmount"], p.kUhrade);
+  }
+
+  // The year's reading finds the same original as the reading of one invoice.
+  isdoc::CteniRoku cteni(db.pripojeni, 2024);
+  isdoc::Faktura f;
+  bool nalezena = false;
+  while (cteni.dalsi(f)) {
+    if (f.id != id) continue;
+    nalezena = true;
+    EXPECT_EQ(isdoc::DokumentISDOC(f, nastaveni), dokument(id));
+  }
+  EXPECT_TRUE(nalezena);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, ISDOCOpravaTest,
+    ::testing::Values(
+        // One table returned: -1 × 1 000 at 21 %: -1 000, -210, -1 210.
+        PripadOpravy{"money goes back: a credit note asking for no payment",
+                     {{"Stůl", -1, 1000, 21, -1000, -210, -1210}},
+                     -1210,
+                     false,
+                     "2",
+                     "-1210.00",
+                     false},
+        PripadOpravy{"the original deleted since: its number and UUID from the copied number",
+                     {{"Stůl", -1, 1000, 21, -1000, -210, -1210}},
+                     -1210,
+                     true,
+                     "2",
+                     "-1210.00",
+                     false},
+        // Assembly charged in addition: 1 × 500 at 21 %: 500, 105, 605.
+        PripadOpravy{"money is added: a debit note with its payment",
+                     {{"Montáž", 1, 500, 21, 500, 105, 605}},
+                     605,
+                     false,
+                     "3",
+                     "605.00",
+                     true}));
+
+TEST_F(ISDOCTest, ACreditNoteStatesItsNegativeFiguresAsStored) {
+  const int puvodni = VlozFakturu(db.pripojeni, "20240041", {{"Castka", 2420.0}},
+                                  {{"Stůl", 2, 1000, 21, 2000, 420, 2420}});
+  const int id = VlozFakturu(db.pripojeni, "OD20240002",
+                             {{"Id_Opravovana", puvodni},
+                              {"CisloOpravovane", "20240041"},
+                              {"DuvodOpravy", "Sleva za vadu"},
+                              {"Castka", -1210.0}},
+                             {{"Stůl", -1, 1000, 21, -1000, -210, -1210}});
+  const Uzel d = platny(id);
+  const Uzel& radek = *d.najdi("InvoiceLines/InvoiceLine");
+  EXPECT_EQ(radek["InvoicedQuantity"], "-1");
+  EXPECT_EQ(radek["LineExtensionAmount"], "-1000.00");
+  EXPECT_EQ(radek["LineExtensionTaxAmount"], "-210.00");
+  EXPECT_EQ(radek["LineExtensionAmountTaxInclusive"], "-1210.00");
+  EXPECT_EQ(radek["UnitPrice"], "1000.00");
+  EXPECT_EQ(radek["UnitPriceTaxInclusive"], "1210.00");
+  EXPECT_EQ(d["TaxTotal/TaxSubTotal/TaxCategory/Percent"], "21");
+  EXPECT_EQ(d["TaxTotal/TaxSubTotal/TaxableAmount"], "-1000.00");
+  EXPECT_EQ(d["TaxTotal/TaxSubTotal/TaxAmount"], "-210.00");
+  EXPECT_EQ(d["TaxTotal/TaxAmount"], "-210.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxExclusiveAmount"], "-1000.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxInclusiveAmount"], "-1210.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableRoundingAmount"], "0.00");
+  EXPECT_EQ(d["Note"], "Důvod opravy: Sleva za vadu");
+}
+
+// A euro invoice at 24,335 Kč per euro, every koruna figure counted by hand: each line amount
+// converted once to the haléř (halves away from zero), the summary per rate from the koruna
+// base (SouhrnDPHVKorunach), the total and the payment converted, the rounding what makes
+// the koruna figures add up.
+TEST_F(ISDOCTest, AEuroInvoiceStatesEveryAmountInEurosAndInCrowns) {
+  const int id = VlozFakturu(db.pripojeni, "20240050",
+                             {{"Mena", "EUR"},
+                              {"Kurz", 24.335},
+                              {"KurzMnozstvi", 1},
+                              {"DatumKurzu", "2024-03-14"},
+                              {"Castka", 549.0},
+                              {"Uhrada", 100.0}},
+                             {{"Konzultace", 3, 120.5, 21, 361.5, 75.92, 437.42},
+                              {"Licence", 1, 99.99, 12, 99.99, 12, 111.99}});
+  const Uzel d = platny(id);
+  EXPECT_EQ(d["DocumentType"], "1");
+  EXPECT_EQ(d["LocalCurrencyCode"], "CZK");
+  EXPECT_EQ(d["ForeignCurrencyCode"], "EUR");
+  EXPECT_EQ(d["CurrRate"], "24.335");
+  EXPECT_EQ(d["RefCurrRate"], "1");
+  EXPECT_EQ(d["Note"], "Kurz ČNB 24,335 Kč za 1 EUR ze dne 14.3.2024.");
+  ocekavejDvojiceVeMene(d);
+
+  const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  ASSERT_EQ(radky.size(), 2u);
+  const Uzel& r1 = *radky[0];
+  EXPECT_EQ(r1["LineExtensionAmountCurr"], "361.50");
+  EXPECT_EQ(r1["LineExtensionAmount"], "8797.10");  // 361,50 × 24,335 = 8 797,1025
+  EXPECT_EQ(r1["LineExtensionAmountTaxInclusiveCurr"], "437.42");
+  EXPECT_EQ(r1["LineExtensionTaxAmount"], "1847.51");  // 75,92 × 24,335 = 1 847,5132
+  EXPECT_EQ(r1["LineExtensionAmountTaxInclusive"], "10644.61");
+  EXPECT_EQ(r1["UnitPrice"], "2932.37");                // 120,50 × 24,335 = 2 932,3675
+  EXPECT_EQ(r1["UnitPriceTaxInclusive"], "3548.1677");  // 2 932,37 × 1,21
+  const Uzel& r2 = *radky[1];
+  EXPECT_EQ(r2["LineExtensionAmount"], "2433.26");  // 99,99 × 24,335 = 2 433,25665
+  EXPECT_EQ(r2["LineExtensionTaxAmount"], "292.02");
+  EXPECT_EQ(r2["LineExtensionAmountTaxInclusive"], "2725.28");
+  EXPECT_EQ(r2["LineExtensionAmountTaxInclusiveCurr"], "111.99");
+
+  const auto sazby = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  ASSERT_EQ(sazby.size(), 2u);
+  const Uzel& s21 = *sazby[0];
+  EXPECT_EQ(s21["TaxCategory/Percent"], "21");
+  EXPECT_EQ(s21["TaxableAmountCurr"], "361.50");
+  EXPECT_EQ(s21["TaxableAmount"], "8797.10");
+  EXPECT_EQ(s21["TaxAmountCurr"], "75.92");
+  EXPECT_EQ(s21["TaxAmount"], "1847.39");  // 8 797,10 × 21 % = 1 847,391, not the line's
+  EXPECT_EQ(s21["TaxInclusiveAmountCurr"], "437.42");
+  EXPECT_EQ(s21["TaxInclusiveAmount"], "10644.49");
+  EXPECT_EQ(s21["DifferenceTaxAmount"], "1847.39");
+  EXPECT_EQ(s21["DifferenceTaxAmountCurr"], "75.92");
+  EXPECT_EQ(s21["AlreadyClaimedTaxAmountCurr"], "0.00");
+  const Uzel& s12 = *sazby[1];
+  EXPECT_EQ(s12["TaxableAmount"], "2433.26");
+  EXPECT_EQ(s12["TaxAmount"], "291.99");  // 2 433,26 × 12 % = 291,9912
+  EXPECT_EQ(s12["TaxInclusiveAmount"], "2725.25");
+  EXPECT_EQ(s12["TaxAmountCurr"], "12.00");
+  EXPECT_EQ(d["TaxTotal/TaxAmountCurr"], "87.92");
+  EXPECT_EQ(d["TaxTotal/TaxAmount"], "2139.38");
+  // The same summary in koruny as the printed tax document states.
+  const SouhrnDPH kc =
+      SouhrnDPHVKorunach(SouhrnDPHFaktury(db.pripojeni, id, true),
+                         KurzMeny{"EUR", "EMU", "euro", 1, Castka::zDesetitisicin(243350)});
+  EXPECT_EQ(d.cislo("TaxTotal/TaxAmount"), kc.dph);
+  EXPECT_EQ(s21.cislo("TaxableAmount"), kc.sazby[0].zaklad);
+
+  const Uzel& t = *d.najdi("LegalMonetaryTotal");
+  EXPECT_EQ(t["TaxExclusiveAmount"], "11230.36");
+  EXPECT_EQ(t["TaxExclusiveAmountCurr"], "461.49");
+  EXPECT_EQ(t["TaxInclusiveAmount"], "13369.74");
+  EXPECT_EQ(t["TaxInclusiveAmountCurr"], "549.41");
+  EXPECT_EQ(t["DifferenceTaxInclusiveAmount"], "13369.74");
+  EXPECT_EQ(t["PayableRoundingAmountCurr"], "-0.41");
+  EXPECT_EQ(t["PayableRoundingAmount"], "-9.82");  // 549 € = 13 359,92 Kč, less 13 369,74
+  EXPECT_EQ(t["PaidDepositsAmountCurr"], "100.00");
+  EXPECT_EQ(t["PaidDepositsAmount"], "2433.50");
+  EXPECT_EQ(t["PayableAmountCurr"], "449.00");
+  EXPECT_EQ(t["PayableAmount"], "10926.42");  // 13 359,92 - 2 433,50
+  EXPECT_EQ(d["PaymentMeans/Payment/PaidAmount"], "449.00") << "paid in euros";
+}
+
+// A rate quoted per 100 units divides by them exactly.
+TEST_F(ISDOCTest, ARatePerHundredUnitsIsStatedAsPublished) {
+  const int id = VlozFakturu(db.pripojeni, "20240051",
+                             {{"Mena", "jpy"},
+                              {"Kurz", 15.873},
+                              {"KurzMnozstvi", 100},
+                              {"DatumKurzu", "2024-03-14"},
+                              {"Castka", 12100.0}},
+                             {{"Kabel", 10, 1000, 21, 10000, 2100, 12100}});
+  const Uzel d = platny(id);
+  ocekavejDvojiceVeMene(d);
+  EXPECT_EQ(d["ForeignCurrencyCode"], "JPY");
+  EXPECT_EQ(d["CurrRate"], "15.873");
+  EXPECT_EQ(d["RefCurrRate"], "100");
+  EXPECT_EQ(d["Note"], "Kurz ČNB 15,873 Kč za 100 JPY ze dne 14.3.2024.");
+  EXPECT_EQ(d["InvoiceLines/InvoiceLine/LineExtensionAmount"], "1587.30");
+  EXPECT_EQ(d["InvoiceLines/InvoiceLine/LineExtensionTaxAmount"], "333.33");
+  EXPECT_EQ(d["InvoiceLines/InvoiceLine/UnitPrice"], "158.73");
+  EXPECT_EQ(d["TaxTotal/TaxSubTotal/TaxAmount"], "333.33");
+  EXPECT_EQ(d["LegalMonetaryTotal/TaxInclusiveAmount"], "1920.63");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableRoundingAmount"], "0.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "1920.63");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmountCurr"], "12100.00");
+}
+
+TEST_F(ISDOCTest, ACrownInvoiceIgnoresARateLeftOnIt) {
+  const int id =
+      VlozFakturu(db.pripojeni, "20240052", {{"Castka", 121.0}}, {{"A", 1, 100, 21, 100, 21, 121}});
+  const QByteArray bez = dokument(id);
+  db.pripojeni.proved("UPDATE Faktura SET Kurz = 24.335, KurzMnozstvi = 1 WHERE Id = ?", {id});
+  EXPECT_EQ(dokument(id), bez);
+  ocekavejJenKoruny(platny(id));
+}
+
+// Reverse charge: no VAT on any line or rate, the rate kept for the customer to apply and
+// marked as charged by the customer, the legal basis on each line and the sentence in the note.
+TEST_F(ISDOCTest, DomesticReverseChargeCarriesNoVatAndSaysWhoPaysIt) {
+  const int id = VlozFakturu(db.pripojeni, "20240060",
+                             {{"PrenesenaDan", 1}, {"ZakonPrenesene", 1}, {"Castka", 51200.0}},
+                             {{"Stavební práce", 1, 50000, 21, 50000, 0, 50000},
+                              {"Materiál", 10, 120, 12, 1200, 0, 1200}});
+  const Uzel d = platny(id);
+  ocekavejJenKoruny(d);
+  ocekavejCastkyFaktury(d, id);
+  const QString zakon =
+      QStringLiteral("přenesení daňové povinnosti podle § 92a zákona č. 235/2004 Sb., o DPH");
+  EXPECT_EQ(d["Note"], "Daň odvede zákazník (" + zakon + ").");
+  EXPECT_EQ(d["VATApplicable"], "true");
+  const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  ASSERT_EQ(radky.size(), 2u);
+  EXPECT_EQ((*radky[0])["ClassifiedTaxCategory/Percent"], "21");
+  EXPECT_EQ((*radky[0])["ClassifiedTaxCategory/VATCalculationMethod"], "0");
+  EXPECT_EQ((*radky[0])["ClassifiedTaxCategory/VATApplicable"], "true");
+  EXPECT_EQ((*radky[0])["LineExtensionTaxAmount"], "0.00");
+  EXPECT_EQ((*radky[0])["LineExtensionAmountTaxInclusive"], "50000.00");
+  EXPECT_EQ((*radky[0])["UnitPriceTaxInclusive"], "50000.00") << "the customer adds the VAT";
+  EXPECT_EQ((*radky[0])["VATNote"], zakon);
+  EXPECT_EQ((*radky[1])["ClassifiedTaxCategory/Percent"], "12");
+  EXPECT_EQ((*radky[1])["UnitPriceTaxInclusive"], "120.00");
+  const auto sazby = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  ASSERT_EQ(sazby.size(), 2u);
+  for (const Uzel* s : sazby) {
+    EXPECT_EQ((*s)["TaxAmount"], "0.00");
+    EXPECT_EQ((*s)["TaxCategory/LocalReverseChargeFlag"], "true");
+    EXPECT_EQ((*s)["TaxCategory/VATApplicable"], "true");
+  }
+  EXPECT_EQ((*sazby[0])["TaxableAmount"], "50000.00");
+  EXPECT_EQ((*sazby[1])["TaxInclusiveAmount"], "1200.00");
+  EXPECT_EQ(d["TaxTotal/TaxAmount"], "0.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "51200.00");
+
+  // An invoice without it carries no such mark.
+  const int bezPrenosu =
+      VlozFakturu(db.pripojeni, "20240061", {{"Castka", 121.0}}, {{"A", 1, 100, 21, 100, 21, 121}});
+  const Uzel b = platny(bezPrenosu);
+  EXPECT_FALSE(b.ma("TaxTotal/TaxSubTotal/TaxCategory/LocalReverseChargeFlag"));
+  EXPECT_FALSE(b.ma("InvoiceLines/InvoiceLine/VATNote"));
+  EXPECT_FALSE(b.ma("Note"));
+}
+
+// A service to a VAT payer in another member state, invoiced in euros at 25,125 Kč.
+TEST_F(ISDOCTest, AEuroReverseChargeInvoiceHasNoVatInEitherCurrency) {
+  const int id = VlozFakturu(db.pripojeni, "20240062",
+                             {{"Mena", "EUR"},
+                              {"Kurz", 25.125},
+                              {"DatumKurzu", "2024-03-14"},
+                              {"PrenesenaDan", 1},
+                              {"ZakonPrenesene", 2},
+                              {"Stat", "Německo"},
+                              {"DIC", "DE123456789"},
+                              {"Komentar1", "Projekt Alfa"},
+                              {"Castka", 2210.0}},
+                             {{"Programování", 40, 55.25, 21, 2210, 0, 2210}});
+  const Uzel d = platny(id);
+  ocekavejDvojiceVeMene(d);
+  EXPECT_EQ(d["Note"], "Daň odvede zákazník (" + TextZakonaPrenesene(2) +
+                           ").\nKurz ČNB 25,125 Kč za 1 EUR ze dne 14.3.2024.\nProjekt Alfa");
+  EXPECT_EQ(d["ForeignCurrencyCode"], "EUR");
+  EXPECT_EQ(d["RefCurrRate"], "1") << "an empty KurzMnozstvi counts as 1";
+  const Uzel& r = *d.najdi("InvoiceLines/InvoiceLine");
+  EXPECT_EQ(r["LineExtensionAmountCurr"], "2210.00");
+  EXPECT_EQ(r["LineExtensionAmount"], "55526.25");  // 2 210 × 25,125
+  EXPECT_EQ(r["LineExtensionTaxAmount"], "0.00");
+  EXPECT_EQ(r["LineExtensionAmountTaxInclusive"], "55526.25");
+  EXPECT_EQ(r["UnitPrice"], "1388.16");  // 55,25 × 25,125 = 1 388,15625
+  EXPECT_EQ(r["UnitPriceTaxInclusive"], "1388.16");
+  EXPECT_EQ(r["VATNote"], TextZakonaPrenesene(2));
+  const Uzel& s = *d.najdi("TaxTotal/TaxSubTotal");
+  EXPECT_EQ(s["TaxCategory/Percent"], "21");
+  EXPECT_EQ(s["TaxCategory/LocalReverseChargeFlag"], "true");
+  EXPECT_EQ(s["TaxableAmount"], "55526.25");
+  EXPECT_EQ(s["TaxAmount"], "0.00");
+  EXPECT_EQ(s["TaxAmountCurr"], "0.00");
+  EXPECT_EQ(d["TaxTotal/TaxAmount"], "0.00");
+  EXPECT_EQ(d["TaxTotal/TaxAmountCurr"], "0.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "55526.25");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmountCurr"], "2210.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableRoundingAmount"], "0.00");
+  EXPECT_EQ(d["AccountingCustomerParty/Party/PartyTaxScheme/CompanyID"], "DE123456789");
+}
+
+// What the document could not state truthfully is refused, with what to do.
+struct PripadOdmitnuti {
+  const char* nazev;
+  QVariantMap hlavicka;
+  double dph;  // of the one item, 1 × 100 at 21 %
+  const char* duvod;
+};
+
+void PrintTo(const PripadOdmitnuti& p, std::ostream* os) { *os << p.nazev; }
+
+class ISDOCOdmitnutiTest : public ISDOCTest,
+                           public ::testing::WithParamInterface<PripadOdmitnuti> {};
+
+TEST_P(ISDOCOdmitnutiTest, IsRefusedWithTheWayOut) {
+  const PripadOdmitnuti& p = GetParam();
+  QVariantMap hlavicka = p.hlavicka;
+  hlavicka["Castka"] = 100 + p.dph;
+  const int id = VlozFakturu(db.pripojeni, "20240070", hlavicka,
+                             {{"Stůl", 1, 100, 21, 100, p.dph, 100 + p.dph}});
+  EXPECT_EQ(odmitnuti(id),
+            "Fakturu 20240070 nelze uložit ve formátu ISDOC: " + QString::fromUtf8(p.duvod));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, ISDOCOdmitnutiTest,
+    ::testing::Values(
+        PripadOdmitnuti{"a foreign currency without a rate",
+                        {{"Mena", "EUR"}},
+                        21,
+                        "je v měně EUR. Na faktuře chybí kurz: doklad v cizí měně musí v ISDOC "
+                        "uvádět částky v cizí měně i v korunách a kurz, kterým se přepočítaly. "
+                        "Doplňte na fakturu kurz ČNB a fakturu uložte."},
+        PripadOdmitnuti{"a rate of 0",
+                        {{"Mena", "USD"}, {"Kurz", 0.0}},
+                        21,
+                        "je v měně USD. Na faktuře chybí kurz: doklad v cizí měně musí v ISDOC "
+                        "uvádět částky v cizí měně i v korunách a kurz, kterým se přepočítaly. "
+                        "Doplňte na fakturu kurz ČNB a fakturu uložte."},
+        PripadOdmitnuti{"a rate for no units",
+                        {{"Mena", "EUR"}, {"Kurz", 24.335}, {"KurzMnozstvi", 0}},
+                        21,
+                        "je v měně EUR a kurz na faktuře platí pro 0 jednotek měny. Opravte na "
+                        "faktuře kurz ČNB."},
+        PripadOdmitnuti{"a currency that is no code",
+                        {{"Mena", "€"}, {"Kurz", 24.335}},
+                        21,
+                        "je v měně €. ISDOC uvádí měnu třípísmenným kódem (například EUR); "
+                        "opravte měnu na faktuře."},
+        PripadOdmitnuti{"reverse charge without its legal basis",
+                        {{"PrenesenaDan", 1}},
+                        0,
+                        "je v režimu přenesení daňové povinnosti, ale nemá vyplněný jeho zákonný "
+                        "důvod. Zvolte ho na faktuře a fakturu uložte."},
+        PripadOdmitnuti{"reverse charge with a basis not listed",
+                        {{"PrenesenaDan", 1}, {"ZakonPrenesene", 4}},
+                        0,
+                        "je v režimu přenesení daňové povinnosti, ale nemá vyplněný jeho zákonný "
+                        "důvod. Zvolte ho na faktuře a fakturu uložte."},
+        PripadOdmitnuti{"reverse charge without the customer's DIČ",
+                        {{"PrenesenaDan", 1}, {"ZakonPrenesene", 1}, {"DIC", " "}},
+                        0,
+                        "je v režimu přenesení daňové povinnosti, ale odběratel nemá vyplněné "
+                        "DIČ. Doplňte ho na faktuře a fakturu uložte."},
+        PripadOdmitnuti{"reverse charge with VAT left on an item",
+                        {{"PrenesenaDan", 1}, {"ZakonPrenesene", 3}},
+                        21,
+                        "je v režimu přenesení daňové povinnosti, ale položka „Stůl“ má DPH. Daň "
+                        "odvede zákazník: otevřete fakturu v programu a uložte ji, aby se DPH "
+                        "položek přepočítala."},
+        PripadOdmitnuti{"a corrective document whose original is unknown",
+                        {{"Id_Opravovana", 9999}, {"DuvodOpravy", "Sleva"}},
+                        21,
+                        "je opravný daňový doklad, ale není známo číslo faktury, kterou "
+                        "opravuje."}));
 
 }  // namespace
