@@ -5,7 +5,9 @@
 #include "common/Chyba.h"
 #include "db/Pripojeni.h"
 #include "db/SloupceFaktury.h"
+#include "invoices/KurzFaktury.h"
 #include "invoices/Penize.h"
+#include "invoices/PrenesenaDan.h"
 #include "settings/Nastaveni.h"
 
 using db::StavDat;
@@ -57,6 +59,8 @@ OtevrenaFaktura::OtevrenaFaktura(db::Pripojeni& pripojeni, const TNastaveni& nas
   connect(&polozky_, &db::DataSet::dataZmenena, this, &OtevrenaFaktura::polozkyZmeneny);
   connect(&polozky_, &db::DataSet::poVlozeni, this, &OtevrenaFaktura::PolozkyPoVlozeni);
   connect(&polozky_, &db::DataSet::predUlozenim, this, &OtevrenaFaktura::PolozkyPredUlozenim);
+  // Every post of the header, whoever starts it.
+  hlavicka_.pridejKontrolu(this, [this] { KontrolaHlavicky(); });
 }
 
 bool OtevrenaFaktura::nacti(int id) {
@@ -86,8 +90,147 @@ bool OtevrenaFaktura::maNeulozeneZmeny() const {
   return stav() == StavDat::Editace || stav() == StavDat::Vkladani;
 }
 
-void OtevrenaFaktura::uloz() {
-  if (maNeulozeneZmeny()) hlavicka_.uloz();
+void OtevrenaFaktura::uloz() { ulozHlavicku(); }
+
+void OtevrenaFaktura::ulozHlavicku() {
+  if (!maNeulozeneZmeny()) return;
+  const QList<QPair<QString, QVariant>> napsano = hlavicka_.zmeny();
+  bool prepnuto = false;
+  for (const auto& zmena : napsano)
+    if (zmena.first.compare(QLatin1String("PrenesenaDan"), Qt::CaseInsensitive) == 0)
+      prepnuto = true;
+  if (prepnuto && stav() == StavDat::Editace) {
+    // Set and set back before the save is no switch: the items' VAT stays as stored.
+    db::Prikaz ulozeno(pripojeni_, "SELECT PrenesenaDan FROM Faktura WHERE Id = ?", {id()});
+    prepnuto = !ulozeno.dalsi() || (ulozeno.hodnota(0).toLongLong() != 0) != prenesenaDan();
+  }
+  if (!prepnuto) {
+    hlavicka_.uloz();
+    return;
+  }
+  const int idFaktury = id();
+  bool ulozeno = false;
+  try {
+    db::Transakce transakce(pripojeni_);
+    hlavicka_.uloz();
+    ulozeno = true;
+    PrepocitejDanPolozek();
+    if (const auto castka = kniha_.UlozCastku(idFaktury, nastaveni_.ZaokrouhlFakturu))
+      hlavicka_.prevezmiUlozene("Castka", *castka);
+    transakce.potvrd();
+  } catch (...) {
+    // Rolled back: the header posted in memory goes back to what was typed, unsaved, and the
+    // items show what is stored.
+    if (ulozeno) {
+      hlavicka_.otevri();
+      if (jeOtevrena()) {
+        hlavicka_.edituj();
+        for (const auto& zmena : napsano) hlavicka_.nastav(zmena.first, zmena.second);
+      }
+      const StavDat stavPolozek = polozky_.stav();
+      if (stavPolozek != StavDat::Editace && stavPolozek != StavDat::Vkladani) {
+        polozky_.otevri();
+        polozkyZastarale_ = false;
+      }
+    }
+    throw;
+  }
+}
+
+void OtevrenaFaktura::KontrolaHlavicky() {
+  if (hlavicka_.eof()) return;
+  if (prenesenaDan()) {
+    if (hlavicka_.text("DIC").trimmed().isEmpty())
+      throw Chyba("U faktury s přenesenou daňovou povinností musí být vyplněno DIČ odběratele.");
+    const qint64 zakon = hlavicka_.jeNull("ZakonPrenesene") ? 0 : hlavicka_.cele("ZakonPrenesene");
+    if (zakon < 1 || zakon > 3)
+      throw Chyba("Vyberte zákonný důvod přenesení daňové povinnosti.");
+  }
+  if (!maCiziMenu()) {
+    // A rate belongs to a foreign currency only; one left from before would mislead.
+    for (const char* pole : {"Kurz", "KurzMnozstvi", "DatumKurzu"})
+      if (!hlavicka_.jeNull(pole)) hlavicka_.nastav(pole, QVariant());
+    return;
+  }
+  if (!hlavicka_.jeNull("Kurz") && hlavicka_.penize("Kurz") <= 0)
+    throw Chyba("Kurz měny musí být kladné číslo.");
+  if (!hlavicka_.jeNull("KurzMnozstvi") && hlavicka_.cele("KurzMnozstvi") < 1)
+    throw Chyba("Množství, za které platí kurz, musí být alespoň 1.");
+}
+
+bool OtevrenaFaktura::prenesenaDan() const {
+  return jeOtevrena() && hlavicka_.indexPole("PrenesenaDan") >= 0 &&
+         hlavicka_.logicke("PrenesenaDan");
+}
+
+bool OtevrenaFaktura::maCiziMenu() const {
+  return jeOtevrena() && JeCiziMena(hlavicka_.text("Mena"), nastaveni_.VychoziMena);
+}
+
+void OtevrenaFaktura::NastavKurz(const KurzMeny& kurz, const QDate& datumListku) {
+  nastav("Kurz", kurz.kurz.hodnota());
+  nastav("KurzMnozstvi", kurz.mnozstvi);
+  nastav("DatumKurzu", datumListku);
+}
+
+void OtevrenaFaktura::PrepocitejDanPolozek() {
+  const bool prenesena = prenesenaDan();
+  // A company that is no VAT payer counts no VAT: switched off, its items stay.
+  if (!prenesena && !nastaveni_.Platce) return;
+  const StavDat stavPolozek = polozky_.stav();
+  const bool upravovana = stavPolozek == StavDat::Editace || stavPolozek == StavDat::Vkladani;
+  const QVariant idUpravovane =
+      stavPolozek == StavDat::Editace ? polozky_.hodnota("Id") : QVariant();
+
+  struct Zmena {
+    QVariant id;
+    double dph;
+    double celkem;
+  };
+  std::vector<Zmena> zmeny;
+  {
+    db::DataSet ulozene(pripojeni_);
+    ulozene.nastavSql(
+        "SELECT Id, CenaBezDPH, SazbaDPH, DPH, CenaCelkem, PouzeText FROM Polozky "
+        "WHERE Id_Faktura = ? ORDER BY Id",
+        {id()});
+    ulozene.otevri();
+    for (ulozene.prvni(); !ulozene.eof(); ulozene.dalsi()) {
+      if (ulozene.logicke("PouzeText") || ulozene.jeNull("CenaBezDPH")) continue;
+      if (!idUpravovane.isNull() && ulozene.cele("Id") == idUpravovane.toLongLong()) continue;
+      const DanPolozky d = DanZeZakladu(ulozene.penize("CenaBezDPH"),
+                                        int(ulozene.cele("SazbaDPH")), nastaveni_.TypVypoctuDPH,
+                                        prenesena);
+      if (ulozene.jeNull("DPH") || ulozene.jeNull("CenaCelkem") ||
+          db::naDesetitisiciny(d.dph) != ulozene.penize("DPH") ||
+          db::naDesetitisiciny(d.celkem) != ulozene.penize("CenaCelkem"))
+        zmeny.push_back({ulozene.hodnota("Id"), d.dph, d.celkem});
+    }
+  }
+  for (const Zmena& z : zmeny)
+    pripojeni_.proved("UPDATE Polozky SET DPH = ?, CenaCelkem = ? WHERE Id = ?",
+                      {db::naDesetitisiciny(z.dph), db::naDesetitisiciny(z.celkem), z.id});
+
+  if (!upravovana) {
+    const int radek = polozky_.aktualniRadek();
+    polozky_.otevri();
+    if (radek > 0 && radek < polozky_.pocetRadku()) polozky_.jdiNa(radek);
+    return;
+  }
+  // The item being edited follows the new rule in memory; its own post stores it.
+  if (!polozky_.logicke("PouzeText") && !polozky_.jeNull("CenaBezDPH")) SpocitejDPH();
+  if (!zmeny.empty()) polozkyZastarale_ = true;
+}
+
+void OtevrenaFaktura::BezDanePrenesene() {
+  if (!prenesenaDan() || polozky_.logicke("PouzeText")) return;
+  if (polozky_.jeNull("CenaBezDPH") && !polozky_.jeNull("CenaCelkem"))
+    polozky_.nastav("CenaBezDPH", polozky_.penize("CenaCelkem"));  // the gross is the base
+  if (polozky_.jeNull("CenaBezDPH")) return;
+  if (polozky_.jeNull("DPH") || polozky_.penize("DPH") != 0) polozky_.nastav("DPH", 0.0);
+  if (polozky_.penize("CenaCelkem") != polozky_.penize("CenaBezDPH") ||
+      polozky_.jeNull("CenaCelkem"))
+    polozky_.nastav("CenaCelkem", polozky_.penize("CenaBezDPH"));
 }
 
 void OtevrenaFaktura::zrus() { hlavicka_.zrus(); }
@@ -101,7 +244,7 @@ void OtevrenaFaktura::nastav(const QString& pole, const QVariant& hodnota) {
 void OtevrenaFaktura::PrepocitejCastku() {
   if (!jeOtevrena()) return;
   // What was typed into the header is posted first, checked against others' changes.
-  if (stav() == StavDat::Editace) hlavicka_.uloz();
+  if (stav() == StavDat::Editace) ulozHlavicku();
   if (const auto castka = kniha_.UlozCastku(id(), nastaveni_.ZaokrouhlFakturu))
     hlavicka_.prevezmiUlozene("Castka", *castka);
 }
@@ -130,6 +273,10 @@ void OtevrenaFaktura::DopocitejPolozku() {
   if (polozky_.logicke("PouzeText")) return;  // its figures are emptied on post
   auto kdy = [this](const char* pole) { return zmenaPolozky_.value(QString(pole).toLower(), 0); };
   if (qMax(kdy("PocetMJ"), kdy("CenaMJ")) > kdy("CenaBezDPH")) SpocitejZaklad();
+  if (prenesenaDan()) {
+    BezDanePrenesene();  // whatever was typed into VAT or total
+    return;
+  }
   if (!nastaveni_.Platce) {
     if (kdy("CenaBezDPH") > kdy("CenaCelkem"))
       polozky_.nastav("CenaCelkem", polozky_.penize("CenaBezDPH"));
@@ -150,7 +297,7 @@ void OtevrenaFaktura::SmazPolozku() {
 void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {
   // The header on its own first: another user's change of it must not take the typed item
   // along when it is refused.
-  if (stav() == StavDat::Editace) hlavicka_.uloz();
+  if (stav() == StavDat::Editace) ulozHlavicku();
   const QVariant castka = hlavicka_.hodnota("Castka");
   bool zmeneno = false;
   try {
@@ -161,11 +308,19 @@ void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {
     transakce.potvrd();
   } catch (...) {
     // Rolled back by now: the rows in memory and the recounted total went with it.
-    if (zmeneno) {
+    if (zmeneno || polozkyZastarale_) {
       polozky_.otevri();
-      if (jeOtevrena()) hlavicka_.prevezmiUlozene("Castka", castka);
+      polozkyZastarale_ = false;
+      if (zmeneno && jeOtevrena()) hlavicka_.prevezmiUlozene("Castka", castka);
     }
     throw;
+  }
+  // A switch of reverse charge recounted the other items under this one: shown as stored.
+  if (polozkyZastarale_) {
+    polozkyZastarale_ = false;
+    const int radek = polozky_.aktualniRadek();
+    polozky_.otevri();
+    if (radek > 0 && radek < polozky_.pocetRadku()) polozky_.jdiNa(radek);
   }
 }
 
@@ -177,17 +332,21 @@ void OtevrenaFaktura::SpocitejZaklad() {
 
 bool OtevrenaFaktura::SpocitejDPH() {
   if (polozky_.jeNull("CenaBezDPH")) return false;
-  const double zaklad = polozky_.penize("CenaBezDPH");
-  const double dph = DPHZeZakladu(zaklad, int(polozky_.cele("SazbaDPH")), nastaveni_.TypVypoctuDPH);
-  polozky_.nastav("DPH", dph);
-  polozky_.nastav("CenaCelkem", zaklad + dph);
+  const DanPolozky d = DanZeZakladu(polozky_.penize("CenaBezDPH"),
+                                    int(polozky_.cele("SazbaDPH")), nastaveni_.TypVypoctuDPH,
+                                    prenesenaDan());
+  polozky_.nastav("DPH", d.dph);
+  polozky_.nastav("CenaCelkem", d.celkem);
   return true;
 }
 
 void OtevrenaFaktura::SpocitejDPHZhora(double brutto) {
   const int sazba = int(polozky_.cele("SazbaDPH"));
+  // Under reverse charge the customer pays the VAT: the gross amount is the base.
   double koeficient = 0;
-  if (sazba == nastaveni_.SazbaDPH1)
+  if (prenesenaDan())
+    koeficient = 0;
+  else if (sazba == nastaveni_.SazbaDPH1)
     koeficient = KoeficientDPH(nastaveni_.SazbaDPH1);
   else if (sazba == nastaveni_.SazbaDPH2)
     koeficient = KoeficientDPH(nastaveni_.SazbaDPH2);
@@ -213,13 +372,17 @@ bool OtevrenaFaktura::PrevezmiPolozku(qint64 idPolozky) {
   polozky_.nastav("CenaBezDPH", 0.0);
   polozky_.nastav("SazbaDPH", nastaveni_.Platce ? vzor.cele("SazbaDPH") : 0);
   polozky_.nastav("PouzeText", vzor.logicke("PouzeText"));
+  if (prenesenaDan() && !vzor.logicke("PouzeText")) {
+    polozky_.nastav("DPH", 0.0);
+    polozky_.nastav("CenaCelkem", 0.0);
+  }
   return true;
 }
 
 bool OtevrenaFaktura::PrevezmiVzor(int idVzoru, bool sPolozkami) {
   const int idFaktury = id();
   // What was typed is saved on its own first: a failed copy must not take it along.
-  if (stav() == StavDat::Editace) hlavicka_.uloz();
+  if (stav() == StavDat::Editace) ulozHlavicku();
   bool hotovo = false;
   try {
     db::Transakce transakce(pripojeni_);
@@ -254,7 +417,7 @@ void OtevrenaFaktura::PrevezmiHlavicku(int idVzoru) {
                                                       : d.hodnota(s.nazev());
     }
   }
-  if (stav() == StavDat::Editace) hlavicka_.uloz();
+  if (stav() == StavDat::Editace) ulozHlavicku();
   hlavicka_.edituj();
   for (const db::Sloupec& s : sloupce) {
     switch (priKopiiVzoru(s.skupina)) {
@@ -264,7 +427,8 @@ void OtevrenaFaktura::PrevezmiHlavicku(int idVzoru) {
       case PriKopii::Vynuluje: hlavicka_.nastav(s.nazev(), 0.0); break;
     }
   }
-  hlavicka_.uloz();
+  // Reverse charge copied on or off recounts the items kept.
+  ulozHlavicku();
 }
 
 bool OtevrenaFaktura::PrevezmiPolozky(int idVzoru) {
@@ -311,7 +475,10 @@ void OtevrenaFaktura::PolozkyPredUlozenim() {
   // Said in the user's words before the database refuses it in its own.
   if (polozky_.text("OznaceniDodavky").trimmed().isEmpty())
     throw Chyba("Položku nelze uložit: není vyplněno „Označení dodávky“.");
-  if (!polozky_.logicke("PouzeText")) return;
+  if (!polozky_.logicke("PouzeText")) {
+    BezDanePrenesene();  // however the item got here (a copy, a command without a recount)
+    return;
+  }
   for (const QString& s : db::SloupceSkupiny(db::SloupcePolozky(), db::SkupinaSloupce::Cisla))
     polozky_.nastav(s, QVariant());
 }

@@ -2,6 +2,7 @@
 // The invoice being worked on: its header row and its items as two editable datasets, and
 // the rules that keep them consistent (item defaults, text-only items, the total). Windows
 // bind to the datasets and run their commands through this object; it shows nothing itself.
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "db/DataSet.h"
 #include "invoices/KnihaFaktur.h"
 
+struct KurzMeny;
 struct TNastaveni;
 
 namespace db {
@@ -37,10 +39,24 @@ class OtevrenaFaktura : public QObject {
   bool maNeulozeneZmeny() const;
 
   // Posts the header's pending changes; an error of the database is thrown and the header
-  // stays in edit mode with what was typed.
+  // stays in edit mode with what was typed. Every post of the header (this one, and the one
+  // before an item command or a recount) checks it first: reverse charge needs the customer's
+  // DIČ and a legal basis 1..3, a rate must be positive and its units at least 1; an invoice
+  // in koruny keeps no rate (its rate columns are emptied). A post that switches reverse
+  // charge on or off recounts every stored item (PrepocitejDanPolozek) and the total with it,
+  // in one transaction; on an error nothing of it is stored and the header is in edit mode
+  // again with what was typed.
   void uloz();
   // Drops the header's pending changes.
   void zrus();
+  // Reverse charge ("přenesená daňová povinnost") as the header holds it now, typed or stored:
+  // the customer pays the VAT, so the items carry none.
+  bool prenesenaDan() const;
+  // The invoice is in a foreign currency (Mena, blank for the default one), so it has a rate.
+  bool maCiziMenu() const;
+  // Sets the rate columns (Kurz, KurzMnozstvi, DatumKurzu) of the header from a CNB list's
+  // rate and the day the list was declared for; posted with the header.
+  void NastavKurz(const KurzMeny& kurz, const QDate& datumListku);
   // Sets a header field, switching a browsed header to edit mode first.
   void nastav(const QString& pole, const QVariant& hodnota);
 
@@ -68,14 +84,16 @@ class OtevrenaFaktura : public QObject {
   // when browsed). The base from quantity and unit price; for a company that is not a VAT
   // payer the total as well.
   void SpocitejZaklad();
-  // VAT and total from the base; false, with nothing changed, when the base is empty.
+  // VAT and total from the base; false, with nothing changed, when the base is empty. Under
+  // reverse charge the VAT is 0 and the total the base, the rate kept.
   bool SpocitejDPH();
   // Quantity (1 when none), unit price, base, VAT and total from a gross amount, by the
-  // coefficient of the item's rate among the three configured ones.
+  // coefficient of the item's rate among the three configured ones; under reverse charge the
+  // gross amount is the base.
   void SpocitejDPHZhora(double brutto);
   // Copies code, description, unit, unit price, rate (VAT payer only) and the text-only
-  // flag of another item into the current one; quantity and base become 0. False when
-  // there is no such item.
+  // flag of another item into the current one; quantity and base become 0 (under reverse
+  // charge VAT and total too). False when there is no such item.
   bool PrevezmiPolozku(qint64 idPolozky);
   // The pattern copy as one command, all or nothing: the header (PrevezmiHlavicku), then
   // with sPolozkami the items (PrevezmiPolozky), else only the total. False when the old
@@ -96,6 +114,15 @@ class OtevrenaFaktura : public QObject {
   void polozkyZmeneny(const QString& pole);   // as above, for the items
 
  private:
+  // Posts the header as uloz() says; nothing when it is not being edited.
+  void ulozHlavicku();
+  void KontrolaHlavicky();
+  // Every stored item's VAT and total again from its base and rate, by the reverse-charge
+  // flag of the header: an item being edited is counted in memory and posted by its own
+  // command. Text-only items and items without a base stay.
+  void PrepocitejDanPolozek();
+  // Under reverse charge: the current item's VAT 0 and total = base.
+  void BezDanePrenesene();
   void PolozkyPoVlozeni();
   void PolozkyPredUlozenim();
   void zmenPolozkySCastkou(const std::function<void()>& zmena);
@@ -109,4 +136,6 @@ class OtevrenaFaktura : public QObject {
   // row was loaded, appended or posted).
   QHash<QString, quint64> zmenaPolozky_;
   quint64 pocitadloZmen_ = 0;
+  // The stored items changed under an item being edited: read again once it is posted.
+  bool polozkyZastarale_ = false;
 };

@@ -30,6 +30,12 @@ double DPHZeZakladu(double zaklad, int sazba, int typVypoctu) {
   return zaokrouhliDPH(zaklad * sazba / 100.0, typVypoctu);
 }
 
+DanPolozky DanZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan) {
+  if (prenesenaDan) return {0.0, zaklad};
+  const double dph = DPHZeZakladu(zaklad, sazba, typVypoctu);
+  return {dph, zaklad + dph};
+}
+
 PolozkaZhora DPHZhora(double brutto, double koeficient, double pocetMJ, int typVypoctu) {
   PolozkaZhora p{};
   p.celkem = Zaokrouhli(-2, brutto);

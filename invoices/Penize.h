@@ -21,6 +21,15 @@ double ZakladPolozky(double pocetMJ, double cenaMJ);
 // The item VAT from its base at a rate in percent, rounded by typVypoctu.
 double DPHZeZakladu(double zaklad, int sazba, int typVypoctu);
 
+// An item's VAT and total from its base, as SpocitejDPH stores them.
+struct DanPolozky {
+  double dph;
+  double celkem;
+};
+// At the rate, the VAT rounded by typVypoctu; under reverse charge (prenesenaDan: the
+// customer pays the VAT) none, and the total is the base.
+DanPolozky DanZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan);
+
 // The item's amounts taken back from a gross amount ("DPH zhora").
 struct PolozkaZhora {
   double pocetMJ;  // 1 when the item had none (or 0)
