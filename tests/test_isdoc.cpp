@@ -8,8 +8,10 @@
 #include <ostream>
 #include <random>
 
+#include "common/Hodiny.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/KurzyCnb.h"
+#include "invoices/OpravneDoklady.h"
 #include "invoices/Penize.h"
 #include "invoices/PrenesenaDan.h"
 #include "invoices/SouhrnDPH.h"
@@ -1309,5 +1311,67 @@ INSTANTIATE_TEST_SUITE_P(
                         21,
                         "je opravný daňový doklad, ale není známo číslo faktury, kterou "
                         "opravuje."}));
+
+// End to end: the corrective document the program makes of a saved euro invoice (items
+// negated, the rate copied) is the original's figures with the sign turned, in both
+// currencies, and refers to the original's own document.
+TEST_F(ISDOCTest, TheProgramsCorrectiveDocumentTurnsTheOriginalsFiguresInBothCurrencies) {
+  const int puvodni = ZalozFakturu(db.pripojeni, nastaveni, "20240080",
+                                   {{"Stůl", 2, 1000, 21}, {"Židle", 4, 250.35, 12}},
+                                   {{"Mena", "EUR"},
+                                    {"Kurz", 24.335},
+                                    {"KurzMnozstvi", 1},
+                                    {"DatumKurzu", "2024-03-14"},
+                                    {"DIC", "CZ12345678"}});
+  const Uzel o = platny(puvodni);
+  struct Dnes {
+    Dnes() { Hodiny::nastav(QDateTime(QDate(2024, 4, 2), QTime(9, 0))); }
+    ~Dnes() { Hodiny::nastav({}); }
+  };
+  const int id = [&] {
+    const Dnes dnes;
+    return VytvorOpravnyDoklad(db.pripojeni, nastaveni, puvodni, "Vrácení celé dodávky");
+  }();
+  const Uzel d = platny(id);
+  EXPECT_EQ(d["DocumentType"], "2");
+  EXPECT_EQ(d["ID"], "OD20240001");
+  EXPECT_EQ(d["IssueDate"], "2024-04-02");
+  EXPECT_EQ(d["Note"],
+            "Důvod opravy: Vrácení celé dodávky\nKurz ČNB 24,335 Kč za 1 EUR ze dne 14.3.2024.");
+  const Uzel& odkaz = *d.najdi("OriginalDocumentReferences/OriginalDocumentReference");
+  EXPECT_EQ(odkaz["ID"], "20240080");
+  EXPECT_EQ(odkaz["IssueDate"], "2024-03-15");
+  EXPECT_EQ(odkaz["UUID"], o["UUID"]);
+  EXPECT_EQ(d["ForeignCurrencyCode"], "EUR");
+  EXPECT_EQ(d["CurrRate"], "24.335");
+  ocekavejDvojiceVeMene(d);
+  EXPECT_FALSE(d.ma("PaymentMeans"));
+
+  const auto opacne = [](const Uzel& a, const Uzel& b, const QString& cesta) {
+    EXPECT_NE(a.cislo(cesta), 0) << cesta.toStdString();
+    EXPECT_EQ(a.cislo(cesta), -b.cislo(cesta)) << cesta.toStdString();
+  };
+  for (const char* c : {"TaxExclusiveAmount", "TaxExclusiveAmountCurr", "TaxInclusiveAmount",
+                        "TaxInclusiveAmountCurr", "PayableAmount", "PayableAmountCurr"})
+    opacne(*d.najdi("LegalMonetaryTotal"), *o.najdi("LegalMonetaryTotal"), c);
+  opacne(d, o, "TaxTotal/TaxAmount");
+  opacne(d, o, "TaxTotal/TaxAmountCurr");
+  const auto sazby = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  const auto sazbyPuvodni = o.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  ASSERT_EQ(sazby.size(), 2u);
+  ASSERT_EQ(sazbyPuvodni.size(), 2u);
+  for (size_t i = 0; i < sazby.size(); ++i)
+    for (const char* c : {"TaxableAmount", "TaxableAmountCurr", "TaxAmount", "TaxAmountCurr"})
+      opacne(*sazby[i], *sazbyPuvodni[i], c);
+  const auto radky = d.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  const auto radkyPuvodni = o.najdi("InvoiceLines")->vsechny("InvoiceLine");
+  ASSERT_EQ(radky.size(), 2u);
+  for (size_t i = 0; i < radky.size(); ++i) {
+    for (const char* c : {"InvoicedQuantity", "LineExtensionAmount", "LineExtensionAmountCurr",
+                          "LineExtensionTaxAmount", "LineExtensionAmountTaxInclusive"})
+      opacne(*radky[i], *radkyPuvodni[i], c);
+    EXPECT_EQ((*radky[i])["UnitPrice"], (*radkyPuvodni[i])["UnitPrice"]);
+  }
+}
 
 }  // namespace
