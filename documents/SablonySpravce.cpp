@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "common/Chyba.h"
 #include "common/Hodiny.h"
 #include "db/DataSet.h"
 #include "documents/PozadavekSestavy.h"
@@ -33,15 +34,29 @@ std::vector<SablonaSPozadavkem> PozadavkyDodanychSablon(const TNastaveni& nastav
   auto pridej = [&](const QString& soubor, const QString& pozadavek) {
     vysledek.push_back({soubor, idFaktury == 0 ? JakoUkazka(pozadavek) : pozadavek});
   };
+  db::DataSet zadna(pripojeni);
+  zadna.nastavSql(QStringLiteral("SELECT * FROM Faktura WHERE Id = ?"), {0});
+  zadna.otevri();
+  // A document the print command would refuse (a foreign invoice without its rate) still
+  // gets every value in the manager, as a sample.
+  auto pozadavekDokladu = [&](const VariantaDokladu& varianta) {
+    try {
+      return PozadavekDokladu(nastaveni, pripojeni, varianta, hlavicka);
+    } catch (const Chyba&) {
+      return JakoUkazka(PozadavekDokladu(nastaveni, pripojeni, varianta, zadna));
+    }
+  };
   QSet<QString> hotove;
   for (int predloha = 0; predloha < 4; ++predloha) {
     for (int kod : {1, 2, 3, 4, 6, 10}) {
       const auto varianta = NajdiVariantuDokladu(kod, nastaveni.Platce, predloha);
       if (!varianta || hotove.contains(varianta->soubor)) continue;
       hotove.insert(varianta->soubor);
-      pridej(varianta->soubor, PozadavekDokladu(nastaveni, pripojeni, *varianta, hlavicka));
+      pridej(varianta->soubor, pozadavekDokladu(*varianta));
     }
   }
+  const VariantaDokladu opravny = VariantaOpravnehoDokladu(nastaveni.Platce);
+  pridej(opravny.soubor, pozadavekDokladu(opravny));
   pridej(QStringLiteral("PrijmovyDoklad.fr3"), PozadavekPrijmovehoDokladu(nastaveni, hlavicka));
   pridej(QStringLiteral("Upominka.fr3"),
          PozadavekUpominky(nastaveni, pripojeni, hlavicka, Hodiny::dnes()));

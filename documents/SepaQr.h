@@ -6,9 +6,11 @@
 
 struct TNastaveni;
 
-// A banking application reads no more bytes than this from the code (UTF-8, line feeds
-// included); the message is cut to fit.
-inline constexpr int kSepaQRNejvicBajtu = 331;
+// The payload's most bytes (UTF-8, line feeds included); the message is cut to fit. The code
+// may be at most version 13 at error correction M, which holds 331 bytes; a payload with
+// Czech letters goes with the ECI marker for UTF-8 (so every reader decodes the letters as
+// written, not as Latin-1), and the encoder then fits no more than 328 bytes into version 13.
+inline constexpr int kSepaQRNejvicBajtu = 328;
 
 // The payload of an invoice in euros, asking for what is left to pay: `Castka` less `Uhrada`
 // (null counts as nothing paid), to the cent. The same arguments as PlatebniQR, so that a

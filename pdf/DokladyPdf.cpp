@@ -39,12 +39,14 @@ DokladyPdf::DokladyPdf(db::Pripojeni& pripojeni, TNastaveni nastaveni, QString s
 DokladyPdf::~DokladyPdf() = default;
 
 void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor) {
-  const auto varianta =
-      NajdiVariantuDokladu(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy);
-  if (!varianta)
+  if (!NajdiVariantuDokladu(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy))
     throw Chyba(QStringLiteral("Varianta dokladu %1 neexistuje (platné jsou 1, 2, 3, 4, 6 a 10).")
                     .arg(kodVarianty));
   const auto h = hlavicka(pripojeni_, idFaktury);
+  // A corrective document prints as one whatever the variant asked for: the rule is the
+  // documents' own, the same as the print menu's.
+  const auto varianta =
+      VariantaDokladuFaktury(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy, *h);
   uloz(varianta->soubor, PozadavekDokladu(nastaveni_, pripojeni_, *varianta, *h),
        varianta->nadpis + u' ' + h->text("Cislo"), soubor);
 }

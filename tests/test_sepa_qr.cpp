@@ -344,8 +344,31 @@ TEST(SepaQR, SymbolCteSlovoOdSlova) {
     const auto matice = report::zakodujQr(kod, 1, QStringLiteral("SepaQR"));
     ASSERT_GT(matice->rozmer, 0);
     EXPECT_EQ(prectiSymbol(*matice), kod);
+    EXPECT_LE((matice->rozmer - 17) / 4, 13) << kod.toUtf8().size() << " bytes";
   }
-  EXPECT_EQ(kody[2].toUtf8().size(), kSepaQRNejvicBajtu - 1);
+  EXPECT_EQ(kody[2].toUtf8().size(), kSepaQRNejvicBajtu);
+}
+
+// A banking application reads a code of version 13 at most (error correction M). The longest
+// payloads, with letters of one to four bytes, each as long as the cut lets it be, still fit
+// it with the UTF-8 marker the encoder writes for them, and read back exactly; one byte more of
+// Czech text would not fit, which is why the cap is 328 and not the 331 of plain bytes.
+TEST(SepaQR, NejdelsiKodJeNejvysVerze13) {
+  const TNastaveni n = dodavatel(QString(70, QChar(0x017E)), "", "",
+                                 "LC95HEMM00010001001200120002301512", "GIBACZPXXXX");
+  for (const QString& pismeno :
+       {QStringLiteral("x"), u8("ř"), u8("€"), u8("\xf0\x9f\x98\x80"), u8("q\xcc\x81")}) {
+    QString zprava;
+    for (int i = 0; i < 140; ++i) zprava += pismeno;
+    const QString kod = SepaQR(n, 999999999.99, {}, "EUR", "1234567890", zprava);
+    ASSERT_GE(kod.toUtf8().size(), kSepaQRNejvicBajtu - 3) << pismeno.toStdString();
+    const auto matice = report::zakodujQr(kod, 1, QStringLiteral("SepaQR"));
+    EXPECT_LE((matice->rozmer - 17) / 4, 13) << pismeno.toStdString();
+    EXPECT_EQ(prectiSymbol(*matice), kod) << pismeno.toStdString();
+  }
+  QString delsi = u8("ř");
+  while (delsi.toUtf8().size() < kSepaQRNejvicBajtu + 1) delsi += u'x';
+  EXPECT_GT((report::zakodujQr(delsi, 1, QStringLiteral("SepaQR"))->rozmer - 17) / 4, 13);
 }
 
 }  // namespace
