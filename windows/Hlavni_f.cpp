@@ -832,7 +832,8 @@ void THlavni::SpustitSestavu(const QString& soubor, const QString& pozadavek,
 
 void THlavni::TiskDokladu(int kod, int variantaPredlohy) {
   if (!Otevrena.jeOtevrena() || Otevrena.maNeulozeneZmeny()) return;
-  const auto varianta = NajdiVariantuDokladu(kod, Nastaveni.Platce, variantaPredlohy);
+  const auto varianta =
+      VariantaDokladuFaktury(kod, Nastaveni.Platce, variantaPredlohy, Otevrena.hlavicka());
   if (!varianta) return;
   SpustitSestavu(varianta->soubor,
                  PozadavekDokladu(Nastaveni, Spojeni, *varianta, Otevrena.hlavicka()), QString());
