@@ -312,6 +312,10 @@ Vypocet spocitej(const Faktura& f, const TNastaveni& n) {
   if (f.jeOprava() && cisty(f.cisloOpravovane).isEmpty() && cisty(f.cisloPuvodni).isEmpty())
     odmitni(f, QStringLiteral("je opravný daňový doklad, ale není známo číslo faktury, kterou "
                               "opravuje."));
+  // The law requires the reason on a corrective document; the header refuses a blank one.
+  if (f.jeOprava() && cisty(f.duvodOpravy).isEmpty())
+    odmitni(f, QStringLiteral("je opravný daňový doklad bez důvodu opravy. Doplňte důvod na "
+                              "doklad a doklad uložte."));
 
   std::vector<CastkyPolozky> castky;
   castky.reserve(f.polozky.size());
@@ -490,7 +494,7 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   // What the document states beyond the comments: the reason of a correction, reverse
   // charge with its legal basis, and the date of the rate, which has no element of its own.
   QStringList radkyPoznamky;
-  if (f.jeOprava() && !cisty(f.duvodOpravy).isEmpty())
+  if (f.jeOprava())
     radkyPoznamky << QStringLiteral("Důvod opravy: ") + cisty(f.duvodOpravy);
   if (f.prenesenaDan)
     radkyPoznamky << QStringLiteral("%1 (%2).")

@@ -1310,7 +1310,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"Id_Opravovana", 9999}, {"DuvodOpravy", "Sleva"}},
                         21,
                         "je opravný daňový doklad, ale není známo číslo faktury, kterou "
-                        "opravuje."}));
+                        "opravuje."},
+        PripadOdmitnuti{
+            "a corrective document without its reason",
+            {{"Id_Opravovana", 9999}, {"CisloOpravovane", "20240001"}, {"DuvodOpravy", "  "}},
+            21,
+            "je opravný daňový doklad bez důvodu opravy. Doplňte důvod na doklad a "
+            "doklad uložte."}));
 
 // End to end: the corrective document the program makes of a saved euro invoice (items
 // negated, the rate copied) is the original's figures with the sign turned, in both
