@@ -494,8 +494,7 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
   // What the document states beyond the comments: the reason of a correction, reverse
   // charge with its legal basis, and the date of the rate, which has no element of its own.
   QStringList radkyPoznamky;
-  if (f.jeOprava())
-    radkyPoznamky << QStringLiteral("Důvod opravy: ") + cisty(f.duvodOpravy);
+  if (f.jeOprava()) radkyPoznamky << QStringLiteral("Důvod opravy: ") + cisty(f.duvodOpravy);
   if (f.prenesenaDan)
     radkyPoznamky << QStringLiteral("%1 (%2).")
                          .arg(kDanOdvedeZakaznik, TextZakonaPrenesene(f.zakonPrenesene));
