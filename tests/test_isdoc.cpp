@@ -1141,6 +1141,27 @@ TEST_F(ISDOCTest, ARatePerHundredUnitsIsStatedAsPublished) {
   EXPECT_EQ(d["LegalMonetaryTotal/PayableAmountCurr"], "12100.00");
 }
 
+// A company that is not a VAT payer invoicing in euros: one row at 0 %, no VAT in either
+// currency.
+TEST_F(ISDOCTest, ANonPayersEuroInvoiceHasOneRateOfNothingInBothCurrencies) {
+  nastaveni = dodavatel(false);
+  const int id =
+      VlozFakturu(db.pripojeni, "20240053", {{"Mena", "EUR"}, {"Kurz", 24.335}, {"Castka", 150.0}},
+                  {{"Překlad", 3, 50, 0, 150, 0, 150}});
+  const Uzel d = platny(id);
+  ocekavejDvojiceVeMene(d);
+  EXPECT_EQ(d["VATApplicable"], "false");
+  EXPECT_EQ(d["Note"], "Kurz ČNB 24,335 Kč za 1 EUR.") << "no date of the rate, none stated";
+  const auto sazby = d.najdi("TaxTotal")->vsechny("TaxSubTotal");
+  ASSERT_EQ(sazby.size(), 1u);
+  EXPECT_EQ((*sazby[0])["TaxCategory/Percent"], "0");
+  EXPECT_EQ((*sazby[0])["TaxableAmount"], "3650.25");  // 150 × 24,335
+  EXPECT_EQ((*sazby[0])["TaxAmount"], "0.00");
+  EXPECT_EQ((*sazby[0])["TaxAmountCurr"], "0.00");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmount"], "3650.25");
+  EXPECT_EQ(d["LegalMonetaryTotal/PayableAmountCurr"], "150.00");
+}
+
 TEST_F(ISDOCTest, ACrownInvoiceIgnoresARateLeftOnIt) {
   const int id =
       VlozFakturu(db.pripojeni, "20240052", {{"Castka", 121.0}}, {{"A", 1, 100, 21, 100, 21, 121}});
