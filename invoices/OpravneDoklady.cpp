@@ -60,25 +60,29 @@ QString polozkySeZapornymiCastkami(QStringList* sloupce) {
   return vyrazy.join(", ");
 }
 
+// Why the invoice cannot be corrected, read with the row locked (zamknout) or not; empty when
+// it can.
+QString odmitnuti(db::Pripojeni& pripojeni, int idFaktury, bool zamknout) {
+  db::Prikaz puvodni(pripojeni,
+                     "SELECT Id_Opravovana, CisloOpravovane FROM Faktura WHERE Id = ?" +
+                         (zamknout ? pripojeni.dialekt().zamceniRadku() : QString()),
+                     {idFaktury});
+  if (!puvodni.dalsi())
+    return QStringLiteral("Opravovaná faktura v databázi není (mohl ji smazat jiný uživatel). "
+                          "Opravný daňový doklad nebyl vytvořen.");
+  if (puvodni.hodnota(0).isNull()) return {};
+  const QString k = puvodni.hodnota(1).toString().trimmed();
+  return QStringLiteral("Opravný daňový doklad nelze opravit dalším opravným dokladem; "
+                        "opravte původní fakturu") +
+         (k.isEmpty() ? QString() : " " + k) + ".";
+}
+
 int vytvor(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
            const QString& duvod, const QString& cislo) {
   db::Transakce transakce(pripojeni);
-  {
-    // Locked, so the original cannot go or become something else before the copy is made.
-    db::Prikaz puvodni(pripojeni,
-                       "SELECT Id_Opravovana, CisloOpravovane FROM Faktura WHERE Id = ?" +
-                           pripojeni.dialekt().zamceniRadku(),
-                       {idFaktury});
-    if (!puvodni.dalsi())
-      throw Chyba(QStringLiteral("Opravovaná faktura v databázi není (mohl ji smazat jiný "
-                                 "uživatel). Opravný daňový doklad nebyl vytvořen."));
-    if (!puvodni.hodnota(0).isNull()) {
-      const QString k = puvodni.hodnota(1).toString().trimmed();
-      throw Chyba(QStringLiteral("Opravný daňový doklad nelze opravit dalším opravným "
-                                 "dokladem; opravte původní fakturu") +
-                  (k.isEmpty() ? QString() : " " + k) + ".");
-    }
-  }
+  // Locked, so the original cannot go or become something else before the copy is made.
+  if (const QString proc = odmitnuti(pripojeni, idFaktury, true); !proc.isEmpty())
+    throw Chyba(proc);
   const QDate dnes = Hodiny::dnes();
   const QString kopie = prevzateSloupce().join(", ");
   const int id = int(pripojeni.vloz(
@@ -99,6 +103,10 @@ int vytvor(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
 }
 
 }  // namespace
+
+QString ProcNelzeOpravit(db::Pripojeni& pripojeni, int idFaktury) {
+  return odmitnuti(pripojeni, idFaktury, false);
+}
 
 QString CisloOpravy(const QString& prefix, int rok, int poradi) {
   return prefix + QStringLiteral("%1%2").arg(rok, 4, 10, QLatin1Char('0')).arg(poradi, 4, 10,

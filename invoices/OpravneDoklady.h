@@ -37,6 +37,10 @@ QString CisloOpravy(const QString& prefix, int rok, int poradi);
 int VytvorOpravnyDoklad(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
                         const QString& duvod);
 
+// Why the invoice idFaktury cannot be corrected (it is not in the database, or it is a
+// corrective document itself), as VytvorOpravnyDoklad would refuse it; empty when it can.
+QString ProcNelzeOpravit(db::Pripojeni& pripojeni, int idFaktury);
+
 struct OpravnyDoklad {
   qint64 Id = 0;
   QString Cislo;

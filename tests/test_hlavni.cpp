@@ -251,8 +251,9 @@ TEST(HlavniOkno, MenusListTheCommandsInOrder) {
   EXPECT_EQ(p.najdi<QMenu>("HMenu_Nastroje")->title(), "&Nástroje");
   EXPECT_EQ(p.najdi<QMenu>("HMenu_Napoveda")->title(), "Nápo&věda");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Faktury")),
-            "&Nová|&Otevřít|&Zavřít|—|Po&hledávky…|Importovat bankovní &výpis…|"
-            "Nespárované &platby…|&Export ISDOC…|Zá&lohovat databázi…|—|&Konec");
+            "&Nová|&Otevřít|&Zavřít|Opravný daňový &doklad…|—|Po&hledávky…|"
+            "Importovat bankovní &výpis…|Nespárované &platby…|&Export ISDOC…|"
+            "Zá&lohovat databázi…|—|&Konec");
   EXPECT_EQ(popis(p.najdi<QMenu>("HMenu_Nastroje")),
             "Pře&hledy|&Správce sestav|—|Nastavení &roku|Nastavení &programu|—|"
             "&Kontrola keoficientů pro výpočet DPH zhora");

@@ -68,6 +68,7 @@ const char* const kTextovaPole[] = {"Ed_NazevSubjektu",
                                     "Ed_WWW",
                                     "Ed_Osoba",
                                     "Ed_Prefix",
+                                    "Ed_PrefixOpravy",
                                     "Ed_VychoziMena",
                                     "Ed_VychoziFormaUhrady"};
 
@@ -194,6 +195,7 @@ TEST_F(KonfigTest, OknoZalozkyAPopisky) {
       {"La_WWW", "WWW"},
       {"La_Osoba", "Odpovědná osoba"},
       {"La_Prefix", "Vložený výraz se  připojí před číslo faktury"},
+      {"La_PrefixOpravy", "Prefix opravných dokladů"},
       {"La_VychoziMena", "Kód měny (např. CZK, EUR, GBP, USD ... )"},
       {"La_VychoziFormaUhrady", "Zkratka pro formu úhrady( PP - převodem, H - v hotovosti)"},
       {"La_VychoziDobaSplatnosti", "Počet dní"},
@@ -223,6 +225,8 @@ TEST_F(KonfigTest, OknoZalozkyAPopisky) {
     EXPECT_EQ(najdi<QGroupBox>(r.nazev)->title(), u8(r.titulek)) << r.nazev;
   // The calculation type sits inside the VAT group.
   EXPECT_TRUE(najdi<QGroupBox>("GBox_DPH")->isAncestorOf(najdi<QGroupBox>("RBox_TypVypoctuDPH")));
+  // The corrective documents' prefix beside the invoices' one.
+  EXPECT_TRUE(najdi<QGroupBox>("GBox_Prefix")->isAncestorOf(ed("Ed_PrefixOpravy")));
 
   EXPECT_EQ(chBox("ChBox_CZK_na_Kc")->text(),
             u8("Pro přehledy a tisk zaměňovat kód měny CZK za zkratku Kč"));
@@ -252,6 +256,7 @@ TEST_F(KonfigTest, OknoZalozkyAPopisky) {
     int zalozka;
   } umisteni[] = {{"Ed_Osoba", 0},
                   {"Ed_Prefix", 1},
+                  {"Ed_PrefixOpravy", 1},
                   {"UpDown_VychoziDobaSplatnosti", 1},
                   {"ChBox_Platce", 2},
                   {"RBox_ZaokrouhlFakturu", 2},
@@ -267,7 +272,8 @@ TEST_F(KonfigTest, DelkyPoliARozsahySpinu) {
     const char* nazev;
     int nejvys;
   } meze[] = {{"Ed_PSC", 6},    {"Ed_CisloUctu", 17},  {"Ed_SmerovyKod", 4},
-              {"Ed_Prefix", 8}, {"Ed_VychoziMena", 3}, {"Ed_VychoziFormaUhrady", 2}};
+              {"Ed_Prefix", 8}, {"Ed_PrefixOpravy", 8}, {"Ed_VychoziMena", 3},
+              {"Ed_VychoziFormaUhrady", 2}};
   for (const auto& m : meze) EXPECT_EQ(ed(m.nazev)->maxLength(), m.nejvys) << m.nazev;
   // Unbounded texts are held to what the file reader gives back.
   EXPECT_EQ(ed("Ed_NazevSubjektu")->maxLength(), 2047);
@@ -319,6 +325,7 @@ TEST_F(KonfigTest, OvladaceSeNaplniZeZaznamu) {
                {&TNastaveni::WWW, "Ed_WWW", "www.example.cz"},
                {&TNastaveni::Osoba, "Ed_Osoba", "Jan Novák"},
                {&TNastaveni::Prefix, "Ed_Prefix", "FV"},
+               {&TNastaveni::PrefixOpravy, "Ed_PrefixOpravy", "OPR"},
                {&TNastaveni::VychoziMena, "Ed_VychoziMena", "EUR"},
                {&TNastaveni::VychoziFormaUhrady, "Ed_VychoziFormaUhrady", "H"}};
   for (const auto& t : texty) nastaveni.*(t.pole) = u8(t.hodnota);
@@ -795,12 +802,14 @@ TEST_F(KonfigTest, TextySeUlozijakJeSouborVrati) {
   otevri();
   pis("Ed_VychoziFormaUhrady", " h");
   pis("Ed_Prefix", " FA 1 ");
+  pis("Ed_PrefixOpravy", " OD- ");
   ed("Ed_NazevSubjektu")->setText(u8("  Alfa\tBeta\r\n "));
   ed("Ed_Osoba")->setText(u8("Jan\x01Novák"));
   stiskniOk();
   ASSERT_EQ(prijato, 1);
   EXPECT_EQ(nastaveni.VychoziFormaUhrady, "H");
   EXPECT_EQ(nastaveni.Prefix, "FA 1");
+  EXPECT_EQ(nastaveni.PrefixOpravy, "OD-");
   EXPECT_EQ(nastaveni.NazevSubjektu, "Alfa Beta");
   EXPECT_EQ(nastaveni.Osoba, u8("JanNovák"));
   PorovnejUlozene(NacistNastaveni(soubor), nastaveni);
@@ -842,6 +851,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            "pp"},
                       PripadUlozenehoTextu{"PSC", &TNastaveni::PSC, "602 001"},
                       PripadUlozenehoTextu{"Prefix", &TNastaveni::Prefix, "FAKTURA-2024"},
+                      PripadUlozenehoTextu{"PrefixOpravy", &TNastaveni::PrefixOpravy,
+                                           "OPRAVA-2024"},
                       PripadUlozenehoTextu{"VychoziMena", &TNastaveni::VychoziMena, "EURO"}));
 
 TEST_F(KonfigTest, NezdareneUlozeniNechaDialogOtevrenyAZaznamBezeZmeny) {

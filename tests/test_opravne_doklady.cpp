@@ -245,6 +245,10 @@ TEST_P(OpravneDokladyTest, RefusalsSayWhyAndWriteNothing) {
   const int polozek = pocet("Polozky");
   for (const auto& c : pripady) {
     SCOPED_TRACE(c.popis);
+    // The window asks before the reason is typed; the reason is its own refusal.
+    if (c.id != id) {
+      EXPECT_EQ(ProcNelzeOpravit(p(), c.id), c.zprava);
+    }
     try {
       VytvorOpravnyDoklad(p(), n_, c.id, c.duvod);
       ADD_FAILURE() << "not refused";
@@ -256,6 +260,7 @@ TEST_P(OpravneDokladyTest, RefusalsSayWhyAndWriteNothing) {
     EXPECT_EQ(pocet("Faktura"), faktur);
     EXPECT_EQ(pocet("Polozky"), polozek);
   }
+  EXPECT_EQ(ProcNelzeOpravit(p(), id), "");
   // 255 characters are enough.
   EXPECT_GT(VytvorOpravnyDoklad(p(), n_, id, QString(255, u'y')), oprava);
 }

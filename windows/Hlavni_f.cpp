@@ -38,6 +38,7 @@
 #include "documents/Upominka.h"
 #include "documents/SablonySpravce.h"
 #include "documents/VariantyDokladu.h"
+#include "invoices/OpravneDoklady.h"
 #include "invoices/Penize.h"
 #include "report/Pozadavek.h"
 #include "settings/NastaveniDatabaze.h"
@@ -48,6 +49,7 @@
 #include "ui/OknoOProgramu.h"
 #include "ui/PoleEditace.h"
 #include "ui/VyskaRadku.h"
+#include "windows/DuvodOpravy_f.h"
 #include "windows/EditacePolozky_f.h"
 #include "windows/ExportISDOC_f.h"
 #include "windows/Konfig_f.h"
@@ -176,6 +178,9 @@ void THlavni::VytvorAkce() {
   Akce_ExportISDOC =
       akce("Akce_ExportISDOC", "&Export ISDOC…", "Uložit fakturu jako elektronickou fakturu ISDOC",
            h, {}, [this] { ExportISDOC(this, Spojeni, Nastaveni, Otevrena.id()); });
+  Akce_OpravnyDoklad = akce("Akce_OpravnyDoklad", "Opravný daňový &doklad…",
+                            "Vytvořit opravný daňový doklad k otevřené faktuře", h,
+                            QKeySequence("Ctrl+Shift+O"), [this] { Akce_OpravnyDokladExecute(); });
   Akce_ZalohovatDatabazi = akce("Akce_ZalohovatDatabazi", "Zá&lohovat databázi…",
                                 "Uložit kopii databáze do zvoleného souboru", h, {},
                                 [this] { ZalohujDatabazi(this, Spojeni); });
@@ -337,6 +342,7 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   }
   radek(mVstup, 4, 3, "Měna", editace("DBEd_Mena", gVstup));
   svisle->addWidget(gVstup);
+  svisle->addWidget(VytvorPanelOprav(strana));
 
   // Customer.
   auto* gOdberatel = new QGroupBox("Odběratel", strana);
@@ -529,7 +535,8 @@ void THlavni::VytvorMenu() {
   mb->setObjectName("MainMenu1");
   QMenu* faktury = mb->addMenu("&Faktury");
   faktury->setObjectName("HMenu_Faktury");
-  faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu});
+  faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu,
+                       Akce_OpravnyDoklad});
   faktury->addSeparator();
   faktury->addActions({Akce_Pohledavky, Akce_ImportVypisu, Akce_PlatbyVypisu, Akce_ExportISDOC,
                        Akce_ZalohovatDatabazi});
@@ -1043,6 +1050,7 @@ void THlavni::ZobrazFakturu(int id, bool zobrazit) {
     setWindowTitle("Tarvion");
     Otevrena.zavri();
   }
+  ZobrazOpravy();
   ZmenaStavuFaktury();
 }
 
@@ -1071,6 +1079,7 @@ void THlavni::ZmenaStavuFaktury() {
   Akce_TiskUpominky->setEnabled(tisk);
   // The export reads the stored invoice, so it waits for the save like printing does.
   Akce_ExportISDOC->setEnabled(tisk);
+  Akce_OpravnyDoklad->setEnabled(tisk && !jenProCteni_);
 }
 
 void THlavni::Akce_UlozitFakturuExecute() {
@@ -1316,4 +1325,85 @@ void THlavni::ZmenaPolozek() {
            radek && !p.jeNull("DPH") ? FormatPenizeBezOddelovace(p.penize("DPH")) : QString());
     nastav("La_SADPH", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "DPH")));
   }
+}
+
+// --- Corrective tax documents ---
+
+QWidget* THlavni::VytvorPanelOprav(QWidget* rodic) {
+  Panel_Oprava = new QWidget(rodic);
+  Panel_Oprava->setObjectName("Panel_Oprava");
+  auto* m = new QGridLayout(Panel_Oprava);
+  m->setContentsMargins(10, 2, 10, 2);
+  La_Opravy = tucnyPopisek("La_Opravy", Panel_Oprava);
+  La_Opravy->setWordWrap(true);
+  La_Opravy->setTextFormat(Qt::PlainText);
+  obarvi(La_Opravy, kMaroon);
+  La_Opravuje = tucnyPopisek("La_Opravuje", Panel_Oprava);
+  La_Opravuje->setTextFormat(Qt::PlainText);
+  obarvi(La_Opravuje, kMaroon);
+  auto* popisek = new QLabel("Důvod opravy", Panel_Oprava);
+  popisek->setObjectName("La_DuvodOpravy");
+  // Bound and walked by Enter like the other header fields (vazaneOvladace_).
+  auto* duvod = new QLineEdit(Panel_Oprava);
+  duvod->setObjectName("DBEd_DuvodOpravy");
+  duvod->setMaxLength(255);
+  vazaneOvladace_ << duvod;
+  m->addWidget(La_Opravy, 0, 0, 1, 2);
+  m->addWidget(La_Opravuje, 1, 0, 1, 2);
+  m->addWidget(popisek, 2, 0);
+  m->addWidget(duvod, 2, 1);
+  m->setColumnStretch(1, 1);
+  // A corrective document is not saved without its reason.
+  HlidejDuvodOpravy(Otevrena.hlavicka(), Panel_Oprava);
+  Panel_Oprava->hide();
+  return Panel_Oprava;
+}
+
+void THlavni::ZobrazOpravy() {
+  const bool otevrena = Otevrena.jeOtevrena();
+  const db::DataSet& h = Otevrena.hlavicka();
+  const bool opravny = otevrena && !h.jeNull("Id_Opravovana");
+  QString opravy;
+  if (otevrena && !opravny) {
+    QString mena = h.text("Mena").trimmed();
+    if (mena.isEmpty()) mena = Nastaveni.VychoziMena;
+    if (mena == "CZK" && Nastaveni.CZK_na_Kc) mena = "Kč";
+    opravy = PopisOprav(NactiOpravy(Spojeni, Otevrena.id()), mena);
+  }
+  La_Opravy->setText(opravy);
+  La_Opravy->setVisible(!opravy.isEmpty());
+  La_Opravuje->setText(opravny ? "Opravný daňový doklad k faktuře " + h.text("CisloOpravovane")
+                               : QString());
+  La_Opravuje->setVisible(opravny);
+  for (const char* nazev : {"La_DuvodOpravy", "DBEd_DuvodOpravy"})
+    Panel_Oprava->findChild<QWidget*>(nazev)->setVisible(opravny);
+  Panel_Oprava->setVisible(opravny || !opravy.isEmpty());
+}
+
+void THlavni::Akce_OpravnyDokladExecute() {
+  if (!Otevrena.jeOtevrena() || jenProCteni_) return;
+  if (Otevrena.maNeulozeneZmeny()) {
+    Zprava("Faktura má neuložené změny. Nejdříve je uložte nebo stornujte, potom vytvořte "
+           "opravný daňový doklad.");
+    return;
+  }
+  const int idFaktury = Otevrena.id();
+  if (const QString proc = ProcNelzeOpravit(Spojeni, idFaktury); !proc.isEmpty()) {
+    Zprava(proc);
+    return;
+  }
+  TDuvodOpravy dialog(this, Otevrena.hlavicka().text("Cislo"));
+  if (Dialogy::spustModalne(dialog) != QDialog::Accepted) return;
+  int id = 0;
+  try {
+    id = VytvorOpravnyDoklad(Spojeni, Nastaveni, idFaktury, dialog.Duvod());
+  } catch (const db::ChybaDatabaze& chyba) {
+    // Nothing was written; the invoice stays open as it was.
+    Zprava("Opravný daňový doklad nebyl vytvořen.\n" + chyba.text());
+    return;
+  } catch (const Chyba& chyba) {
+    Zprava(chyba.text());
+    return;
+  }
+  ZobrazFakturu(id, true);
 }

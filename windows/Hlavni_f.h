@@ -69,6 +69,7 @@ class THlavni : public QMainWindow {
   QAction* Akce_TiskFaktury;
   QAction* Akce_TiskPrijmovehoDokladu;
   QAction* Akce_ExportISDOC;
+  QAction* Akce_OpravnyDoklad;
   QAction* Akce_ZalohovatDatabazi;
   QAction* Akce_Pohledavky;
   QAction* Akce_ImportVypisu;
@@ -109,6 +110,9 @@ class THlavni : public QMainWindow {
   void Akce_ImportVypisuExecute();
   void Akce_PlatbyVypisuExecute();
   void Akce_TiskUpominkyExecute();
+  // A corrective tax document of the open, saved invoice: asks for the reason, creates the
+  // document and opens it; a refusal is said and the invoice stays as it was.
+  void Akce_OpravnyDokladExecute();
   // Invoices whose payment changed (an import, an assigned payment) shown again.
   void PoZmeneUhrad(const QSet<qint64>& faktury);
   // The report request's common part, from the settings as they are now.
@@ -152,6 +156,10 @@ class THlavni : public QMainWindow {
                 std::function<void()> provedeni);
 
   void ZakazUpravy();
+  // The header's lines of corrective documents: on an original its corrections and the
+  // amount after them, on a corrective document its original and the reason field.
+  QWidget* VytvorPanelOprav(QWidget* rodic);
+  void ZobrazOpravy();
 
   ZamekSlozky zamek_;
   bool jenProCteni_ = false;  // the database can only be read: every editing command is off
@@ -170,4 +178,7 @@ class THlavni : public QMainWindow {
   ui::DataSetModel* modelPolozek_ = nullptr;
   QList<QWidget*> vazaneOvladace_;  // the header's data-bound edit boxes and combo box
   TPohledavky* pohledavky_ = nullptr;
+  QWidget* Panel_Oprava = nullptr;
+  QLabel* La_Opravy = nullptr;
+  QLabel* La_Opravuje = nullptr;
 };

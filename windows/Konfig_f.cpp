@@ -246,6 +246,12 @@ void TKonfig::VytvorOvladace(int navic) {
           QStringLiteral("La_Prefix"), g, popisVeSkupine);
   textovePole(&TNastaveni::Prefix, "Ed_Prefix", QStringLiteral("Prefix k číslu faktury"), g,
               QRect(12, kPodPopisem, 90, kVyskaRadku));
+  // The corrective tax documents' own series, beside the invoices' one.
+  const QString prefixOprav = QStringLiteral("Prefix opravných dokladů");
+  popiska(prefixOprav, QStringLiteral("La_PrefixOpravy"), g,
+          QRect(116, kPodPopisem, 160, kVyskaRadku));
+  textovePole(&TNastaveni::PrefixOpravy, "Ed_PrefixOpravy", prefixOprav, g,
+              QRect(280, kPodPopisem, 90, kVyskaRadku));
   g = ramecek(QStringLiteral("Výchozí označení měny"), "GBox_VychoziMena", prostredi,
               QRect(8, 92, sirkaSkupiny, 102));
   popiska(QStringLiteral("Kód měny (např. CZK, EUR, GBP, USD ... )"),

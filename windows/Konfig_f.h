@@ -55,7 +55,7 @@ class TKonfig : public QDialog {
     // bounds, until the spin is stepped.
     int hodnota = 0;
   };
-  // One of the twenty-three edit boxes of text settings.
+  // One of the twenty-four edit boxes of text settings.
   struct TextovePole {
     QLineEdit* edit;
     QString TNastaveni::*pole;

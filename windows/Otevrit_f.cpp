@@ -11,6 +11,7 @@
 #include "common/Format.h"
 #include "db/DataSet.h"
 #include "db/Schema.h"
+#include "invoices/OpravneDoklady.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
 #include "ui/VyskaRadku.h"
@@ -217,6 +218,10 @@ void TOtevrit::NaplnSeznam(int rok, const QString& dalsiPodminka) {
   const int uhrada = faktury.indexPole(QStringLiteral("Uhrada"));
   const int mena = faktury.indexPole(QStringLiteral("Mena"));
 
+  // An original shows what is owed after its corrective documents, which are listed with
+  // their own totals: nothing is counted twice.
+  const QHash<qint64, Castka> opravy = SoucetOprav(pripojeni_);
+
   // Built apart and added at once, so the list is laid out only once.
   QList<QTreeWidgetItem*> radky;
   radky.reserve(faktury.pocetRadku());
@@ -229,6 +234,11 @@ void TOtevrit::NaplnSeznam(int rok, const QString& dalsiPodminka) {
       radek->setText(1, datum(pole(datumVystaveni)));
       radek->setText(2, pole(nazev1).toString());
       radek->setText(3, penize(pole(castka)));
+      if (const auto o = opravy.constFind(pole(id).toLongLong()); o != opravy.constEnd()) {
+        const Castka puvodni = Castka::zHodnoty(pole(castka).toDouble()).value_or(Castka());
+        radek->setText(3, FormatPenizeBezOddelovace((puvodni + *o).hodnota()));
+        radek->setToolTip(3, "Po opravných dokladech; faktura sama " + penize(pole(castka)));
+      }
       radek->setText(4, datum(pole(datumSplatnosti)));
       radek->setText(5, penize(pole(uhrada)));
       radek->setText(6, pole(mena).toString());
