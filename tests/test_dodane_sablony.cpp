@@ -498,6 +498,89 @@ TEST_P(Faktury, CastecneVracenyDobropis) {
   EXPECT_TRUE(radek(t, {u8("Zbývá vrátit:"), u8("20 250,00 Kč")})) << t.toStdString();
 }
 
+// An invoice in euros with the CNB rate: the summary in koruny counted by hand (855 × 24,335 =
+// 20 806,425 → 20 806,43, its VAT 4 369,3503 → 4 369,35; 40 × 24,335 = 973,40, its VAT
+// 116,808 → 116,81) with the rate line, and the SEPA code read back as its exact text.
+TEST_P(Faktury, EuroSKurzemUvadiDPHVKorunachAKodSEPA) {
+  Firma firma(true);
+  firma.n.ZaokrouhlFakturu = 2;
+  const int id = firma.faktura("FA20240031", "PP",
+                               {{"KONZ", "Konzultace", "h", 10, 85.5, 21},
+                                {"KNIHA", "Kniha: Péče o dřevěný nábytek", "ks", 1, 40, 12}});
+  firma.pripojeni.proved(
+      "UPDATE Faktura SET Mena = ?, Kurz = ?, KurzMnozstvi = ?, DatumKurzu = ? WHERE Id = ?",
+      {"EUR", 24.335, 1, QDate(2024, 3, 4), id});
+  const QString pozadavek = pozadavekFaktury(firma, id, 1);
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavek, "eur");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  obsahuje(t, {u8("Rekapitulace DPH v Kč"), u8("Kurz ČNB ze dne 4.3.2024: 24,335 CZK/EUR"),
+               u8("Základ v Kč"), u8("DPH v Kč"), "QR platba SEPA"});
+  EXPECT_TRUE(radek(t, {"21 %", "855,00", "179,55", "1 034,55"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"21 %", "20 806,43", "4 369,35", "25 175,78"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"12 %", "973,40", "116,81", "1 090,21"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"Celkem", "21 779,83", "4 486,16", "26 265,99"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), "1 079,35 EUR"})) << t.toStdString();
+  // The koruna summary comes below the one in euros.
+  EXPECT_LT(t.indexOf("Rekapitulace DPH\n"), t.indexOf(u8("Rekapitulace DPH v Kč")));
+  const QString epc = u8(
+      "BCD\n002\n1\nSCT\nGIBACZPX\nTruhlářství Novák s.r.o.\nCZ6508000000192000145399\n"
+      "EUR1079.35\n\n\nVS 20240031");
+  const QStringList tokeny = RozdelPozadavek(pozadavek);
+  EXPECT_EQ(tokeny[tokeny.indexOf("QRCode") + 1], epc);
+  EXPECT_EQ(qrNaStrane(*pdf, 1), epc);
+  EXPECT_FALSE(t.contains("QR Platba")) << t.toStdString();
+  // A proforma is no tax document: no koruny, but the code all the same.
+  const auto proforma =
+      vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 2), "eur-proforma");
+  EXPECT_FALSE(proforma->text().contains(u8("v Kč"))) << proforma->text().toStdString();
+  EXPECT_FALSE(proforma->text().contains(u8("Kurz ČNB"))) << proforma->text().toStdString();
+  EXPECT_EQ(qrNaStrane(*proforma, 1), epc);
+}
+
+// Reverse charge: the bases only, the sentence and its legal basis, no VAT anywhere.
+TEST_P(Faktury, PrenesenaDanBezDaneSVetouAZakonem) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240032", "PP", {kNakup[0], kNakup[2]});
+  firma.pripojeni.proved(
+      "UPDATE Polozky SET DPH = 0, CenaCelkem = CenaBezDPH WHERE Id_Faktura = ?", {id});
+  firma.pripojeni.proved(
+      "UPDATE Faktura SET PrenesenaDan = ?, ZakonPrenesene = ?, Castka = ? WHERE Id = ?",
+      {1, 1, 25349.0, id});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "prenesena");
+  ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+  const QString t = pdf->text();
+  const QString texty = pdf->texty().join(u'\n');
+  EXPECT_TRUE(texty.split(u'\n').contains(u8("Daň odvede zákazník"))) << texty.toStdString();
+  EXPECT_TRUE(texty.contains(u8("Právní důvod: přenesení daňové povinnosti podle § 92a zákona "
+                                "č. 235/2004 Sb., o DPH")))
+      << texty.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %",
+                        "25 000,00"}))
+      << t.toStdString();
+  EXPECT_TRUE(radek(t, {"21 %", "25 000,00", "25 000,00"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"12 %", "349,00", "349,00"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), u8("25 349,00 Kč")})) << t.toStdString();
+  // No VAT figure, not even a zero, and no VAT column heading.
+  EXPECT_FALSE(t.contains(QRegularExpression("(^|\\s)0,00(\\s|$)", QRegularExpression::MultilineOption)))
+      << t.toStdString();
+  for (const char* nema : {"5 250", "41,88"}) EXPECT_FALSE(t.contains(nema)) << nema;
+  EXPECT_FALSE(radekS(t, u8("Označení dodávky")).contains(QRegularExpression("Sazba\\s+DPH")))
+      << radekS(t, u8("Označení dodávky")).toStdString();
+}
+
+// An invoice in koruny prints as it always did: none of the new lines.
+TEST_P(Faktury, KorunyBezKurzuAPrenesene) {
+  Firma firma(true);
+  const int id = firma.faktura("FA20240033", "PP", {std::begin(kNakup), std::end(kNakup)});
+  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "koruny");
+  const QString t = pdf->text();
+  for (const char* nema : {"v Kč", "Kurz", "odvede", "Právní důvod", "SEPA"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+  obsahuje(t, {"QR Platba", "Rekapitulace DPH"});
+  EXPECT_TRUE(qrNaStrane(*pdf, 1).startsWith("SPD*1.0*"));
+}
+
 // The payment code keeps four modules of blank on every side: nothing printed comes closer,
 // so a banking application finds the symbol's edge.
 TEST_P(Faktury, QRMaKolemSebeTichouZonu) {
@@ -527,6 +610,94 @@ TEST_P(Faktury, QRMaKolemSebeTichouZonu) {
 INSTANTIATE_TEST_SUITE_P(Ses, Faktury,
                          ::testing::Values("Faktura0", "Faktura1", "Faktura2", "Faktura3"),
                          [](const auto& info) { return std::string(info.param); });
+
+// ---------------------------------------------------------------------------------------
+// Corrective tax document
+
+// The original of 5 March and its corrective document of 20 March, inserted with its link,
+// the original's number and the reason as the program stores them; the variant the print
+// commands choose for it.
+struct Oprava {
+  Firma firma{true};
+  int puvodni = 0, id = 0;
+
+  explicit Oprava(const std::vector<Polozka>& rozdily, int zaokrouhleni = 0) {
+    firma.n.ZaokrouhlFakturu = zaokrouhleni;
+    puvodni = firma.faktura("FA20240001", "PP", {kNakup[0], kNakup[2]});
+    id = firma.faktura("OD20240001", "PP", rozdily);
+    firma.pripojeni.proved(
+        "UPDATE Faktura SET Id_Opravovana = ?, CisloOpravovane = ?, DuvodOpravy = ?, "
+        "DatumVystaveni = ?, DatumPlneni = ?, DatumSplatnosti = ? WHERE Id = ?",
+        {puvodni, "FA20240001", u8("Vrácení jednoho stolu – reklamace"), QDate(2024, 3, 20),
+         QDate(2024, 3, 20), QDate(2024, 4, 3), id});
+  }
+  std::unique_ptr<Pdf> vytiskni(int kod, const QString& pripad, QString* pozadavek = nullptr) {
+    OtevrenaFaktura f(firma.pripojeni, firma.n);
+    EXPECT_TRUE(f.nacti(id));
+    const auto v = VariantaDokladuFaktury(kod, firma.n.Platce, 0, f.hlavicka());
+    EXPECT_EQ(v->soubor, "OpravnyDoklad.fr3");
+    const QString p = PozadavekDokladu(firma.n, firma.pripojeni, *v, f.hlavicka());
+    if (pozadavek) *pozadavek = p;
+    return ::vytiskni(firma.pripojeni, v->soubor, p, pripad);
+  }
+};
+
+TEST(OpravnyDoklad, VracenaPolozkaKVraceniBezQR) {
+  Oprava o({{"STUL160", "Stůl jídelní dubový 160 × 90 cm, olejovaný", "ks", -1, 12500, 21}});
+  for (const int kod : {1, 3, 4}) {
+    QString pozadavek;
+    const auto pdf = o.vytiskni(kod, QString("vraceni%1").arg(kod), &pozadavek);
+    ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
+    const QString t = pdf->text();
+    obsahuje(t, {u8("OPRAVNÝ DAŇOVÝ DOKLAD"), u8("Číslo dokladu: OD20240001"),
+                 u8("Opravný daňový doklad k daňovému dokladu č. FA20240001"),
+                 u8("Datum uskutečnění zdanitelného plnění opravovaného dokladu: 5.3.2024"),
+                 u8("Důvod opravy: Vrácení jednoho stolu – reklamace"),
+                 u8("Truhlářství Novák s.r.o."), "DIČ: CZ27074358", u8("Stavebniny Horák s.r.o."),
+                 "DIČ: CZ25596641", "20.3.2024", "3.4.2024", u8("Rozdíly podle sazeb DPH"),
+                 "Strana 1 z 1"});
+    // The difference of the item, of its rate and of the whole.
+    EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "-1", "ks", "12 500,00", "-12 500,00", "21 %",
+                          "-2 625,00", "-15 125,00"}))
+        << t.toStdString();
+    EXPECT_TRUE(radek(t, {"21 %", "-12 500,00", "-2 625,00", "-15 125,00"})) << t.toStdString();
+    EXPECT_TRUE(radek(t, {"Celkem", "-12 500,00", "-2 625,00", "-15 125,00"})) << t.toStdString();
+    EXPECT_FALSE(t.contains("12 %")) << "the book was not corrected\n" << t.toStdString();
+    EXPECT_TRUE(radek(t, {u8("K vrácení:"), u8("15 125,00 Kč")})) << t.toStdString();
+    EXPECT_FALSE(radekS(t, u8("K vrácení")).contains("-15")) << t.toStdString();
+    for (const char* nema : {"QR", "k úhradě", "K úhradě", "PROFORMA"})
+      EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+    EXPECT_EQ(qrNaStrane(*pdf, 1), "");
+    const QStringList tokeny = RozdelPozadavek(pozadavek);
+    EXPECT_EQ(tokeny[tokeny.indexOf("QRCode") + 1], "");
+  }
+}
+
+// A price raised afterwards: what the customer pays in addition, still without a code.
+TEST(OpravnyDoklad, DoplatekKUhrade) {
+  Oprava o({{"MONTAZ", "Montáž navíc", "h", 2, 500, 21}});
+  const auto pdf = o.vytiskni(1, "doplatek");
+  const QString t = pdf->text();
+  EXPECT_TRUE(radek(t, {u8("K úhradě:"), u8("1 210,00 Kč")})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {"21 %", "1 000,00", "210,00", "1 210,00"})) << t.toStdString();
+  EXPECT_FALSE(t.contains(u8("K vrácení"))) << t.toStdString();
+  EXPECT_EQ(qrNaStrane(*pdf, 1), "");
+}
+
+// A corrective document of a euro invoice states its differences in koruny at the original's
+// rate: -855 × 24,335 = -20 806,425 → -20 806,43, its VAT -4 369,35.
+TEST(OpravnyDoklad, VCiziMeneSRekapitulaciVKorunach) {
+  Oprava o({{"KONZ", "Konzultace", "h", -10, 85.5, 21}}, 2);
+  o.firma.pripojeni.proved(
+      "UPDATE Faktura SET Mena = ?, Kurz = ?, KurzMnozstvi = ?, DatumKurzu = ? WHERE Id IN (?, ?)",
+      {"EUR", 24.335, 1, QDate(2024, 3, 4), o.id, o.puvodni});
+  const auto pdf = o.vytiskni(1, "eur");
+  const QString t = pdf->text();
+  obsahuje(t, {u8("Rekapitulace DPH v Kč"), u8("Kurz ČNB ze dne 4.3.2024: 24,335 CZK/EUR")});
+  EXPECT_TRUE(radek(t, {"21 %", "-20 806,43", "-4 369,35", "-25 175,78"})) << t.toStdString();
+  EXPECT_TRUE(radek(t, {u8("K vrácení:"), "1 034,55 EUR"})) << t.toStdString();
+  EXPECT_EQ(qrNaStrane(*pdf, 1), "");
+}
 
 // ---------------------------------------------------------------------------------------
 // What every document with a customer prints alike
@@ -623,7 +794,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ses, Doklady,
     ::testing::Values(SablonaDokladu{"Faktura0.fr3", 1}, SablonaDokladu{"Faktura1.fr3", 1},
                       SablonaDokladu{"Faktura2.fr3", 1}, SablonaDokladu{"Faktura3.fr3", 1},
-                      SablonaDokladu{"DodaciList.fr3", 6}, SablonaDokladu{"CenovaNabidka.fr3", 10}),
+                      SablonaDokladu{"DodaciList.fr3", 6}, SablonaDokladu{"CenovaNabidka.fr3", 10},
+                      SablonaDokladu{"OpravnyDoklad.fr3", 1}),
     [](const auto& info) { return QString(info.param.sablona).remove(".fr3").toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -631,7 +803,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SablonaDokladu{"Faktura0.fr3", 1}, SablonaDokladu{"Faktura1.fr3", 1},
                       SablonaDokladu{"Faktura2.fr3", 1}, SablonaDokladu{"Faktura3.fr3", 1},
                       SablonaDokladu{"DodaciList.fr3", 6}, SablonaDokladu{"CenovaNabidka.fr3", 10},
-                      SablonaDokladu{"PrijmovyDoklad.fr3", 0}, SablonaDokladu{"Upominka.fr3", -1}),
+                      SablonaDokladu{"PrijmovyDoklad.fr3", 0}, SablonaDokladu{"Upominka.fr3", -1},
+                      SablonaDokladu{"OpravnyDoklad.fr3", 1}),
     [](const auto& info) { return QString(info.param.sablona).remove(".fr3").toStdString(); });
 
 // The template manager lists templates by their report names: each says what it prints.
@@ -641,7 +814,7 @@ TEST(DodaneSablony, KazdaMaSvujNazevSestavy) {
       {"Faktura2.fr3", "Faktura – Elegantní"},  {"Faktura3.fr3", "Faktura – Uživatelská"},
       {"DodaciList.fr3", "Dodací list"},        {"CenovaNabidka.fr3", "Cenová nabídka"},
       {"Prehled01.fr3", "Přehled faktur"},      {"PrijmovyDoklad.fr3", "Příjmový pokladní doklad"},
-      {"Upominka.fr3", "Upomínka"}};
+      {"Upominka.fr3", "Upomínka"},           {"OpravnyDoklad.fr3", "Opravný daňový doklad"}};
   const QStringList soubory =
       QDir(QString(TARVION_ZDROJE) + "/resources/Ses").entryList({"*.fr3"}, QDir::Files);
   EXPECT_EQ(soubory.size(), qsizetype(std::size(nazvy))) << soubory.join(", ").toStdString();
@@ -658,7 +831,8 @@ TEST(DodaneSablony, FakturaBezPolozekSeVytiskne) {
   const int id = firma.faktura("FA20240014", "PP", {});
   const std::pair<const char*, int> sablony[] = {{"Faktura0.fr3", 1},   {"Faktura1.fr3", 1},
                                                  {"Faktura2.fr3", 1},   {"Faktura3.fr3", 1},
-                                                 {"DodaciList.fr3", 6}, {"CenovaNabidka.fr3", 10}};
+                                                 {"DodaciList.fr3", 6}, {"CenovaNabidka.fr3", 10},
+                                                 {"OpravnyDoklad.fr3", 1}};
   for (const auto& [sablona, kod] : sablony) {
     const auto pdf =
         vytiskni(firma.pripojeni, sablona, pozadavekFaktury(firma, id, kod), "prazdna");
