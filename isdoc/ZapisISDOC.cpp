@@ -606,8 +606,10 @@ QByteArray DokumentISDOC(const Faktura& f, const TNastaveni& n) {
     z.zacni("TaxCategory");
     z.prvek("Percent", QString::number(s.sazba));
     z.ano("VATApplicable", platce);
-    // The rate is charged by the customer, not on this document.
-    if (f.prenesenaDan) z.ano("LocalReverseChargeFlag", true);
+    // The rate is charged by the customer, not on this document. The flag names the domestic
+    // reverse charge only; a supply to another member state is not one.
+    if (f.prenesenaDan && f.zakonPrenesene == int(ZakonPrenesene::Tuzemsko))
+      z.ano("LocalReverseChargeFlag", true);
     z.konec();
     z.konec();
   }

@@ -1246,7 +1246,7 @@ TEST_F(ISDOCTest, AEuroReverseChargeInvoiceHasNoVatInEitherCurrency) {
   EXPECT_EQ(r["VATNote"], TextZakonaPrenesene(2));
   const Uzel& s = *d.najdi("TaxTotal/TaxSubTotal");
   EXPECT_EQ(s["TaxCategory/Percent"], "21");
-  EXPECT_EQ(s["TaxCategory/LocalReverseChargeFlag"], "true");
+  EXPECT_FALSE(s.ma("TaxCategory/LocalReverseChargeFlag")) << "not a domestic reverse charge";
   EXPECT_EQ(s["TaxableAmount"], "55526.25");
   EXPECT_EQ(s["TaxAmount"], "0.00");
   EXPECT_EQ(s["TaxAmountCurr"], "0.00");
