@@ -18,6 +18,7 @@
 #include "db/DataSet.h"
 #include "invoices/KnihaFaktur.h"
 #include "invoices/OtevrenaFaktura.h"
+#include "invoices/PrenesenaDan.h"
 #include "settings/Nastaveni.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
@@ -168,6 +169,15 @@ void TEditacePolozky::showEvent(QShowEvent* udalost) {
   db::DataSet& polozky = faktura_.polozky();
   pouzeText_->setChecked(polozky.logicke("PouzeText"));
   NastavViditelnost(nastaveni_.Platce, polozky.logicke("PouzeText"));
+  // Under reverse charge the core keeps the VAT 0 and the total equal to the base: nothing
+  // to type there.
+  const bool prenesena = faktura_.prenesenaDan();
+  for (const char* nazev : {"DBEd_DPH", "DBEd_CenaCelkem"}) {
+    auto* e = findChild<QLineEdit*>(nazev);
+    e->setReadOnly(prenesena);
+    e->setToolTip(prenesena ? "Přenesená daňová povinnost: " + kDanOdvedeZakaznik + "."
+                            : QString());
+  }
   // From now on any change of the item, typed or computed, makes Ok worth pressing.
   if (!sledujeZmeny_) {
     sledujeZmeny_ = true;

@@ -53,7 +53,9 @@
 #include "windows/EditacePolozky_f.h"
 #include "windows/ExportISDOC_f.h"
 #include "windows/Konfig_f.h"
+#include "windows/KurzFaktury_f.h"
 #include "windows/PlatbyVypisu_f.h"
+#include "windows/PrenesenaDan_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
 #include "windows/Pohledavky_f.h"
@@ -341,6 +343,7 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
     radek(mVstup, i + 1, 3, datumy[i][1], pole, t);
   }
   radek(mVstup, 4, 3, "Měna", editace("DBEd_Mena", gVstup));
+  VytvorKurzAPrenesenouDan(gVstup, mVstup);
   svisle->addWidget(gVstup);
   svisle->addWidget(VytvorPanelOprav(strana));
 
@@ -665,6 +668,7 @@ void THlavni::DokonciOtevreni() {
 
 void THlavni::NavazOvladace() {
   for (QWidget* w : vazaneOvladace_) {
+    if (w->property("vlastniVazba").toBool()) continue;  // bound by its own panel
     const QString pole =
         w->objectName() == "DBCBoxFormaUhrady" ? "FormaUhrady" : w->objectName().mid(5);
     new ui::PoleEditace(w, Otevrena.hlavicka(), pole);
@@ -678,6 +682,8 @@ void THlavni::NavazOvladace() {
 }
 
 void THlavni::ZakazUpravy() {
+  kurz_->ZakazUpravy();
+  prenesenaDan_->ZakazUpravy();
   for (QWidget* w : vazaneOvladace_) {
     if (auto* e = qobject_cast<QLineEdit*>(w))
       e->setReadOnly(true);
@@ -815,7 +821,17 @@ bool THlavni::KlavesaPole(const QString& pole, const QKeyEvent& klavesa) {
     BezpecnyPrikaz([this] { VybratVzor(2); });
     return true;
   }
-  return false;
+  return kurz_->Klavesa(pole, klavesa);
+}
+
+// The rate of a foreign currency beside "Měna", reverse charge in the rows below; their
+// controls join the header's Enter walk and tab order after the currency.
+void THlavni::VytvorKurzAPrenesenouDan(QWidget* skupina, QGridLayout* mrizka) {
+  kurz_ = new TKurzFaktury(skupina, Otevrena, Nastaveni);
+  kurz_->Umisti(mrizka, 5, 3);
+  prenesenaDan_ = new TPrenesenaDan(skupina, Otevrena, Nastaveni);
+  prenesenaDan_->Umisti(mrizka, 5, 0, 3);
+  vazaneOvladace_ << kurz_->Ovladace() << prenesenaDan_->Ovladace();
 }
 
 // --- Printing ---

@@ -16,6 +16,7 @@
 class QAction;
 class QKeyEvent;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,7 +24,9 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QWidget;
+class TKurzFaktury;
 class TPohledavky;
+class TPrenesenaDan;
 
 namespace ui {
 class DataSetModel;
@@ -156,6 +159,7 @@ class THlavni : public QMainWindow {
                 std::function<void()> provedeni);
 
   void ZakazUpravy();
+  void VytvorKurzAPrenesenouDan(QWidget* skupina, QGridLayout* mrizka);
   // The header's lines of corrective documents: on an original its corrections and the
   // amount after them, on a corrective document its original and the reason field.
   QWidget* VytvorPanelOprav(QWidget* rodic);
@@ -178,6 +182,8 @@ class THlavni : public QMainWindow {
   ui::DataSetModel* modelPolozek_ = nullptr;
   QList<QWidget*> vazaneOvladace_;  // the header's data-bound edit boxes and combo box
   TPohledavky* pohledavky_ = nullptr;
+  TKurzFaktury* kurz_ = nullptr;
+  TPrenesenaDan* prenesenaDan_ = nullptr;
   QWidget* Panel_Oprava = nullptr;
   QLabel* La_Opravy = nullptr;
   QLabel* La_Opravuje = nullptr;

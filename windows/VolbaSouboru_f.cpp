@@ -34,3 +34,16 @@ QString ZvolSouborKUlozeni(QWidget* vlastnik, const VolbaSouboru& volba) {
     return {};
   return soubor;
 }
+
+QString ZvolSouborKOtevreni(QWidget* vlastnik, const VolbaSouboru& volba) {
+  QFileDialog dialog(vlastnik, volba.titulekDialogu);
+  dialog.setObjectName(volba.nazevDialogu);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(volba.filtry);
+  dialog.setDirectory(volba.slozka);
+  if (!volba.navrh.isEmpty()) dialog.selectFile(volba.navrh);
+  if (Dialogy::spustModalne(dialog) != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}

@@ -1,7 +1,8 @@
 #pragma once
-// The save dialog of the main window's file commands (Export ISDOC…, Zálohovat databázi…):
-// the file asked for, then refused where it cannot be written and replaced only after a
-// question, all through the dialog seam.
+// The file dialogs of the main window's commands, all through the dialog seam: the save
+// dialog (Export ISDOC…, Zálohovat databázi…) with the file asked for, then refused where it
+// cannot be written and replaced only after a question; the open dialog of a file read (the
+// CNB rate list).
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +21,6 @@ struct VolbaSouboru {
 // The chosen file; empty when the user cancels, keeps the old file, or the name cannot be
 // written (said in Czech).
 QString ZvolSouborKUlozeni(QWidget* vlastnik, const VolbaSouboru& volba);
+// The open dialog of a file the program reads (a rate list): an existing file, or empty when
+// the user cancels. titulekZprav and pripona are not used.
+QString ZvolSouborKOtevreni(QWidget* vlastnik, const VolbaSouboru& volba);
