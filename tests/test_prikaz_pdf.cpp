@@ -125,6 +125,49 @@ TEST_F(PrikazPDFTest, OneInvoiceInEachVariantWithoutADisplay) {
   EXPECT_TRUE(text.contains(u8("třitisícedvěstěpadesát"))) << text.toStdString();
 }
 
+// A corrective document prints with its own template whatever tax variant is asked for; a VAT
+// payer's invoice in euros without a rate is refused with what to do, and nothing is written.
+TEST_F(PrikazPDFTest, ACorrectiveDocumentUsesItsTemplateAndAForeignInvoiceNeedsItsRate) {
+  program.data({{"20240001", "PP"}});
+  {
+    db::Pripojeni spojeni;
+    ASSERT_TRUE(spojeni.otevri(program.cesta("Tarvion.mdb")));
+    ZalozFakturu(spojeni, program.nastaveni, "OD20240001",
+                 {{u8("Konzultace"), -1, 1250.5, 21, "K01", "hod"}},
+                 {{"Id_Opravovana", 1},
+                  {"CisloOpravovane", "20240001"},
+                  {"DuvodOpravy", u8("Sleva za pozdní dodání")},
+                  {"Nazev1", u8("Alfa & syn")}});
+    ZalozFakturu(spojeni, program.nastaveni, "20240002", {{u8("Konzultace"), 2, 100, 21}},
+                 {{"Mena", "EUR"}, {"Nazev1", u8("Alfa & syn")}});
+  }
+  for (const QStringList& volby : {QStringList{}, QStringList{"--variant", "3"},
+                                   QStringList{"--variant", "4"}}) {
+    const QString soubor = cil.filePath("od.pdf");
+    const Beh b =
+        program.spust(QStringList{"--pdf", "OD20240001", "--output", soubor, "--force"} + volby);
+    ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
+    const QString text = pdfText(soubor);
+    for (const char* ma : {"OPRAVNÝ DAŇOVÝ DOKLAD", "OD20240001",
+                           "k daňovému dokladu č. 20240001", "Důvod opravy: Sleva za pozdní dodání",
+                           "K vrácení:"})
+      EXPECT_TRUE(text.contains(u8(ma))) << ma << "\n" << text.toStdString();
+    for (const char* nema : {"DOBROPIS", "QR", "K úhradě"})
+      EXPECT_FALSE(text.contains(u8(nema))) << nema << "\n" << text.toStdString();
+  }
+
+  const QString soubor = cil.filePath("eur.pdf");
+  const Beh b = program.spust({"--pdf", "20240002", "--output", soubor});
+  EXPECT_EQ(b.kod, cli::kChyba) << ::testing::PrintToString(b);
+  EXPECT_EQ(b.chyby, u8("Faktura 20240002 je v měně EUR a daňový doklad v cizí měně musí uvádět "
+                        "DPH v korunách. Vyplňte v hlavičce faktury kurz (Kurz) a tiskněte "
+                        "znovu.\n"));
+  EXPECT_FALSE(QFile::exists(soubor));
+  // A proforma is no tax document.
+  const Beh proforma = program.spust({"--pdf", "20240002", "--variant", "2", "--output", soubor});
+  EXPECT_EQ(proforma.kod, cli::kHotovo) << ::testing::PrintToString(proforma);
+}
+
 TEST_F(PrikazPDFTest, AYearGoesFileByFileWithTheOverview) {
   program.data({{"20240001", "PP"}, {"20230001", "PP"}, {"X2024/002", "PP"}, {"20240003", "H"}});
   const Beh b = program.spust({"--pdf-year", "2024", "--output", cil.path()});
