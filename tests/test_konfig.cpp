@@ -798,6 +798,48 @@ TEST_F(KonfigTest, OkUloziVsechnyHodnotyDoZaznamuIDoSouboru) {
   EXPECT_EQ(obsah.count("refix="), 1);
 }
 
+// The two number series cannot share a prefix: their numbers would collide.
+TEST_F(KonfigTest, PrefixOpravMusiBytJinyNezPrefixFaktur) {
+  const struct {
+    const char* ulozenyPrefix;
+    const char* ulozenyPrefixOprav;
+    const char* prefix;  // typed; null leaves the box as loaded
+    const char* prefixOprav;
+    bool prijmout;
+  } pripady[] = {
+      {"", "OD", "FA", "fa", false},
+      {"FA", "OD", nullptr, " FA ", false},
+      {"", "OD", nullptr, "", false},
+      {"FA", "OD", "OD", nullptr, false},
+      {"FA", "OD", nullptr, "FAO", true},
+      {"FA", "OD", "FV", nullptr, true},
+      // Stored so already (edited by hand): not asked about when neither changes.
+      {"X", "X", nullptr, nullptr, true},
+  };
+  for (const auto& c : pripady) {
+    SCOPED_TRACE(std::string(c.prefix ? c.prefix : "-") + " / " +
+                 (c.prefixOprav ? c.prefixOprav : "-"));
+    nastaveni.Prefix = c.ulozenyPrefix;
+    nastaveni.PrefixOpravy = c.ulozenyPrefixOprav;
+    prijato = 0;
+    otevri();
+    pis("Ed_NazevSubjektu", "Alfa");
+    if (c.prefix) pis("Ed_Prefix", c.prefix);
+    if (c.prefixOprav) pis("Ed_PrefixOpravy", c.prefixOprav);
+    if (c.prefixOprav && !*c.prefixOprav) QTest::keyClick(fokus(), Qt::Key_Delete);
+    if (!c.prijmout) odpovidac.stiskni(QMessageBox::Ok);
+    stiskniOk();
+    EXPECT_EQ(prijato, c.prijmout ? 1 : 0);
+    if (c.prijmout) continue;
+    EXPECT_EQ(odpovidac.posledni().text,
+              u8("Prefix opravných dokladů musí být jiný než prefix k číslu faktury, jinak by se "
+                 "čísla obou řad střetla."));
+    EXPECT_EQ(fokus(), ed("Ed_PrefixOpravy"));
+    EXPECT_EQ(najdi<QTabWidget>("PageControl1")->currentIndex(), 1);
+    EXPECT_EQ(nastaveni.PrefixOpravy, c.ulozenyPrefixOprav) << "the record is unchanged";
+  }
+}
+
 TEST_F(KonfigTest, TextySeUlozijakJeSouborVrati) {
   otevri();
   pis("Ed_VychoziFormaUhrady", " h");

@@ -591,7 +591,7 @@ void TKonfig::Tl_OkClick() {
     const TNastaveni nove = NastaveniZOvladacu();
     const TNastaveniDatabaze databaze = DatabazeZOvladacu();
     if (!DatabazeJeUplna(databaze) || !ZnakyLzeUlozit(nove, databaze) ||
-        !KontrolniCislaPotvrzena(nove))
+        !KontrolniCislaPotvrzena(nove) || !PrefixyRuzne(nove))
       return;
     // The section goes first: should the rest then fail, the record is still unchanged and
     // the next Ok writes the same section again.
@@ -704,6 +704,18 @@ bool TKonfig::KontrolniCislaPotvrzena(const TNastaveni& nove) {
     return false;
   }
   return true;
+}
+
+bool TKonfig::PrefixyRuzne(const TNastaveni& nove) {
+  // Asked only when one of them changed here, not about stored ones on every Ok.
+  if (nove.Prefix == nastaveni_.Prefix && nove.PrefixOpravy == nastaveni_.PrefixOpravy)
+    return true;
+  // The number index ignores the case of letters, and so does this.
+  if (nove.PrefixOpravy.compare(nove.Prefix, Qt::CaseInsensitive) != 0) return true;
+  Varovani(kTitulek, QStringLiteral("Prefix opravných dokladů musí být jiný než prefix k číslu "
+                                    "faktury, jinak by se čísla obou řad střetla."));
+  ZamerPole(EditPole(&TNastaveni::PrefixOpravy));
+  return false;
 }
 
 QLineEdit* TKonfig::EditPole(QString TNastaveni::*pole) const {

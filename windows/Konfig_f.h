@@ -79,6 +79,9 @@ class TKonfig : public QDialog {
   // Each warning the user does not wave through returns him to the field: false.
   bool ZnakyLzeUlozit(const TNastaveni& nove, const TNastaveniDatabaze& databaze);
   bool KontrolniCislaPotvrzena(const TNastaveni& nove);
+  // The corrective documents' series needs a prefix of its own: false, with a warning and the
+  // field focused, when it equals the invoices' one (letter case aside).
+  bool PrefixyRuzne(const TNastaveni& nove);
   QLineEdit* EditPole(QString TNastaveni::*pole) const;
   void ZamerPole(QLineEdit* pole);
 
