@@ -259,6 +259,53 @@ TEST_F(Doklady, ACreditNoteAndANegativeTotalAskForNoPaymentAndSayWhatIsReturned)
   EXPECT_EQ(qrZPdf(vystup.filePath("zaporna.pdf"), vystup.path()), "");
 }
 
+// A corrective document from the print menu: printed as an invoice, a tax document or a
+// credit note it is the corrective tax document with both numbers and the reason, and no code.
+TEST_F(Doklady, ACorrectiveDocumentPrintsAsOneFromTheMenu) {
+  spust(true);
+  const int puvodni = faktura("20170001", "PP");
+  const int id = ZalozFakturu(p.okno->Spojeni, nastaveni, "OD20170001",
+                              {{u8("Chléb kvasový"), -2, 45.5, 21, "CH1", "ks"}},
+                              {{"Nazev1", u8("Žluťoučký kůň a.s.")},
+                               {"Id_Opravovana", puvodni},
+                               {"CisloOpravovane", "20170001"},
+                               {"DuvodOpravy", u8("Vrácené zboží")},
+                               {"DatumVystaveni", "2017-03-20"},
+                               {"DatumPlneni", "2017-03-20"},
+                               {"DatumSplatnosti", "2017-04-03"}});
+  p.okno->ZobrazFakturu(id, true);
+  const double castka = p.hodnota("SELECT Castka FROM Faktura WHERE Id = ?", {id}).toDouble();
+  ASSERT_LT(castka, 0);
+  for (const int kod : {1, 3, 4}) {
+    const QString jmeno = QString("opravny%1.pdf").arg(kod);
+    const QString text = vytiskni(variantaTisku(kod), jmeno);
+    for (const char* ma : {"OPRAVNÝDAŇOVÝDOKLAD", "Číslodokladu:OD20170001",
+                           "Opravnýdaňovýdokladkdaňovémudokladuč.20170001", "Důvodopravy:Vrácenézboží",
+                           "Kvrácení:"})
+      EXPECT_TRUE(text.contains(u8(ma))) << kod << " " << ma << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(penize(-castka))) << text.toStdString();
+    for (const char* nema : {"DOBROPIS", "FAKTURA", "QR"})
+      EXPECT_FALSE(text.contains(u8(nema))) << kod << " " << nema << "\n" << text.toStdString();
+    EXPECT_EQ(qrZPdf(vystup.filePath(jmeno), vystup.path()), "");
+  }
+  // The shortcut prints the invoice variant: the same.
+  EXPECT_TRUE(vytiskni(p.okno->Akce_TiskFaktury, "opravny.pdf").contains(u8("OPRAVNÝDAŇOVÝDOKLAD")));
+}
+
+// A VAT payer's invoice in euros without its rate: the print command says what to fill in and
+// opens no report.
+TEST_F(Doklady, AForeignInvoiceWithoutARateIsRefusedWithWhatToDo) {
+  spust(true);
+  const int id = faktura("20170005", "PP");
+  p.sql("UPDATE Faktura SET Mena = ? WHERE Id = ?", {"EUR", id});
+  p.okno->ZobrazFakturu(id, true);
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  p.okno->Akce_TiskFaktury->trigger();
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            u8("Faktura 20170005 je v měně EUR a daňový doklad v cizí měně musí uvádět DPH v "
+               "korunách. Vyplňte v hlavičce faktury kurz (Kurz) a tiskněte znovu."));
+}
+
 TEST_F(Doklady, AReceiptIsRefusedForATransferAndForANegativeTotal) {
   spust(true);
   const int id = faktura("20170003", "PP");
