@@ -1,16 +1,18 @@
 // The corrective tax document from the main window: the command and its key, the reason
 // asked in a dialog of its own, the new document opened, the header lines of an original and
 // of a corrective document, the reason required on saving, the refusals, and the amounts the
-// open-invoice dialog lists.
+// open-invoice dialog and the receivables window list.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTableView>
 
 #include "invoices/OpravneDoklady.h"
 #include "tests/FakturaVTestu.h"
 #include "tests/ProgramVeSlozce.h"
+#include "windows/Pohledavky_f.h"
 
 namespace {
 
@@ -235,4 +237,37 @@ TEST_F(OpravnyDokladOkno, AReadOnlyDatabaseOffersNoCorrection) {
   p.okno->ZobrazFakturu(id, true);
   EXPECT_FALSE(p.okno->Akce_OpravnyDoklad->isEnabled());
   QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(OpravnyDokladOkno, AnInvoiceRemovedMeanwhileIsSaidAndNothingIsAsked) {
+  p.sql("DELETE FROM Polozky WHERE Id_Faktura = ?", {id});
+  p.sql("DELETE FROM Faktura WHERE Id = ?", {id});  // another user
+  p.odpovidac.stiskni(QMessageBox::Ok);
+  stiskniKlavesu();
+  EXPECT_EQ(p.odpovidac.posledni().text,
+            u8("Opravovaná faktura v databázi není (mohl ji smazat jiný uživatel). Opravný "
+               "daňový doklad nebyl vytvořen."));
+  EXPECT_EQ(faktur(), 0);
+}
+
+TEST_F(OpravnyDokladOkno, ReceivablesListTheOriginalAfterItsCorrectionAndNotTheCorrection) {
+  vytvor("Sleva");
+  p.sql("UPDATE Faktura SET Castka = -320 WHERE Cislo = 'OD20260001'");
+  p.okno->ZobrazFakturu(-1, false);
+  aktivuj();
+  QTest::keyClick(fokus(), Qt::Key_F7);
+  auto* okno = p.okno->findChild<TPohledavky*>("Pohledavky");
+  ASSERT_NE(okno, nullptr);
+  const QAbstractItemModel* m = okno->findChild<QTableView*>("Tab_Pohledavky")->model();
+  auto sloupec = [m](const QString& nadpis) {
+    for (int i = 0; i < m->columnCount(); ++i)
+      if (m->headerData(i, Qt::Horizontal).toString() == nadpis) return i;
+    return -1;
+  };
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->index(0, sloupec(u8("Číslo"))).data().toString(), "FA20260005");
+  auto castka = [m](int s) { return m->index(0, s).data().toString().replace(QChar(0xA0), u' '); };
+  EXPECT_EQ(castka(sloupec("Celkem")), "1 000,00");
+  EXPECT_EQ(castka(sloupec(u8("Zbývá"))), "1 000,00");
+  okno->close();
 }
