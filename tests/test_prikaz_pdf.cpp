@@ -515,6 +515,38 @@ TEST_F(PrikazPDFTest, AFolderOnASharedServerPrintsAndExportsFromIt) {
   ASSERT_EQ(isdoc.kod, cli::kHotovo) << ::testing::PrintToString(isdoc);
   EXPECT_EQ(QDir(cil.filePath("isdoc")).entryList(QDir::Files, QDir::Name),
             (QStringList{"20240001.isdoc", "20240002.isdoc"}));
+  // A corrective document reads its original there, a euro invoice its rate.
+  {
+    db::Pripojeni spojeni;
+    ASSERT_TRUE(spojeni.otevriServer(adresa)) << spojeni.duvodNeotevreni().toStdString();
+    const int puvodni = ZalozFakturu(spojeni, program.nastaveni, "20240003",
+                                     {PolozkaVTestu(u8("Konzultace"), 2, 100, 21)},
+                                     {{"DatumPlneni", "2024-03-07"}});
+    ZalozFakturu(spojeni, program.nastaveni, "OD20240001",
+                 {PolozkaVTestu(u8("Konzultace"), -1, 100, 21)},
+                 {{"Id_Opravovana", puvodni},
+                  {"CisloOpravovane", "20240003"},
+                  {"DuvodOpravy", u8("Sleva")}});
+    ZalozFakturu(spojeni, program.nastaveni, "20240004",
+                 {PolozkaVTestu(u8("Konzultace"), 2, 100, 21)},
+                 {{"Mena", "EUR"}, {"Kurz", 24.335}, {"KurzMnozstvi", 1},
+                  {"DatumKurzu", "2024-03-14"}});
+  }
+  const std::pair<const char*, std::vector<const char*>> doklady[] = {
+      {"OD20240001",
+       {"OPRAVNÝ DAŇOVÝ DOKLAD", "k daňovému dokladu č. 20240003",
+        "zdanitelného plnění opravovaného dokladu: 7.3.2024", "Důvod opravy: Sleva"}},
+      // 200 × 24,335 = 4 867,00 and its VAT 1 022,07.
+      {"20240004",
+       {"Rekapitulace DPH v Kč", "Kurz ČNB ze dne 14.3.2024: 24,335 CZK/EUR", "4 867,00",
+        "1 022,07", "QR platba SEPA"}}};
+  for (const auto& [cislo, texty] : doklady) {
+    const QString soubor = cil.filePath("d.pdf");
+    const Beh b = program.spust({"--pdf", cislo, "--output", soubor, "--force"});
+    ASSERT_EQ(b.kod, cli::kHotovo) << cislo << ::testing::PrintToString(b);
+    const QString text = pdfText(soubor).replace(QChar(0x00A0), u' ');
+    for (const char* t : texty) EXPECT_TRUE(text.contains(u8(t))) << t << "\n" << text.toStdString();
+  }
   // No file of its own was made in the folder.
   EXPECT_FALSE(QFile::exists(program.cesta("Tarvion.mdb")));
 }
