@@ -20,8 +20,9 @@ QVariant KnihaFaktur::jednaHodnota(const QString& sql, const QVariantList& param
 QString KnihaFaktur::PosledniCisloRoku(int rok, RadaCisel rada) {
   // By the link to an original, not by the prefix: the prefixes are the user's to change, and
   // a server's collation refuses LIKE on the number.
-  const QString vRade = rada == RadaCisel::Faktury ? QStringLiteral(" AND Id_Opravovana IS NULL")
-                                                   : QStringLiteral(" AND Id_Opravovana IS NOT NULL");
+  const QString vRade = rada == RadaCisel::Faktury
+                            ? QStringLiteral(" AND Id_Opravovana IS NULL")
+                            : QStringLiteral(" AND Id_Opravovana IS NOT NULL");
   const QVariant cislo = jednaHodnota("SELECT TOP 1, Cislo FROM Faktura  WHERE " + db::kRokCisla +
                                           " = ?" + vRade + " ORDER BY ID DESC",
                                       {QString::number(rok)});

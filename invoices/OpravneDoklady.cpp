@@ -68,12 +68,14 @@ QString odmitnuti(db::Pripojeni& pripojeni, int idFaktury, bool zamknout) {
                          (zamknout ? pripojeni.dialekt().zamceniRadku() : QString()),
                      {idFaktury});
   if (!puvodni.dalsi())
-    return QStringLiteral("Opravovaná faktura v databázi není (mohl ji smazat jiný uživatel). "
-                          "Opravný daňový doklad nebyl vytvořen.");
+    return QStringLiteral(
+        "Opravovaná faktura v databázi není (mohl ji smazat jiný uživatel). "
+        "Opravný daňový doklad nebyl vytvořen.");
   if (puvodni.hodnota(0).isNull()) return {};
   const QString k = puvodni.hodnota(1).toString().trimmed();
-  return QStringLiteral("Opravný daňový doklad nelze opravit dalším opravným dokladem; "
-                        "opravte původní fakturu") +
+  return QStringLiteral(
+             "Opravný daňový doklad nelze opravit dalším opravným dokladem; "
+             "opravte původní fakturu") +
          (k.isEmpty() ? QString() : " " + k) + ".";
 }
 
@@ -89,8 +91,8 @@ int vytvor(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
       "INSERT INTO Faktura (Cislo, DatumVystaveni, DatumPlneni, DatumSplatnosti, Castka, "
       "Id_Opravovana, CisloOpravovane, DuvodOpravy, " +
           kopie + ") SELECT ?, " + DatumSQL(dnes) + ", " + DatumSQL(dnes) + ", " +
-          DatumSQL(dnes.addDays(nastaveni.VychoziDobaSplatnosti)) + ", 0, Id, Cislo, ?, " +
-          kopie + " FROM Faktura WHERE Id = ?",
+          DatumSQL(dnes.addDays(nastaveni.VychoziDobaSplatnosti)) + ", 0, Id, Cislo, ?, " + kopie +
+          " FROM Faktura WHERE Id = ?",
       {cislo, duvod, idFaktury}));
   QStringList sloupcePolozky;
   const QString vyrazy = polozkySeZapornymiCastkami(&sloupcePolozky);
@@ -109,8 +111,9 @@ QString ProcNelzeOpravit(db::Pripojeni& pripojeni, int idFaktury) {
 }
 
 QString CisloOpravy(const QString& prefix, int rok, int poradi) {
-  return prefix + QStringLiteral("%1%2").arg(rok, 4, 10, QLatin1Char('0')).arg(poradi, 4, 10,
-                                                                                QLatin1Char('0'));
+  return prefix + QStringLiteral("%1%2")
+                      .arg(rok, 4, 10, QLatin1Char('0'))
+                      .arg(poradi, 4, 10, QLatin1Char('0'));
 }
 
 int VytvorOpravnyDoklad(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
@@ -118,8 +121,8 @@ int VytvorOpravnyDoklad(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, i
   const QString text = BezRidicichZnaku(duvod).trimmed();
   if (text.isEmpty()) throw Chyba(kUvedteDuvodOpravy);
   if (text.size() > 255)
-    throw Chyba(QStringLiteral("Důvod opravy je příliš dlouhý (%1 znaků, nejvýš 255).")
-                    .arg(text.size()));
+    throw Chyba(
+        QStringLiteral("Důvod opravy je příliš dlouhý (%1 znaků, nejvýš 255).").arg(text.size()));
   const int rok = Hodiny::dnes().year();
   KnihaFaktur kniha(pripojeni);
   int poradi = kniha.NavrhPoradi(rok, RadaCisel::Opravy);
@@ -162,9 +165,8 @@ OpravyFaktury NactiOpravy(db::Pripojeni& pripojeni, int idPuvodni) {
 QHash<qint64, Castka> SoucetOprav(db::Pripojeni& pripojeni) {
   QHash<qint64, Castka> soucty;
   // Summed here in Castka, not by the engine in binary arithmetic.
-  db::Prikaz opravy(pripojeni,
-                    "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana IS NOT NULL",
-                    {});
+  db::Prikaz opravy(
+      pripojeni, "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana IS NOT NULL", {});
   while (opravy.dalsi()) soucty[opravy.hodnota(0).toLongLong()] += castkaZ(opravy.hodnota(1));
   return soucty;
 }
@@ -179,8 +181,7 @@ QString PopisOprav(const OpravyFaktury& opravy, const QString& mena) {
     return t + zaMenou;
   };
   QStringList doklady;
-  for (const OpravnyDoklad& d : opravy.doklady)
-    doklady << d.Cislo + " (" + castka(d.Celkem) + ")";
+  for (const OpravnyDoklad& d : opravy.doklady) doklady << d.Cislo + " (" + castka(d.Celkem) + ")";
   return "Opraveno: " + doklady.join(", ") + "; po opravách " + castka(opravy.poOpravach);
 }
 

@@ -43,9 +43,7 @@ class OpravneDokladyTest : public ::testing::TestWithParam<Stroj> {
     db::Prikaz prikaz(p(), sql, parametry);
     return prikaz.dalsi() ? prikaz.hodnota(0) : QVariant();
   }
-  int pocet(const QString& tabulka) {
-    return jedna("SELECT Count(*) FROM " + tabulka).toInt();
-  }
+  int pocet(const QString& tabulka) { return jedna("SELECT Count(*) FROM " + tabulka).toInt(); }
   // The invoice FA20260005 of a customer: 2 x 500 at 21 % (VAT 210), 3 x 33.33 at 10 %
   // (base 99.99, VAT 9.999 rounded to 10), and a line of text: items 1 319.99, total 1 320.
   int puvodni(const QString& cislo = "FA20260005") {
@@ -101,15 +99,10 @@ TEST_P(OpravneDokladyTest, CopiesTheHeaderNegatesTheItemsAndCountsTheTotal) {
   const struct {
     const char* pole;
     QVariant hodnota;
-  } prevzate[] = {{"Nazev1", "Žluťoučký kůň s.r.o."},
-                  {"IC", "25596641"},
-                  {"DIC", "CZ25596641"},
-                  {"UliceCislo", "Dlouhá 12"},
-                  {"Prijemce", "Sklad Brno"},
-                  {"Vyskladneni", "Praha"},
-                  {"VariabilniSymbol", "20260005"},
-                  {"FormaUhrady", "PP"},
-                  {"Mena", "EUR"}};
+  } prevzate[] = {
+      {"Nazev1", "Žluťoučký kůň s.r.o."}, {"IC", "25596641"},         {"DIC", "CZ25596641"},
+      {"UliceCislo", "Dlouhá 12"},        {"Prijemce", "Sklad Brno"}, {"Vyskladneni", "Praha"},
+      {"VariabilniSymbol", "20260005"},   {"FormaUhrady", "PP"},      {"Mena", "EUR"}};
   for (const auto& c : prevzate) EXPECT_EQ(h.text(c.pole), c.hodnota.toString()) << c.pole;
   EXPECT_EQ(h.penize("Kurz"), 24.335);
   EXPECT_EQ(h.cele("KurzMnozstvi"), 1);
@@ -117,8 +110,8 @@ TEST_P(OpravneDokladyTest, CopiesTheHeaderNegatesTheItemsAndCountsTheTotal) {
   EXPECT_FALSE(h.logicke("PrenesenaDan"));
   EXPECT_EQ(h.cele("ZakonPrenesene"), 2);
   // Its own: no order, comments, payment or reminder of the original.
-  for (const char* prazdne : {"Objednavka", "Komentar1", "Uhrada", "DatumUhrady",
-                              "PosledniUpominka"})
+  for (const char* prazdne :
+       {"Objednavka", "Komentar1", "Uhrada", "DatumUhrady", "PosledniUpominka"})
     EXPECT_TRUE(h.jeNull(prazdne) || h.text(prazdne).isEmpty()) << prazdne;
   // Items 1 319.99 back, rounded to whole koruny as any invoice.
   EXPECT_EQ(h.penize("Castka"), -1320.0);
@@ -285,9 +278,10 @@ TEST_P(OpravneDokladyTest, TheCorrectionsOfAnOriginalAndTheAmountAfterThem) {
   EXPECT_EQ(o.poOpravach, Kc(-100.5));
   EXPECT_EQ(o.mena, "EUR");
   // Czech grouping of thousands (a no-break space) and a true minus sign.
-  EXPECT_EQ(PopisOprav(o, "EUR"),
-            QString::fromUtf8("Opraveno: OD20260001 (−1\u00a0320,00 EUR), OD20260002 (−100,50 EUR); "
-                              "po opravách −100,50 EUR"));
+  EXPECT_EQ(
+      PopisOprav(o, "EUR"),
+      QString::fromUtf8("Opraveno: OD20260001 (−1\u00a0320,00 EUR), OD20260002 (−100,50 EUR); "
+                        "po opravách −100,50 EUR"));
   // A corrective document has no corrections of its own.
   EXPECT_TRUE(NactiOpravy(p(), od1).doklady.empty());
   EXPECT_TRUE(NactiOpravy(p(), id + 1000).doklady.empty());

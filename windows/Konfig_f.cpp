@@ -708,8 +708,7 @@ bool TKonfig::KontrolniCislaPotvrzena(const TNastaveni& nove) {
 
 bool TKonfig::PrefixyRuzne(const TNastaveni& nove) {
   // Asked only when one of them changed here, not about stored ones on every Ok.
-  if (nove.Prefix == nastaveni_.Prefix && nove.PrefixOpravy == nastaveni_.PrefixOpravy)
-    return true;
+  if (nove.Prefix == nastaveni_.Prefix && nove.PrefixOpravy == nastaveni_.PrefixOpravy) return true;
   // The number index ignores the case of letters, and so does this.
   if (nove.PrefixOpravy.compare(nove.Prefix, Qt::CaseInsensitive) != 0) return true;
   Varovani(kTitulek, QStringLiteral("Prefix opravných dokladů musí být jiný než prefix k číslu "
