@@ -76,8 +76,9 @@ void StahovaniKurzu::dokonceno() {
     chyba = QStringLiteral("Server ČNB odmítl žádost (HTTP %1).").arg(http);
   } else if (odpoved->error() != QNetworkReply::NoError) {
     // Qt's own reason is English; it is kept only as the detail in brackets.
-    chyba = QStringLiteral("Nelze se spojit se serverem ČNB (%1). Zkontrolujte připojení "
-                           "k internetu.")
+    chyba = QStringLiteral(
+                "Nelze se spojit se serverem ČNB (%1). Zkontrolujte připojení "
+                "k internetu.")
                 .arg(odpoved->errorString());
   }
   const QByteArray data = chyba.isEmpty() ? odpoved->readAll() : QByteArray();
@@ -90,13 +91,12 @@ QByteArray StahniKurzovniListek(const QDate& den, int limitMs) {
   QByteArray data;
   QString chyba;
   bool konec = false;
-  QObject::connect(&stahovani, &StahovaniKurzu::hotovo,
-                   [&](const QByteArray& d, const QString& c) {
-                     data = d;
-                     chyba = c;
-                     konec = true;
-                     smycka.quit();
-                   });
+  QObject::connect(&stahovani, &StahovaniKurzu::hotovo, [&](const QByteArray& d, const QString& c) {
+    data = d;
+    chyba = c;
+    konec = true;
+    smycka.quit();
+  });
   stahovani.spust(den, limitMs);
   if (!konec) smycka.exec();
   if (!chyba.isEmpty()) throw Chyba(QStringLiteral("Kurzovní lístek ČNB nebyl stažen. ") + chyba);

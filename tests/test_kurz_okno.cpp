@@ -18,7 +18,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "common/Chyba.h"
 #include "common/Format.h"
+#include "invoices/StahovaniKurzu.h"
 #include "tests/ProgramVeSlozce.h"
 
 namespace {
@@ -46,9 +48,9 @@ class ServerKurzu {
       while (QTcpSocket* s = server_.nextPendingConnection())
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { cti(s); });
     });
-    qputenv("TARVION_KURZY_CNB_URL",
-            QByteArray("http://127.0.0.1:") + QByteArray::number(server_.serverPort()) +
-                "/kurzy/denni_kurz.txt");
+    qputenv("TARVION_KURZY_CNB_URL", QByteArray("http://127.0.0.1:") +
+                                         QByteArray::number(server_.serverPort()) +
+                                         "/kurzy/denni_kurz.txt");
   }
   ~ServerKurzu() {
     qunsetenv("TARVION_KURZY_CNB_URL");
@@ -69,13 +71,17 @@ class ServerKurzu {
     QByteArray stav = "200 OK";
     QByteArray telo = listek;
     switch (odpoved) {
-      case Odpoved::Mlci: return;  // keeps the connection open and says nothing
+      case Odpoved::Mlci:
+        return;  // keeps the connection open and says nothing
       case Odpoved::Chyba404:
         stav = "404 Not Found";
         telo = "<html><body>Not Found</body></html>";
         break;
-      case Odpoved::Nesmysl: telo = "<html><body>Údržba serveru</body></html>"; break;
-      case Odpoved::Listek: break;
+      case Odpoved::Nesmysl:
+        telo = "<html><body>Údržba serveru</body></html>";
+        break;
+      case Odpoved::Listek:
+        break;
     }
     s->write("HTTP/1.1 " + stav + "\r\nContent-Type: text/plain; charset=UTF-8\r\n" +
              "Content-Length: " + QByteArray::number(telo.size()) +
@@ -154,6 +160,44 @@ struct SKurzem : ::testing::Test {
     };
   }
 };
+
+// The bank's address as it publishes the list of a day, unless the environment says another.
+TEST(StahovaniKurzu, TheBanksAddressOfTheDaysList) {
+  qunsetenv("TARVION_KURZY_CNB_URL");
+  EXPECT_EQ(AdresaKurzovnihoListku(QDate(2024, 3, 4)).toString(),
+            "https://www.cnb.cz/cs/financni-trhy/devizovy-trh/kurzy-devizoveho-trhu/"
+            "kurzy-devizoveho-trhu/denni_kurz.txt?date=04.03.2024");
+  qunsetenv("TARVION_KURZY_CNB_LIMIT_MS");
+  EXPECT_EQ(LimitStahovaniKurzu(), 10000);
+  qputenv("TARVION_KURZY_CNB_LIMIT_MS", "250");
+  EXPECT_EQ(LimitStahovaniKurzu(), 250);
+  qunsetenv("TARVION_KURZY_CNB_LIMIT_MS");
+}
+
+// The core's own wait, without a window: the body as sent, or the reason thrown.
+TEST(StahovaniKurzu, TheCoresWaitGivesTheBodyOrTheReason) {
+  ServerKurzu server;
+  EXPECT_EQ(StahniKurzovniListek(QDate(2024, 12, 31)), QByteArray(kListek));
+  ASSERT_EQ(server.pozadavky.size(), 1);
+  EXPECT_TRUE(server.pozadavky[0].contains("?date=31.12.2024 "))
+      << server.pozadavky[0].toStdString();
+  server.odpoved = ServerKurzu::Odpoved::Chyba404;
+  try {
+    StahniKurzovniListek(QDate(2024, 12, 31));
+    ADD_FAILURE() << "downloaded";
+  } catch (const Chyba& chyba) {
+    EXPECT_EQ(chyba.text(), u8("Kurzovní lístek ČNB nebyl stažen. Server ČNB odmítl žádost "
+                               "(HTTP 404)."));
+  }
+  server.odpoved = ServerKurzu::Odpoved::Mlci;
+  try {
+    StahniKurzovniListek(QDate(2024, 12, 31), 200);
+    ADD_FAILURE() << "downloaded";
+  } catch (const Chyba& chyba) {
+    EXPECT_EQ(chyba.text(), u8("Kurzovní lístek ČNB nebyl stažen. Server ČNB neodpověděl do "
+                               "0,2 s."));
+  }
+}
 
 TEST_F(SKurzem, TheRateIsOffInKorunyAndOnOnceTheCurrencyIsForeign) {
   spust("CZK");
@@ -247,15 +291,14 @@ TEST_P(SelhaniStazeni, IsSaidInCzechAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pripady, SelhaniStazeni,
-    ::testing::Values(
-        PripadSelhani{"Http404", ServerKurzu::Odpoved::Chyba404, "EUR",
-                      "Server ČNB odmítl žádost (HTTP 404)."},
-        PripadSelhani{"Nesmysl", ServerKurzu::Odpoved::Nesmysl, "EUR",
-                      "Kurzovní lístek ČNB nelze přečíst."},
-        PripadSelhani{"ChybiMena", ServerKurzu::Odpoved::Listek, "GBP",
-                      "Kurzovní lístek ČNB ze dne 13.03.2024 neobsahuje měnu „GBP“."},
-        PripadSelhani{"Neodpovida", ServerKurzu::Odpoved::Mlci, "EUR",
-                      "Server ČNB neodpověděl do 0,3 s."}),
+    ::testing::Values(PripadSelhani{"Http404", ServerKurzu::Odpoved::Chyba404, "EUR",
+                                    "Server ČNB odmítl žádost (HTTP 404)."},
+                      PripadSelhani{"Nesmysl", ServerKurzu::Odpoved::Nesmysl, "EUR",
+                                    "Kurzovní lístek ČNB nelze přečíst."},
+                      PripadSelhani{"ChybiMena", ServerKurzu::Odpoved::Listek, "GBP",
+                                    "Kurzovní lístek ČNB ze dne 13.03.2024 neobsahuje měnu „GBP“."},
+                      PripadSelhani{"Neodpovida", ServerKurzu::Odpoved::Mlci, "EUR",
+                                    "Server ČNB neodpověděl do 0,3 s."}),
     [](const ::testing::TestParamInfo<PripadSelhani>& i) { return std::string(i.param.nazev); });
 
 TEST_F(SKurzem, StornoStopsTheDownloadWithoutAWord) {
@@ -296,11 +339,13 @@ TEST_F(SKurzem, TheRateComesFromAListFileToo) {
 
 TEST_F(SKurzem, AListDeclaredAfterTheDayOfSupplyIsUsedOnlyWhenConfirmed) {
   spust("EUR");
-  const QString cesta = souborListku(QByteArray(kListek).replace("13.03.2024 #51", "15.03.2024 #53"));
+  const QString cesta =
+      souborListku(QByteArray(kListek).replace("13.03.2024 #51", "15.03.2024 #53"));
   p.odpovidac.potom(vyberSoubor(cesta)).stiskni(QMessageBox::No);
   nactiKurz(true);
-  EXPECT_TRUE(p.odpovidac.posledni().text.contains(u8("je ze dne 15.03.2024, po dni plnění "
-                                                      "14.03.2024")))
+  EXPECT_TRUE(
+      p.odpovidac.posledni().text.contains(u8("je ze dne 15.03.2024, po dni plnění "
+                                              "14.03.2024")))
       << p.odpovidac.posledni().text.toStdString();
   ocekavejBezKurzu();
   p.odpovidac.potom(vyberSoubor(cesta)).stiskni(QMessageBox::Yes);
@@ -313,8 +358,9 @@ TEST_F(SKurzem, ABrokenListFileIsSaidAndChangesNothing) {
   p.odpovidac.potom(vyberSoubor(souborListku("13.03.2024 #51\nzemě|měna|kód\n")))
       .stiskni(QMessageBox::Ok);
   nactiKurz(true);
-  EXPECT_TRUE(p.odpovidac.posledni().text.startsWith(u8("Soubor „denni_kurz.txt“: Kurzovní "
-                                                        "lístek ČNB nelze přečíst.")))
+  EXPECT_TRUE(
+      p.odpovidac.posledni().text.startsWith(u8("Soubor „denni_kurz.txt“: Kurzovní "
+                                                "lístek ČNB nelze přečíst.")))
       << p.odpovidac.posledni().text.toStdString();
   ocekavejBezKurzu();
 }
@@ -416,6 +462,34 @@ TEST_F(SKurzem, ReverseChargeNeedsABasisAndTheItemEditorShowsNoVat) {
   EXPECT_EQ(dph, "0,00");
   EXPECT_EQ(celkem, "500,00");
   EXPECT_DOUBLE_EQ(ulozeno("Castka").toDouble(), 1566.66);
+}
+
+TEST_F(SKurzem, ADatabaseThatCanOnlyBeReadShowsTheRateAndTheFlagButChangesNeither) {
+  spust("EUR");
+  p.sql(
+      "UPDATE Faktura SET Kurz = 25.01, KurzMnozstvi = 1, DatumKurzu = '2024-03-13', "
+      "PrenesenaDan = 1, ZakonPrenesene = 3, DIC = 'DE123456789'");
+  p.okno.reset();
+  QFile::setPermissions(p.cesta("Tarvion.mdb"), QFile::ReadOwner | QFile::ReadGroup);
+  p.odpovidac.stiskni(QMessageBox::Ok);  // said at start
+  p.spust();
+  p.okno->ZobrazFakturu(1, true);
+  QApplication::setActiveWindow(p.okno.get());
+  EXPECT_EQ(p.pole("DBEd_Kurz")->text(), "25,010");
+  EXPECT_TRUE(p.pole("DBEd_Kurz")->isReadOnly());
+  EXPECT_TRUE(p.pole("DBEd_KurzMnozstvi")->isReadOnly());
+  EXPECT_FALSE(p.najdi("Tl_KurzCnb")->isEnabled());
+  auto* box = p.najdi<QCheckBox>("ChBox_PrenesenaDan");
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_FALSE(box->isEnabled());
+  auto* zakon = p.najdi<QComboBox>("DBCBox_ZakonPrenesene");
+  EXPECT_EQ(zakon->currentIndex(), 2);
+  EXPECT_FALSE(zakon->isEnabled());
+  // F4 in the rate offers nothing to change it with.
+  p.pole("DBEd_Kurz")->setFocus();
+  QTest::keyClick(fokus(), Qt::Key_F4);
+  EXPECT_FALSE(p.najdi<QMenu>("PMenu_KurzCnb")->isVisible());
+  EXPECT_FALSE(p.okno->Otevrena.maNeulozeneZmeny());
 }
 
 TEST_F(SKurzem, ANonPayerHasNoReverseCharge) {

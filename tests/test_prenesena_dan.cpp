@@ -40,19 +40,18 @@ TEST_P(DanZeZakladuTest, VatAndTotalFromTheBase) {
   EXPECT_DOUBLE_EQ(d.celkem, p.celkem);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RucniPocty, DanZeZakladuTest,
-    ::testing::Values(
-        // 370,35 × 21 % = 77,7735: to the haléř 77,77, to whole koruny 78
-        PripadDane{370.35, 21, 1, false, 77.77, 448.12},
-        PripadDane{370.35, 21, 0, false, 78.0, 448.35},
-        PripadDane{370.35, 21, 1, true, 0.0, 370.35},
-        PripadDane{370.35, 21, 0, true, 0.0, 370.35},
-        // a negative base (a credit) keeps its sign either way
-        PripadDane{-66.66, 10, 1, false, -6.67, -73.33},
-        PripadDane{-66.66, 10, 1, true, 0.0, -66.66},
-        // rate 0 has no VAT anyway
-        PripadDane{100.0, 0, 1, true, 0.0, 100.0}));
+INSTANTIATE_TEST_SUITE_P(RucniPocty, DanZeZakladuTest,
+                         ::testing::Values(
+                             // 370,35 × 21 % = 77,7735: to the haléř 77,77, to whole koruny 78
+                             PripadDane{370.35, 21, 1, false, 77.77, 448.12},
+                             PripadDane{370.35, 21, 0, false, 78.0, 448.35},
+                             PripadDane{370.35, 21, 1, true, 0.0, 370.35},
+                             PripadDane{370.35, 21, 0, true, 0.0, 370.35},
+                             // a negative base (a credit) keeps its sign either way
+                             PripadDane{-66.66, 10, 1, false, -6.67, -73.33},
+                             PripadDane{-66.66, 10, 1, true, 0.0, -66.66},
+                             // rate 0 has no VAT anyway
+                             PripadDane{100.0, 0, 1, true, 0.0, 100.0}));
 
 // --- The open invoice over both engines ---
 
@@ -71,9 +70,10 @@ class PrenesenaDanTest : public ::testing::TestWithParam<Stroj> {
     nastaveni_.Platce = true;
     nastaveni_.TypVypoctuDPH = 1;     // VAT to the haléř
     nastaveni_.ZaokrouhlFakturu = 2;  // the total to the haléř
-    id_ = ZalozFakturu(p(), nastaveni_, "20240001",
-                       {PolozkaVTestu("Práce", 3, 123.45, 21), PolozkaVTestu("Materiál", 1, 1000, 15),
-                        TextovaPolozka("Poznámka"), PolozkaVTestu("Doprava", 2, 33.33, 10)});
+    id_ =
+        ZalozFakturu(p(), nastaveni_, "20240001",
+                     {PolozkaVTestu("Práce", 3, 123.45, 21), PolozkaVTestu("Materiál", 1, 1000, 15),
+                      TextovaPolozka("Poznámka"), PolozkaVTestu("Doprava", 2, 33.33, 10)});
     ASSERT_GT(id_, 0);
     faktura_ = std::make_unique<OtevrenaFaktura>(p(), nastaveni_);
     ASSERT_TRUE(faktura_->nacti(id_));
@@ -174,9 +174,10 @@ TEST_P(PrenesenaDanTest, WholeKorunyVatComesBackRoundedByTheSetting) {
 
 TEST_P(PrenesenaDanTest, SetAndSetBackBeforeTheSaveIsNoSwitch) {
   // A VAT the user typed over stays when the flag ends where it was.
-  p().proved("UPDATE Polozky SET DPH = 77, CenaCelkem = 447.35 WHERE Id_Faktura = ? AND "
-             "OznaceniDodavky = ?",
-             {id_, u8("Práce")});
+  p().proved(
+      "UPDATE Polozky SET DPH = 77, CenaCelkem = 447.35 WHERE Id_Faktura = ? AND "
+      "OznaceniDodavky = ?",
+      {id_, u8("Práce")});
   ASSERT_TRUE(f().nacti(id_));
   zapniPrenesenou();
   f().nastav("PrenesenaDan", false);
@@ -272,8 +273,9 @@ TEST_P(PrenesenaDanTest, AnItemPostedWithTheSwitchFollowsItAndTheOthersAreShownR
 }
 
 TEST_P(PrenesenaDanTest, ThePatternCopySwitchingTheFlagRecountsTheItemsKept) {
-  const int vzor = ZalozFakturu(p(), nastaveni_, "20240002", {},
-                                {{"PrenesenaDan", 1}, {"ZakonPrenesene", 2}, {"DIC", "DE123456789"}});
+  const int vzor =
+      ZalozFakturu(p(), nastaveni_, "20240002", {},
+                   {{"PrenesenaDan", 1}, {"ZakonPrenesene", 2}, {"DIC", "DE123456789"}});
   ASSERT_GT(vzor, 0);
   ASSERT_TRUE(f().PrevezmiVzor(vzor, false));  // the customer and payment only
   EXPECT_EQ(ulozeno("PrenesenaDan").toLongLong(), 1);
@@ -447,8 +449,8 @@ TEST(KurzFaktury, AMissingCurrencyOrABrokenListIsSaidInCzech) {
     KurzMenyZListku(QByteArray("<html>Not found</html>"), "EUR");
     ADD_FAILURE() << "read";
   } catch (const Chyba& chyba) {
-    EXPECT_TRUE(chyba.text().startsWith(u8("Kurzovní lístek ČNB nelze přečíst."))) <<
-        chyba.text().toStdString();
+    EXPECT_TRUE(chyba.text().startsWith(u8("Kurzovní lístek ČNB nelze přečíst.")))
+        << chyba.text().toStdString();
   }
 }
 

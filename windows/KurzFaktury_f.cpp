@@ -328,8 +328,7 @@ void TKurzFaktury::PouzijListek(const QByteArray& data, const QString& odkud) {
                                           "plnění platí lístek vyhlášený v ten den nebo nejblíže "
                                           "před ním.\nPřesto kurz z tohoto lístku použít?")
                                .arg(FormatDatumDvoumistne(k.datum),
-                                    FormatDatumDvoumistne(h.datum("DatumPlneni")))) !=
-          Dialogy::Ano)
+                                    FormatDatumDvoumistne(h.datum("DatumPlneni")))) != Dialogy::Ano)
     return;
   faktura_.NastavKurz(k.kurz, k.datum);
 }
