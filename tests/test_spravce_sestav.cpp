@@ -713,7 +713,7 @@ TEST_F(SeSpravcem, TheModuleEntryAndTheMainProgramsMenuRunTheManager) {
     const QString pozadavek = stavModulu().PromenneSestavy;
     for (const char* soubor :
          {"Faktura0.fr3", "Faktura1.fr3", "Faktura2.fr3", "Faktura3.fr3", "DodaciList.fr3",
-          "CenovaNabidka.fr3", "PrijmovyDoklad.fr3", "Upominka.fr3"}) {
+          "CenovaNabidka.fr3", "PrijmovyDoklad.fr3", "Upominka.fr3", "OpravnyDoklad.fr3"}) {
       const QString vlastni = PozadavekSablony(pozadavek, soubor);
       EXPECT_NE(vlastni, PozadavekSablony(pozadavek, "Neznama.fr3")) << soubor;
       EXPECT_TRUE(vlastni.contains("20170002")) << soubor;  // the newest by creation, Id 3
