@@ -1346,12 +1346,12 @@ void THlavni::ZmenaPolozek() {
 // --- Corrective tax documents ---
 
 QWidget* THlavni::VytvorPanelOprav(QWidget* rodic) {
+  // One line under the invoice data, so the header grows as little as it can.
   Panel_Oprava = new QWidget(rodic);
   Panel_Oprava->setObjectName("Panel_Oprava");
-  auto* m = new QGridLayout(Panel_Oprava);
-  m->setContentsMargins(10, 2, 10, 2);
+  auto* m = new QHBoxLayout(Panel_Oprava);
+  m->setContentsMargins(10, 0, 10, 0);
   La_Opravy = tucnyPopisek("La_Opravy", Panel_Oprava);
-  La_Opravy->setWordWrap(true);
   La_Opravy->setTextFormat(Qt::PlainText);
   obarvi(La_Opravy, kMaroon);
   La_Opravuje = tucnyPopisek("La_Opravuje", Panel_Oprava);
@@ -1364,11 +1364,11 @@ QWidget* THlavni::VytvorPanelOprav(QWidget* rodic) {
   duvod->setObjectName("DBEd_DuvodOpravy");
   duvod->setMaxLength(255);
   vazaneOvladace_ << duvod;
-  m->addWidget(La_Opravy, 0, 0, 1, 2);
-  m->addWidget(La_Opravuje, 1, 0, 1, 2);
-  m->addWidget(popisek, 2, 0);
-  m->addWidget(duvod, 2, 1);
-  m->setColumnStretch(1, 1);
+  m->addWidget(La_Opravy, 1);
+  m->addWidget(La_Opravuje);
+  m->addSpacing(16);
+  m->addWidget(popisek);
+  m->addWidget(duvod, 1);
   // A corrective document is not saved without its reason.
   HlidejDuvodOpravy(Otevrena.hlavicka(), Panel_Oprava);
   Panel_Oprava->hide();
@@ -1387,6 +1387,7 @@ void THlavni::ZobrazOpravy() {
     opravy = PopisOprav(NactiOpravy(Spojeni, Otevrena.id()), mena);
   }
   La_Opravy->setText(opravy);
+  La_Opravy->setToolTip(opravy);  // a long list may not fit the line
   La_Opravy->setVisible(!opravy.isEmpty());
   La_Opravuje->setText(opravny ? "Opravný daňový doklad k faktuře " + h.text("CisloOpravovane")
                                : QString());
