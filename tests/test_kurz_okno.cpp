@@ -40,7 +40,7 @@ const char kListek[] =
 // it through TARVION_KURZY_CNB_URL.
 class ServerKurzu {
  public:
-  enum class Odpoved { Listek, Chyba404, Nesmysl, Mlci };
+  enum class Odpoved { Listek, Chyba404, Nesmysl, Mlci, Zavreno };
 
   ServerKurzu() {
     if (!server_.listen(QHostAddress::LocalHost, 0)) ADD_FAILURE() << "no local port";
@@ -58,6 +58,8 @@ class ServerKurzu {
   }
 
   Odpoved odpoved = Odpoved::Listek;
+  // Nobody listens at the address any more: the connection is refused.
+  void zavri() { server_.close(); }
   QByteArray listek = kListek;
   QStringList pozadavky;  // the request lines received
 
@@ -72,6 +74,7 @@ class ServerKurzu {
     QByteArray telo = listek;
     switch (odpoved) {
       case Odpoved::Mlci:
+      case Odpoved::Zavreno:
         return;  // keeps the connection open and says nothing
       case Odpoved::Chyba404:
         stav = "404 Not Found";
@@ -276,6 +279,7 @@ TEST_P(SelhaniStazeni, IsSaidInCzechAndChangesNothing) {
   const PripadSelhani& c = GetParam();
   server.odpoved = c.odpoved;
   if (c.odpoved == ServerKurzu::Odpoved::Mlci) qputenv("TARVION_KURZY_CNB_LIMIT_MS", "300");
+  if (c.odpoved == ServerKurzu::Odpoved::Zavreno) server.zavri();
   spust(c.mena);
   p.odpovidac.potom(pockejNaStazeni).stiskni(QMessageBox::Ok);
   nactiKurz(false);
@@ -286,12 +290,14 @@ TEST_P(SelhaniStazeni, IsSaidInCzechAndChangesNothing) {
   EXPECT_TRUE(zprava.text.contains(u8(c.zprava))) << zprava.text.toStdString();
   EXPECT_TRUE(zprava.text.contains(u8("Kurz faktury zůstal beze změny.")));
   ocekavejBezKurzu();
-  EXPECT_EQ(server.pozadavky.size(), 1);
+  EXPECT_EQ(server.pozadavky.size(), c.odpoved == ServerKurzu::Odpoved::Zavreno ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pripady, SelhaniStazeni,
-    ::testing::Values(PripadSelhani{"Http404", ServerKurzu::Odpoved::Chyba404, "EUR",
+    ::testing::Values(PripadSelhani{"BezSpojeni", ServerKurzu::Odpoved::Zavreno, "EUR",
+                                    "Nelze se spojit se serverem ČNB"},
+                      PripadSelhani{"Http404", ServerKurzu::Odpoved::Chyba404, "EUR",
                                     "Server ČNB odmítl žádost (HTTP 404)."},
                       PripadSelhani{"Nesmysl", ServerKurzu::Odpoved::Nesmysl, "EUR",
                                     "Kurzovní lístek ČNB nelze přečíst."},

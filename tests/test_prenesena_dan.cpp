@@ -7,6 +7,7 @@
 #include <QDate>
 #include <vector>
 
+#include "db/Uloziste.h"
 #include "invoices/KurzFaktury.h"
 #include "invoices/OtevrenaFaktura.h"
 #include "invoices/Penize.h"
@@ -338,10 +339,18 @@ TEST_P(PrenesenaDanTest, AnItemCommandIsRefusedWithTheHeaderAndBothKeepWhatWasTy
 }
 
 TEST_P(PrenesenaDanTest, AFailedRecountStoresNothingAndTheHeaderKeepsWhatWasTyped) {
-  if (GetParam() != Stroj::Sqlite) GTEST_SKIP() << "the failure is a trigger of the file";
-  p().proved(
-      "CREATE TRIGGER zadne_zmeny BEFORE UPDATE OF DPH ON Polozky "
-      "BEGIN SELECT RAISE(ABORT, 'položky nelze měnit'); END");
+  // The database itself refuses any change of an item's VAT, after the header is posted.
+  if (GetParam() == Stroj::Sqlite) {
+    p().proved(
+        "CREATE TRIGGER zadne_zmeny BEFORE UPDATE OF DPH ON Polozky "
+        "BEGIN SELECT RAISE(ABORT, 'položky nelze měnit'); END");
+  } else {
+    p().spojeni().provedSkript(
+        "CREATE FUNCTION zadne_zmeny() RETURNS trigger AS $$ BEGIN "
+        "RAISE EXCEPTION 'položky nelze měnit'; END $$ LANGUAGE plpgsql; "
+        "CREATE TRIGGER zadne_zmeny BEFORE UPDATE OF DPH ON Polozky "
+        "FOR EACH ROW EXECUTE FUNCTION zadne_zmeny();");
+  }
   zapniPrenesenou();
   f().nastav("Nazev1", "Odběratel s.r.o.");
   EXPECT_ANY_THROW(f().uloz());
@@ -355,7 +364,10 @@ TEST_P(PrenesenaDanTest, AFailedRecountStoresNothingAndTheHeaderKeepsWhatWasType
   f().polozky().prvni();
   EXPECT_DOUBLE_EQ(f().polozky().penize("DPH"), 77.77) << "the items shown as stored";
 
-  p().proved("DROP TRIGGER zadne_zmeny");
+  if (GetParam() == Stroj::Sqlite)
+    p().proved("DROP TRIGGER zadne_zmeny");
+  else
+    p().spojeni().provedSkript("DROP TRIGGER zadne_zmeny ON Polozky;");
   f().uloz();  // the same typed header, now stored
   ocekavejBezDane();
 }
