@@ -15,6 +15,7 @@
 #include "db/Schema.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/ZapisISDOC.h"
+#include "documents/DanovyDoklad.h"
 #include "pdf/DokladyPdf.h"
 
 namespace pdf {
@@ -233,6 +234,9 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
           return cli::Ulozeni::ulozen();
         } catch (const ChybaZapisu& c) {
           return cli::Ulozeni::zastaven(c.text());
+        } catch (const DokladNelzeVytisknout& c) {
+          // This invoice's own data: the others still print.
+          return cli::Ulozeni::odmitnut(c.text());
         } catch (const Chyba& c) {
           // A template or a folder at fault fails every invoice: stop before the first is saved.
           if (rok.ulozeno() == 0) return cli::Ulozeni::zastaven(c.text());

@@ -168,6 +168,27 @@ TEST_F(PrikazPDFTest, ACorrectiveDocumentUsesItsTemplateAndAForeignInvoiceNeedsI
   EXPECT_EQ(proforma.kod, cli::kHotovo) << ::testing::PrintToString(proforma);
 }
 
+// A year leaves out the invoice that cannot be a tax document without its rate, even as the
+// first, and prints the rest, the corrective document with its own template.
+TEST_F(PrikazPDFTest, AYearLeavesOutAForeignInvoiceWithoutARate) {
+  program.data({{"20240002", "PP"}});
+  {
+    db::Pripojeni spojeni;
+    ASSERT_TRUE(spojeni.otevri(program.cesta("Tarvion.mdb")));
+    ZalozFakturu(spojeni, program.nastaveni, "20240001", {{u8("Konzultace"), 2, 100, 21}},
+                 {{"Mena", "EUR"}});
+    ZalozFakturu(spojeni, program.nastaveni, "OD20240001",
+                 {{u8("Konzultace"), -1, 1250.5, 21}},
+                 {{"Id_Opravovana", 1}, {"CisloOpravovane", "20240002"}, {"DuvodOpravy", "Sleva"}});
+  }
+  const Beh b = program.spust({"--pdf-year", "2024", "--output", cil.path()});
+  EXPECT_EQ(b.kod, cli::kCastecne) << ::testing::PrintToString(b);
+  EXPECT_TRUE(b.chyby.startsWith(u8("Faktura 20240001 je v měně EUR"))) << b.chyby.toStdString();
+  EXPECT_EQ(QDir(cil.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"20240002.pdf", "OD20240001.pdf", "Prehled.pdf"}));
+  EXPECT_TRUE(pdfText(cil.filePath("OD20240001.pdf")).contains(u8("OPRAVNÝ DAŇOVÝ DOKLAD")));
+}
+
 TEST_F(PrikazPDFTest, AYearGoesFileByFileWithTheOverview) {
   program.data({{"20240001", "PP"}, {"20230001", "PP"}, {"X2024/002", "PP"}, {"20240003", "H"}});
   const Beh b = program.spust({"--pdf-year", "2024", "--output", cil.path()});
