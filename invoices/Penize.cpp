@@ -33,7 +33,10 @@ double DPHZeZakladu(double zaklad, int sazba, int typVypoctu) {
 DanPolozky DanZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan) {
   if (prenesenaDan) return {0.0, zaklad};
   const double dph = DPHZeZakladu(zaklad, sazba, typVypoctu);
-  return {dph, zaklad + dph};
+  // The sum of two stored amounts is exact only counted in ten-thousandths.
+  const auto z = Castka::zHodnoty(zaklad);
+  const auto d = Castka::zHodnoty(dph);
+  return {dph, z && d ? (*z + *d).hodnota() : zaklad + dph};
 }
 
 PolozkaZhora DPHZhora(double brutto, double koeficient, double pocetMJ, int typVypoctu) {
