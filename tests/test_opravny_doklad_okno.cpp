@@ -271,3 +271,13 @@ TEST_F(OpravnyDokladOkno, ReceivablesListTheOriginalAfterItsCorrectionAndNotTheC
   EXPECT_EQ(castka(sloupec(u8("Zbývá"))), "1 000,00");
   okno->close();
 }
+
+TEST_F(OpravnyDokladOkno, CtrlNProposesTheNextInvoiceNotTheNextCorrection) {
+  vytvor("Sleva");
+  p.okno->ZobrazFakturu(-1, false);
+  aktivuj();
+  QString navrh;
+  p.odpovidac.potom(potvrdCislo(&navrh)).stiskni(QMessageBox::No);
+  QTest::keyClick(fokus(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(navrh, "20260006") << "after FA20260005, not after OD20260001";
+}
