@@ -78,10 +78,11 @@ void PridejDanoveUdaje(QString& p, const TNastaveni& n, db::Pripojeni& pripojeni
   if (danovy && n.Platce && !h.eof() && !JeMenaKoruny(mena)) {
     kurz = KurzFaktury(h, mena);
     if (!kurz && vyzadujeKurz)
-      throw DokladNelzeVytisknout(QStringLiteral("Faktura %1 je v měně %2 a daňový doklad v cizí měně musí "
-                                 "uvádět DPH v korunách. Vyplňte v hlavičce faktury kurz (Kurz) "
-                                 "a tiskněte znovu.")
-                      .arg(h.text("Cislo"), mena));
+      throw DokladNelzeVytisknout(
+          QStringLiteral("Faktura %1 je v měně %2 a daňový doklad v cizí měně musí "
+                         "uvádět DPH v korunách. Vyplňte v hlavičce faktury kurz (Kurz) "
+                         "a tiskněte znovu.")
+              .arg(h.text("Cislo"), mena));
   }
   QString textKurzu;
   QStringList sazby, zaklady, dane, celkem;

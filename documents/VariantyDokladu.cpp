@@ -29,8 +29,8 @@ std::optional<VariantaDokladu> NajdiVariantuDokladu(int kod, bool platce, int ty
 }
 
 VariantaDokladu VariantaOpravnehoDokladu(bool platce) {
-  return VariantaDokladu{"OPRAVNÝ DAŇOVÝ DOKLAD", "Číslo dokladu", "OpravnyDoklad.fr3", false,
-                         platce, true};
+  return VariantaDokladu{
+      "OPRAVNÝ DAŇOVÝ DOKLAD", "Číslo dokladu", "OpravnyDoklad.fr3", false, platce, true};
 }
 
 bool JeOpravnyDoklad(const db::DataSet& h) { return !h.eof() && !h.jeNull("Id_Opravovana"); }

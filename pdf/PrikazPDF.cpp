@@ -13,9 +13,9 @@
 #include "common/Chyba.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
+#include "documents/DanovyDoklad.h"
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/ZapisISDOC.h"
-#include "documents/DanovyDoklad.h"
 #include "pdf/DokladyPdf.h"
 
 namespace pdf {
@@ -111,8 +111,7 @@ QString ChybaArgumentuOkna(int argc, const char* const* argv) {
                                           "stylesheet",      "session",
                                           "display",         "geometry"};
   static const QSet<QByteArray> bezHodnoty{"reverse", "nograb", "dograb", "sync", "widgetcount"};
-  static const QSet<QByteArray> prikazu{"output", "variant", "cash-receipt", "reminder",
-                                        "force"};
+  static const QSet<QByteArray> prikazu{"output", "variant", "cash-receipt", "reminder", "force"};
   for (int i = 1; i < argc; ++i) {
     const QByteArray a(argv[i]);
     const QString text = QString::fromLocal8Bit(a);

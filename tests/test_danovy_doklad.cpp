@@ -44,9 +44,9 @@ struct Data : DocasnaDatabaze {
       otazniky << "?";
       hodnoty << i.value();
     }
-    const int id = int(pripojeni.vloz("INSERT INTO Faktura (" + jmena.join(", ") + ") VALUES (" +
-                                          otazniky.join(", ") + ")",
-                                      hodnoty));
+    const int id = int(pripojeni.vloz(
+        "INSERT INTO Faktura (" + jmena.join(", ") + ") VALUES (" + otazniky.join(", ") + ")",
+        hodnoty));
     for (const auto& [sazba, zaklad, dph, celkem] : polozky)
       pripojeni.proved(
           "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky, PocetMJ, CenaMJ, SazbaDPH, "
@@ -73,9 +73,12 @@ struct Data : DocasnaDatabaze {
 
 // 855 EUR at 21 % and 40 EUR at 12 %, the rate 24,335 CZK per euro (counted by hand below).
 QVariantMap eurFaktura() {
-  return {{"Cislo", "20240031"},           {"Mena", "EUR"},
-          {"Castka", 1079.35},             {"VariabilniSymbol", "20240031"},
-          {"Kurz", 24.335},                {"KurzMnozstvi", 1},
+  return {{"Cislo", "20240031"},
+          {"Mena", "EUR"},
+          {"Castka", 1079.35},
+          {"VariabilniSymbol", "20240031"},
+          {"Kurz", 24.335},
+          {"KurzMnozstvi", 1},
           {"DatumKurzu", QDate(2026, 12, 12)}};
 }
 const std::vector<std::array<double, 4>> kEurPolozky = {{21, 855, 179.55, 1034.55},
@@ -208,8 +211,8 @@ TEST(PozadavekDokladu, CiziMenaBezKurzuSeOdmitne) {
   nulovy.insert("Cislo", "20240033");
   nulovy.insert("Kurz", 0);
   const int nula = d.faktura(nulovy, kEurPolozky);
-  for (const auto& [faktura, kod] : std::vector<std::pair<int, int>>{
-           {id, 1}, {id, 3}, {od, 1}, {od, 4}, {nula, 1}}) {
+  for (const auto& [faktura, kod] :
+       std::vector<std::pair<int, int>>{{id, 1}, {id, 3}, {od, 1}, {od, 4}, {nula, 1}}) {
     db::DataSet h(d.pripojeni);
     h.nastavSql("SELECT * FROM Faktura WHERE Id = ?", {faktura});
     h.otevri();
@@ -277,8 +280,8 @@ TEST(PozadavekDokladu, EurFakturaMaKodSEPAOstatniCeskyZadnyDobropisAniOpravny) {
   const auto k = d.pozadavek(platce(), koruny, 1);
   EXPECT_EQ(k["QRCode"], "SPD*1.0*ACC:CZ6508000000192000145399*AM:1210*CC:CZK*X-VS:20240034");
   EXPECT_EQ(k["QRPopisek"], "QR Platba");
-  for (const auto& [id, kod] : std::vector<std::pair<int, int>>{{eur, 4}, {koruny, 4},
-                                                                {opravny, 1}, {opravny, 3}}) {
+  for (const auto& [id, kod] :
+       std::vector<std::pair<int, int>>{{eur, 4}, {koruny, 4}, {opravny, 1}, {opravny, 3}}) {
     const auto bez = d.pozadavek(platce(), id, kod);
     EXPECT_EQ(bez["QRCode"], "") << id << " " << kod;
     EXPECT_EQ(bez["QRPopisek"], "") << id << " " << kod;

@@ -523,9 +523,9 @@ TEST_P(Faktury, EuroSKurzemUvadiDPHVKorunachAKodSEPA) {
   EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), "1 079,35 EUR"})) << t.toStdString();
   // The koruna summary comes below the one in euros.
   EXPECT_LT(t.indexOf("Rekapitulace DPH\n"), t.indexOf(u8("Rekapitulace DPH v Kč")));
-  const QString epc = u8(
-      "BCD\n002\n1\nSCT\nGIBACZPX\nTruhlářství Novák s.r.o.\nCZ6508000000192000145399\n"
-      "EUR1079.35\n\n\nVS 20240031");
+  const QString epc =
+      u8("BCD\n002\n1\nSCT\nGIBACZPX\nTruhlářství Novák s.r.o.\nCZ6508000000192000145399\n"
+         "EUR1079.35\n\n\nVS 20240031");
   const QStringList tokeny = RozdelPozadavek(pozadavek);
   EXPECT_EQ(tokeny[tokeny.indexOf("QRCode") + 1], epc);
   EXPECT_EQ(qrNaStrane(*pdf, 1), epc);
@@ -542,27 +542,30 @@ TEST_P(Faktury, EuroSKurzemUvadiDPHVKorunachAKodSEPA) {
 TEST_P(Faktury, PrenesenaDanBezDaneSVetouAZakonem) {
   Firma firma(true);
   const int id = firma.faktura("FA20240032", "PP", {kNakup[0], kNakup[2]});
-  firma.pripojeni.proved(
-      "UPDATE Polozky SET DPH = 0, CenaCelkem = CenaBezDPH WHERE Id_Faktura = ?", {id});
+  firma.pripojeni.proved("UPDATE Polozky SET DPH = 0, CenaCelkem = CenaBezDPH WHERE Id_Faktura = ?",
+                         {id});
   firma.pripojeni.proved(
       "UPDATE Faktura SET PrenesenaDan = ?, ZakonPrenesene = ?, Castka = ? WHERE Id = ?",
       {1, 1, 25349.0, id});
-  const auto pdf = vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "prenesena");
+  const auto pdf =
+      vytiskni(firma.pripojeni, sablona(), pozadavekFaktury(firma, id, 1), "prenesena");
   ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
   const QString t = pdf->text();
   const QString texty = pdf->texty().join(u'\n');
   EXPECT_TRUE(texty.split(u'\n').contains(u8("Daň odvede zákazník"))) << texty.toStdString();
-  EXPECT_TRUE(texty.contains(u8("Právní důvod: přenesení daňové povinnosti podle § 92a zákona "
-                                "č. 235/2004 Sb., o DPH")))
+  EXPECT_TRUE(
+      texty.contains(u8("Právní důvod: přenesení daňové povinnosti podle § 92a zákona "
+                        "č. 235/2004 Sb., o DPH")))
       << texty.toStdString();
-  EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %",
-                        "25 000,00"}))
+  EXPECT_TRUE(
+      radek(t, {u8("Stůl jídelní"), "2", "ks", "12 500,00", "25 000,00", "21 %", "25 000,00"}))
       << t.toStdString();
   EXPECT_TRUE(radek(t, {"21 %", "25 000,00", "25 000,00"})) << t.toStdString();
   EXPECT_TRUE(radek(t, {"12 %", "349,00", "349,00"})) << t.toStdString();
   EXPECT_TRUE(radek(t, {u8("Celkem k úhradě"), u8("25 349,00 Kč")})) << t.toStdString();
   // No VAT figure, not even a zero, and no VAT column heading.
-  EXPECT_FALSE(t.contains(QRegularExpression("(^|\\s)0,00(\\s|$)", QRegularExpression::MultilineOption)))
+  EXPECT_FALSE(
+      t.contains(QRegularExpression("(^|\\s)0,00(\\s|$)", QRegularExpression::MultilineOption)))
       << t.toStdString();
   for (const char* nema : {"5 250", "41,88"}) EXPECT_FALSE(t.contains(nema)) << nema;
   EXPECT_FALSE(radekS(t, u8("Označení dodávky")).contains(QRegularExpression("Sazba\\s+DPH")))
@@ -649,13 +652,13 @@ TEST(OpravnyDoklad, VracenaPolozkaKVraceniBezQR) {
     const auto pdf = o.vytiskni(kod, QString("vraceni%1").arg(kod), &pozadavek);
     ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
     const QString t = pdf->text();
-    obsahuje(t, {u8("OPRAVNÝ DAŇOVÝ DOKLAD"), u8("Číslo dokladu: OD20240001"),
-                 u8("Opravný daňový doklad k daňovému dokladu č. FA20240001"),
-                 u8("Datum uskutečnění zdanitelného plnění opravovaného dokladu: 5.3.2024"),
-                 u8("Důvod opravy: Vrácení jednoho stolu – reklamace"),
-                 u8("Truhlářství Novák s.r.o."), "DIČ: CZ27074358", u8("Stavebniny Horák s.r.o."),
-                 "DIČ: CZ25596641", "20.3.2024", "3.4.2024", u8("Rozdíly podle sazeb DPH"),
-                 "Strana 1 z 1"});
+    obsahuje(t,
+             {u8("OPRAVNÝ DAŇOVÝ DOKLAD"), u8("Číslo dokladu: OD20240001"),
+              u8("Opravný daňový doklad k daňovému dokladu č. FA20240001"),
+              u8("Datum uskutečnění zdanitelného plnění opravovaného dokladu: 5.3.2024"),
+              u8("Důvod opravy: Vrácení jednoho stolu – reklamace"), u8("Truhlářství Novák s.r.o."),
+              "DIČ: CZ27074358", u8("Stavebniny Horák s.r.o."), "DIČ: CZ25596641", "20.3.2024",
+              "3.4.2024", u8("Rozdíly podle sazeb DPH"), "Strana 1 z 1"});
     // The difference of the item, of its rate and of the whole.
     EXPECT_TRUE(radek(t, {u8("Stůl jídelní"), "-1", "ks", "12 500,00", "-12 500,00", "21 %",
                           "-2 625,00", "-15 125,00"}))
@@ -810,11 +813,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The template manager lists templates by their report names: each says what it prints.
 TEST(DodaneSablony, KazdaMaSvujNazevSestavy) {
   const std::pair<const char*, const char*> nazvy[] = {
-      {"Faktura0.fr3", "Faktura – Standardní"}, {"Faktura1.fr3", "Faktura – Úsporná"},
-      {"Faktura2.fr3", "Faktura – Elegantní"},  {"Faktura3.fr3", "Faktura – Uživatelská"},
-      {"DodaciList.fr3", "Dodací list"},        {"CenovaNabidka.fr3", "Cenová nabídka"},
-      {"Prehled01.fr3", "Přehled faktur"},      {"PrijmovyDoklad.fr3", "Příjmový pokladní doklad"},
-      {"Upominka.fr3", "Upomínka"},           {"OpravnyDoklad.fr3", "Opravný daňový doklad"}};
+      {"Faktura0.fr3", "Faktura – Standardní"},
+      {"Faktura1.fr3", "Faktura – Úsporná"},
+      {"Faktura2.fr3", "Faktura – Elegantní"},
+      {"Faktura3.fr3", "Faktura – Uživatelská"},
+      {"DodaciList.fr3", "Dodací list"},
+      {"CenovaNabidka.fr3", "Cenová nabídka"},
+      {"Prehled01.fr3", "Přehled faktur"},
+      {"PrijmovyDoklad.fr3", "Příjmový pokladní doklad"},
+      {"Upominka.fr3", "Upomínka"},
+      {"OpravnyDoklad.fr3", "Opravný daňový doklad"}};
   const QStringList soubory =
       QDir(QString(TARVION_ZDROJE) + "/resources/Ses").entryList({"*.fr3"}, QDir::Files);
   EXPECT_EQ(soubory.size(), qsizetype(std::size(nazvy))) << soubory.join(", ").toStdString();
@@ -829,9 +837,9 @@ TEST(DodaneSablony, KazdaMaSvujNazevSestavy) {
 TEST(DodaneSablony, FakturaBezPolozekSeVytiskne) {
   Firma firma(true);
   const int id = firma.faktura("FA20240014", "PP", {});
-  const std::pair<const char*, int> sablony[] = {{"Faktura0.fr3", 1},   {"Faktura1.fr3", 1},
-                                                 {"Faktura2.fr3", 1},   {"Faktura3.fr3", 1},
-                                                 {"DodaciList.fr3", 6}, {"CenovaNabidka.fr3", 10},
+  const std::pair<const char*, int> sablony[] = {{"Faktura0.fr3", 1},     {"Faktura1.fr3", 1},
+                                                 {"Faktura2.fr3", 1},     {"Faktura3.fr3", 1},
+                                                 {"DodaciList.fr3", 6},   {"CenovaNabidka.fr3", 10},
                                                  {"OpravnyDoklad.fr3", 1}};
   for (const auto& [sablona, kod] : sablony) {
     const auto pdf =
@@ -1075,12 +1083,26 @@ TEST(UpominkaSablona, CeleJakoDopisSCastkamiPlatbouAQR) {
   const auto pdf = u.vytiskni("castecne");
   ASSERT_EQ(pdf->stranky.size(), 1) << pdf->text().toStdString();
   const QString t = pdf->text();
-  obsahuje(t, {u8("UPOMÍNKA"), u8("k faktuře č. FA20240041"), u8("Truhlářství Novák s.r.o."),
-               "IČO: 27074358", "DIČ: CZ27074358", u8("Stavebniny Horák s.r.o."),
-               u8("provozovna Jihlava"), u8("Havlíčkova 1520/34"), "586 01 Jihlava",
-               "IČO: 25596641", u8("K rukám: Ing. Petr Horák"), "Datum: 21.4.2024",
-               u8("Vážený obchodní partnere,"), "Fio banka, a.s.", "19-2000145399", "0800",
-               "CZ65 0800 0000 1920 0014 5399", "QR Platba", "S pozdravem", u8("Jana Nováková"),
+  obsahuje(t, {u8("UPOMÍNKA"),
+               u8("k faktuře č. FA20240041"),
+               u8("Truhlářství Novák s.r.o."),
+               "IČO: 27074358",
+               "DIČ: CZ27074358",
+               u8("Stavebniny Horák s.r.o."),
+               u8("provozovna Jihlava"),
+               u8("Havlíčkova 1520/34"),
+               "586 01 Jihlava",
+               "IČO: 25596641",
+               u8("K rukám: Ing. Petr Horák"),
+               "Datum: 21.4.2024",
+               u8("Vážený obchodní partnere,"),
+               "Fio banka, a.s.",
+               "19-2000145399",
+               "0800",
+               "CZ65 0800 0000 1920 0014 5399",
+               "QR Platba",
+               "S pozdravem",
+               u8("Jana Nováková"),
                u8("Zapsáno v obchodním rejstříku")});
   EXPECT_TRUE(radek(t, {u8("Datum splatnosti:"), "19.3.2024"})) << t.toStdString();
   EXPECT_TRUE(radek(t, {u8("Částka faktury celkem:"), u8("32 454,00 Kč")})) << t.toStdString();
@@ -1184,8 +1206,8 @@ TEST(UpominkaSablona, QRMaKolemSebeTichouZonu) {
   });
   ASSERT_NE(qr, prvky.end());
   const double modul = qr->r.width() / qr->qr->rozmer;
-  const QRectF uvnitr = qr->r.adjusted(-4 * modul + 1e-3, -4 * modul + 1e-3, 4 * modul - 1e-3,
-                                       4 * modul - 1e-3);
+  const QRectF uvnitr =
+      qr->r.adjusted(-4 * modul + 1e-3, -4 * modul + 1e-3, 4 * modul - 1e-3, 4 * modul - 1e-3);
   for (const report::Prvek& p : prvky) {
     if (&p == &*qr) continue;
     const bool viditelny = p.text ? !p.text->behy.empty() : (p.vypln || p.barvaCary || p.qr);

@@ -10,11 +10,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 #include "common/Hodiny.h"
 #include "documents/PlatebniQR.h"
@@ -279,9 +279,9 @@ TEST_F(Doklady, ACorrectiveDocumentPrintsAsOneFromTheMenu) {
   for (const int kod : {1, 3, 4}) {
     const QString jmeno = QString("opravny%1.pdf").arg(kod);
     const QString text = vytiskni(variantaTisku(kod), jmeno);
-    for (const char* ma : {"OPRAVNÝDAŇOVÝDOKLAD", "Číslodokladu:OD20170001",
-                           "Opravnýdaňovýdokladkdaňovémudokladuč.20170001", "Důvodopravy:Vrácenézboží",
-                           "Kvrácení:"})
+    for (const char* ma :
+         {"OPRAVNÝDAŇOVÝDOKLAD", "Číslodokladu:OD20170001",
+          "Opravnýdaňovýdokladkdaňovémudokladuč.20170001", "Důvodopravy:Vrácenézboží", "Kvrácení:"})
       EXPECT_TRUE(text.contains(u8(ma))) << kod << " " << ma << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(penize(-castka))) << text.toStdString();
     for (const char* nema : {"DOBROPIS", "FAKTURA", "QR"})
@@ -289,7 +289,8 @@ TEST_F(Doklady, ACorrectiveDocumentPrintsAsOneFromTheMenu) {
     EXPECT_EQ(qrZPdf(vystup.filePath(jmeno), vystup.path()), "");
   }
   // The shortcut prints the invoice variant: the same.
-  EXPECT_TRUE(vytiskni(p.okno->Akce_TiskFaktury, "opravny.pdf").contains(u8("OPRAVNÝDAŇOVÝDOKLAD")));
+  EXPECT_TRUE(
+      vytiskni(p.okno->Akce_TiskFaktury, "opravny.pdf").contains(u8("OPRAVNÝDAŇOVÝDOKLAD")));
 }
 
 // A VAT payer's invoice in euros without its rate: the print command says what to fill in and
@@ -322,7 +323,6 @@ TEST_F(Doklady, AReceiptIsRefusedForATransferAndForANegativeTotal) {
             u8("Příjmový doklad nelze vytisknout: částka faktury -250 je záporná a slovy ji "
                "vyjádřit nelze."));
 }
-
 
 // An overdue invoice: the reminder from the print menu asks for what is left, with the days
 // past due and the payment code, and the invoice remembers the day; a paid one is refused.

@@ -14,11 +14,11 @@
 #include "common/ZamekSlozky.h"
 #include "db/Databaze.h"
 #include "pdf/PrikazPDF.h"
+#include "settings/NastaveniDatabaze.h"
 #include "tests/FakturaVTestu.h"
 #include "tests/ProgramBezOkna.h"
 #include "tests/ServerVTestu.h"
 #include "tests/SouboryVTestu.h"
-#include "settings/NastaveniDatabaze.h"
 
 namespace {
 
@@ -141,16 +141,15 @@ TEST_F(PrikazPDFTest, ACorrectiveDocumentUsesItsTemplateAndAForeignInvoiceNeedsI
     ZalozFakturu(spojeni, program.nastaveni, "20240002", {{u8("Konzultace"), 2, 100, 21}},
                  {{"Mena", "EUR"}, {"Nazev1", u8("Alfa & syn")}});
   }
-  for (const QStringList& volby : {QStringList{}, QStringList{"--variant", "3"},
-                                   QStringList{"--variant", "4"}}) {
+  for (const QStringList& volby :
+       {QStringList{}, QStringList{"--variant", "3"}, QStringList{"--variant", "4"}}) {
     const QString soubor = cil.filePath("od.pdf");
     const Beh b =
         program.spust(QStringList{"--pdf", "OD20240001", "--output", soubor, "--force"} + volby);
     ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
     const QString text = pdfText(soubor);
-    for (const char* ma : {"OPRAVNÝ DAŇOVÝ DOKLAD", "OD20240001",
-                           "k daňovému dokladu č. 20240001", "Důvod opravy: Sleva za pozdní dodání",
-                           "K vrácení:"})
+    for (const char* ma : {"OPRAVNÝ DAŇOVÝ DOKLAD", "OD20240001", "k daňovému dokladu č. 20240001",
+                           "Důvod opravy: Sleva za pozdní dodání", "K vrácení:"})
       EXPECT_TRUE(text.contains(u8(ma))) << ma << "\n" << text.toStdString();
     for (const char* nema : {"DOBROPIS", "QR", "K úhradě"})
       EXPECT_FALSE(text.contains(u8(nema))) << nema << "\n" << text.toStdString();
@@ -177,8 +176,7 @@ TEST_F(PrikazPDFTest, AYearLeavesOutAForeignInvoiceWithoutARate) {
     ASSERT_TRUE(spojeni.otevri(program.cesta("Tarvion.mdb")));
     ZalozFakturu(spojeni, program.nastaveni, "20240001", {{u8("Konzultace"), 2, 100, 21}},
                  {{"Mena", "EUR"}});
-    ZalozFakturu(spojeni, program.nastaveni, "OD20240001",
-                 {{u8("Konzultace"), -1, 1250.5, 21}},
+    ZalozFakturu(spojeni, program.nastaveni, "OD20240001", {{u8("Konzultace"), -1, 1250.5, 21}},
                  {{"Id_Opravovana", 1}, {"CisloOpravovane", "20240002"}, {"DuvodOpravy", "Sleva"}});
   }
   const Beh b = program.spust({"--pdf-year", "2024", "--output", cil.path()});
@@ -484,7 +482,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "Přepínač „--output“ platí jen s --pdf, --pdf-year, --isdoc nebo "
                        "--isdoc-year."}));
 
-
 // An office's folder whose [Databaze] names a server prints and exports from it as from its
 // own file: every document of an invoice (the payment QR's message item found by its code in
 // any letter case), the year with its overview, and the year's ISDOC.
@@ -517,8 +514,8 @@ TEST_F(PrikazPDFTest, AFolderOnASharedServerPrintsAndExportsFromIt) {
   for (const QStringList& volby : {QStringList{}, QStringList{"--variant", "2"},
                                    QStringList{"--variant", "6"}, QStringList{"--variant", "10"}}) {
     const QString soubor = cil.filePath("f.pdf");
-    const Beh b = program.spust(QStringList{"--pdf", "20240001", "--output", soubor, "--force"} +
-                                volby);
+    const Beh b =
+        program.spust(QStringList{"--pdf", "20240001", "--output", soubor, "--force"} + volby);
     ASSERT_EQ(b.kod, cli::kHotovo) << volby.join(' ').toStdString() << ::testing::PrintToString(b);
     EXPECT_TRUE(pdfText(soubor).contains("20240001"));
   }
@@ -548,10 +545,9 @@ TEST_F(PrikazPDFTest, AFolderOnASharedServerPrintsAndExportsFromIt) {
                  {{"Id_Opravovana", puvodni},
                   {"CisloOpravovane", "20240003"},
                   {"DuvodOpravy", u8("Sleva")}});
-    ZalozFakturu(spojeni, program.nastaveni, "20240004",
-                 {PolozkaVTestu(u8("Konzultace"), 2, 100, 21)},
-                 {{"Mena", "EUR"}, {"Kurz", 24.335}, {"KurzMnozstvi", 1},
-                  {"DatumKurzu", "2024-03-14"}});
+    ZalozFakturu(
+        spojeni, program.nastaveni, "20240004", {PolozkaVTestu(u8("Konzultace"), 2, 100, 21)},
+        {{"Mena", "EUR"}, {"Kurz", 24.335}, {"KurzMnozstvi", 1}, {"DatumKurzu", "2024-03-14"}});
   }
   const std::pair<const char*, std::vector<const char*>> doklady[] = {
       {"OD20240001",
@@ -566,7 +562,8 @@ TEST_F(PrikazPDFTest, AFolderOnASharedServerPrintsAndExportsFromIt) {
     const Beh b = program.spust({"--pdf", cislo, "--output", soubor, "--force"});
     ASSERT_EQ(b.kod, cli::kHotovo) << cislo << ::testing::PrintToString(b);
     const QString text = pdfText(soubor).replace(QChar(0x00A0), u' ');
-    for (const char* t : texty) EXPECT_TRUE(text.contains(u8(t))) << t << "\n" << text.toStdString();
+    for (const char* t : texty)
+      EXPECT_TRUE(text.contains(u8(t))) << t << "\n" << text.toStdString();
   }
   // No file of its own was made in the folder.
   EXPECT_FALSE(QFile::exists(program.cesta("Tarvion.mdb")));
