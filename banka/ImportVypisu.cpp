@@ -8,6 +8,7 @@
 
 #include "common/Chyba.h"
 #include "common/Hodiny.h"
+#include "invoices/OpravneDoklady.h"
 
 namespace banka {
 
@@ -73,7 +74,8 @@ class Uhrady {
         zapis_(p,
                "UPDATE Faktura SET Uhrada = ?, DatumUhrady = COALESCE(?, DatumUhrady) "
                "WHERE Id = ?",
-               {QVariant(), QVariant(), QVariant()}) {}
+               {QVariant(), QVariant(), QVariant()}),
+        opravy_(p, "SELECT Castka FROM Faktura WHERE Id_Opravovana = ?", {QVariant()}) {}
 
   // The result goes into z; kandidat, when given, learns the invoice's new payment.
   void zaplat(qint64 idFaktury, const PohybVypisu& pohyb, ZpracovanyPohyb& z, Kandidat* kandidat) {
@@ -81,11 +83,14 @@ class Uhrady {
     if (!cteni_.dalsi())
       throw Chyba(QStringLiteral("Faktura, kterou měl pohyb uhradit, v databázi není."));
     const QString cislo = cteni_.hodnota(0).toString();
-    const Castka castka = castkaZDb(cteni_.hodnota(1));
+    Castka castka = castkaZDb(cteni_.hodnota(1));
     const Castka uhrada = castkaZDb(cteni_.hodnota(2));
     const QString menaFaktury = mena(cteni_.hodnota(3).toString());
     while (cteni_.dalsi()) {
     }
+    // What is owed is the total with its corrective documents'.
+    opravy_.znovu({idFaktury});
+    while (opravy_.dalsi()) castka += castkaZDb(opravy_.hodnota(0));
     if (menaFaktury != mena(pohyb.mena))
       throw Chyba(QStringLiteral("Platbu v %1 nelze přiřadit faktuře %2 v %3.")
                       .arg(mena(pohyb.mena), cislo, menaFaktury));
@@ -109,6 +114,7 @@ class Uhrady {
  private:
   db::Prikaz cteni_;
   db::Prikaz zapis_;
+  db::Prikaz opravy_;
 };
 
 // The open invoices by currency and symbol, and by currency and the digits of their number:
@@ -124,10 +130,15 @@ class OtevreneFaktury {
   // hledane: the keys of the statement's movements; only the invoices one of them may pay
   // are kept, so the maps stay the statement's size whatever the number of invoices.
   OtevreneFaktury(db::Pripojeni& p, const QSet<QString>& hledane) {
-    // Only invoices with something left; the exact difference is taken in Castka below.
+    // Only invoices with something left, or with corrections that may change what is left;
+    // the exact difference is taken in Castka below. A corrective document is no receivable
+    // of its own: it nets into its original.
+    const QHash<qint64, Castka> opravy = SoucetOprav(p);
     db::Prikaz dotaz(p,
                      "SELECT Id, Cislo, VariabilniSymbol, Mena, Castka, Uhrada FROM Faktura "
-                     "WHERE Castka - COALESCE(Uhrada, 0) > 0.00005 ORDER BY Id",
+                     "WHERE Id_Opravovana IS NULL AND (Castka - COALESCE(Uhrada, 0) > 0.00005 "
+                     "OR Id IN (SELECT Id_Opravovana FROM Faktura WHERE Id_Opravovana IS NOT "
+                     "NULL)) ORDER BY Id",
                      {});
     while (dotaz.dalsi()) {
       const QString m = mena(dotaz.hodnota(3).toString()) + u'|';
@@ -137,7 +148,8 @@ class OtevreneFaktury {
       const bool podleSymbolu = !vs.isEmpty() && hledane.contains(m + vs);
       const bool podleCisla = klicCisla.size() > m.size() && hledane.contains(klicCisla);
       if (!podleSymbolu && !podleCisla) continue;
-      Kandidat k{dotaz.hodnota(0).toLongLong(), cislo, castkaZDb(dotaz.hodnota(4)),
+      const qint64 id = dotaz.hodnota(0).toLongLong();
+      Kandidat k{id, cislo, castkaZDb(dotaz.hodnota(4)) + opravy.value(id),
                  castkaZDb(dotaz.hodnota(5))};
       if (k.zbyva() <= Castka()) continue;
       const size_t i = faktury_.size();

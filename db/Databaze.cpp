@@ -164,6 +164,7 @@ const std::vector<KrokSchematu>& KrokySchematu() {
          for (const Sloupec& s : SloupceFaktury())
            if (s.verze == 4 && !maFaktura.contains(s.nazev(), Qt::CaseInsensitive))
              p.proved("ALTER TABLE Faktura ADD COLUMN " + DeklaraceSloupce(s, stroj));
+         p.proved(kIndexOprav);
        }},
   };
   return kroky;

@@ -28,6 +28,7 @@ QString SablonaServeru() {
       "CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (lower(Cislo))",
       "CREATE INDEX Faktura_Rok ON Faktura (" + postgres::DialektPostgres().preloz(kRokCisla) + ")",
       "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura)",
+      kIndexOprav,
       // Imported bank statements and their movements (the upgrade to version 3 runs the same).
       TabulkyVypisu(pg).trimmed().chopped(1),
       "CREATE TABLE Verze (\n  Verze INTEGER NOT NULL,\n  Prevedeno TIMESTAMP(0) NOT NULL\n)",

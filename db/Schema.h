@@ -11,6 +11,10 @@ namespace db {
 // two cannot drift apart.
 inline const QString kRokCisla = QStringLiteral("LEFT(RIGHT(Cislo, 8), 4)");
 
+// The index that finds the corrections of an invoice, on either engine.
+inline const QString kIndexOprav =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS Faktura_Id_Opravovana ON Faktura (Id_Opravovana)");
+
 // The index that finds the invoices of a year.
 QString IndexRokuFaktur();
 

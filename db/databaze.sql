@@ -4,6 +4,8 @@ CREATE UNIQUE INDEX Faktura_Cislo ON Faktura (Cislo COLLATE NOCASE);
 -- The year index Faktura_Rok follows from the year expression of the queries (db/Schema.h).
 
 CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);
+-- The corrections of an invoice (the upgrade to version 4 runs the same).
+CREATE INDEX IF NOT EXISTS Faktura_Id_Opravovana ON Faktura (Id_Opravovana);
 
 -- When the schema reached its version (the version itself is PRAGMA user_version).
 CREATE TABLE Verze (

@@ -425,6 +425,32 @@ TEST_P(ImportTest, OverlappingStatementsPayEachMovementOnce) {
   EXPECT_EQ(jedna("SELECT Soubor FROM Vypisy WHERE Cislo = '13'").toString(), "b.gpc");
 }
 
+// A corrective document nets into its original: a payment of what is owed after the
+// correction pays the original in full, and the correction (same symbol, its own negative
+// total) is never a candidate itself. A correction that adds reopens a paid original.
+TEST_P(ImportTest, CorrectionsNetIntoTheOriginal) {
+  const qint64 a = vlozFakturu(kFaktura);  // 1 210
+  const qint64 oprava = p().vloz(
+      "INSERT INTO Faktura (Cislo, VariabilniSymbol, Castka, Id_Opravovana, CisloOpravovane, "
+      "DuvodOpravy) VALUES (?, ?, ?, ?, ?, ?)",
+      {"OD20240001", "20240001", -242.0, a, "FA20240001", "Vrácené zboží"});
+  const qint64 b = vlozFakturu({"FA20240002", "20240002", "CZK", 500, 500.0});
+  p().vloz(
+      "INSERT INTO Faktura (Cislo, VariabilniSymbol, Castka, Id_Opravovana, CisloOpravovane, "
+      "DuvodOpravy) VALUES (?, ?, ?, ?, ?, ?)",
+      {"OD20240002", "20240002", 100.0, b, "FA20240002", "Doúčtování dopravy"});
+  const banka::VysledekImportu v = banka::ImportujVypis(
+      p(), vypis({pohyb("r1", 968, "20240001"), pohyb("r2", 100, "20240002")}), "vypis.gpc");
+  ASSERT_EQ(v.pohyby.size(), 2u);
+  EXPECT_EQ(v.pohyby[0].stav, StavPohybu::Uhrazeno);
+  EXPECT_EQ(v.pohyby[0].idFaktury, a);
+  EXPECT_EQ(v.pohyby[1].stav, StavPohybu::Uhrazeno);
+  EXPECT_EQ(v.pohyby[1].idFaktury, b);
+  EXPECT_EQ(uhrada(a), 968);
+  EXPECT_EQ(uhrada(b), 600);
+  EXPECT_EQ(uhrada(oprava), std::nullopt);
+}
+
 // Two payments of one invoice in one statement: the second sees what the first paid.
 TEST_P(ImportTest, PaymentsOfOneInvoiceInOneStatementAddUp) {
   const qint64 a = vlozFakturu(kFaktura);

@@ -535,6 +535,10 @@ TEST_F(DnesniDatum, AVersion2FileGainsTheStatementTablesWithEveryRowKept) {
   const QString tabulky = "'Vypisy', 'Pohyby'";
   EXPECT_EQ(schemaTabulek(s.cesta, tabulky), schemaTabulek(nova, tabulky));
   EXPECT_EQ(schemaTabulek(nova, tabulky).size(), 5 + 35);
+  const char* indexOprav =
+      "SELECT sql FROM sqlite_schema WHERE name = 'Faktura_Id_Opravovana'";
+  EXPECT_EQ(jednaHodnota(s.cesta, indexOprav), jednaHodnota(nova, indexOprav));
+  EXPECT_FALSE(jednaHodnota(nova, indexOprav).isEmpty());
 }
 
 // The same on the server: a database at version 2 is upgraded when a program connects, and its
