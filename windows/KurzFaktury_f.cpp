@@ -134,22 +134,23 @@ TKurzFaktury::TKurzFaktury(QWidget* rodic, OtevrenaFaktura& faktura, const TNast
   radek_->setObjectName("Panel_Kurz");
   auto* vedle = new QHBoxLayout(radek_);
   vedle->setContentsMargins(0, 0, 0, 0);
+  vedle->setSpacing(4);
   auto pole = [this](const QString& nazev, int sirka) {
     auto* e = new QLineEdit(radek_);
     e->setObjectName(nazev);
     e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(sirka, u'9')) + 12);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(sirka, u'9')) + 8);
     // Bound here, not by the window's loop over its fields.
     e->setProperty("vlastniVazba", true);
     return e;
   };
-  kurz_ = pole("DBEd_Kurz", 7);
+  kurz_ = pole("DBEd_Kurz", 6);
   kurz_->setToolTip(
       "Kurz ČNB: kolik korun stojí uvedené množství jednotek měny faktury (např. 24,335 za "
       "1 EUR).\nF4 nebo Alt+↓: načíst kurz ČNB ke dni plnění");
   mnozstvi_ = pole("DBEd_KurzMnozstvi", 4);
   mnozstvi_->setToolTip("Za kolik jednotek měny kurz platí (1, 100 nebo 1000)");
-  datum_ = pole("DBEd_DatumKurzu", 10);
+  datum_ = pole("DBEd_DatumKurzu", 9);
   datum_->setReadOnly(true);
   datum_->setAlignment(Qt::AlignLeft);
   datum_->setToolTip("Den, pro který byl kurz vyhlášen\nF4 nebo Alt+↓: vyvolá kalendář");

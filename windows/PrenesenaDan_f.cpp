@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
+#include <QHBoxLayout>
 
 #include "db/DataSet.h"
 #include "invoices/OtevrenaFaktura.h"
@@ -23,14 +23,15 @@ TPrenesenaDan::TPrenesenaDan(QWidget* rodic, OtevrenaFaktura& faktura, const TNa
       "“ se zákonným důvodem.\nFakturu lze uložit jen s vyplněným DIČ odběratele a vybraným "
       "důvodem.");
   prenesena_->setProperty("vlastniVazba", true);
-  popisek_ = new QLabel("Důvod přenesení", rodic);
-  popisek_->setObjectName("La_ZakonPrenesene");
   zakon_ = new QComboBox(rodic);
   zakon_->setObjectName("DBCBox_ZakonPrenesene");
   zakon_->addItems(ZakonyPrenesene());
+  zakon_->setMinimumContentsLength(12);  // may narrow; the open list shows the whole text
+  zakon_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Beside the box, which is its caption.
   zakon_->setToolTip("Zákonný důvod přenesení daňové povinnosti, který doklad uvede");
+  zakon_->setAccessibleName("Důvod přenesení daňové povinnosti");
   zakon_->setProperty("vlastniVazba", true);
-  popisek_->setBuddy(zakon_);
 
   // Space on the box and the arrows on the list are the user's own changes, as clicks are.
   connect(prenesena_, &QCheckBox::clicked, this, [this](bool zapnuto) {
@@ -51,9 +52,12 @@ TPrenesenaDan::TPrenesenaDan(QWidget* rodic, OtevrenaFaktura& faktura, const TNa
 }
 
 void TPrenesenaDan::Umisti(QGridLayout* mrizka, int radek, int sloupec, int sloupcu) {
-  mrizka->addWidget(prenesena_, radek, sloupec, 1, sloupcu);
-  mrizka->addWidget(popisek_, radek + 1, sloupec);
-  mrizka->addWidget(zakon_, radek + 1, sloupec + 1, 1, sloupcu - 1);
+  // One box over the columns, so that the long caption does not widen the captions above.
+  auto* vedle = new QHBoxLayout;
+  vedle->setContentsMargins(0, 0, 0, 0);
+  vedle->addWidget(prenesena_);
+  vedle->addWidget(zakon_, 1);
+  mrizka->addLayout(vedle, radek, sloupec, 1, sloupcu);
 }
 
 QList<QWidget*> TPrenesenaDan::Ovladace() const { return {prenesena_, zakon_}; }
@@ -65,9 +69,8 @@ void TPrenesenaDan::ZakazUpravy() {
 
 void TPrenesenaDan::Obnov() {
   const bool platce = nastaveni_.Platce;
-  for (QWidget* w : {static_cast<QWidget*>(prenesena_), static_cast<QWidget*>(popisek_),
-                     static_cast<QWidget*>(zakon_)})
-    w->setVisible(platce);
+  prenesena_->setVisible(platce);
+  zakon_->setVisible(platce);
   const bool zapnuto = faktura_.prenesenaDan();
   prenesena_->setChecked(zapnuto);
   prenesena_->setEnabled(faktura_.jeOtevrena() && !jenProCteni_);
@@ -76,5 +79,4 @@ void TPrenesenaDan::Obnov() {
   // With the box off no basis is shown: none applies.
   zakon_->setCurrentIndex(kod >= 1 && kod <= zakon_->count() ? int(kod - 1) : -1);
   zakon_->setEnabled(zapnuto && !jenProCteni_);
-  popisek_->setEnabled(zapnuto);
 }

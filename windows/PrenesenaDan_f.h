@@ -8,7 +8,6 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QLabel;
 class QWidget;
 class OtevrenaFaktura;
 struct TNastaveni;
@@ -19,8 +18,8 @@ class TPrenesenaDan : public QObject {
   // The controls are made in rodic (the header's group box).
   TPrenesenaDan(QWidget* rodic, OtevrenaFaktura& faktura, const TNastaveni& nastaveni);
 
-  // The check box in one row of the header's grid, the list with its caption in the next,
-  // each over `sloupcu` columns from sloupec on.
+  // The check box and the list beside it in a row of the header's grid, over `sloupcu`
+  // columns from sloupec on.
   void Umisti(QGridLayout* mrizka, int radek, int sloupec, int sloupcu);
   // The controls in their tab order, for the window's Enter walk.
   QList<QWidget*> Ovladace() const;
@@ -33,7 +32,6 @@ class TPrenesenaDan : public QObject {
   OtevrenaFaktura& faktura_;
   const TNastaveni& nastaveni_;
   QCheckBox* prenesena_;
-  QLabel* popisek_;
   QComboBox* zakon_;
   bool jenProCteni_ = false;
 };
