@@ -198,7 +198,7 @@ void OtevrenaFaktura::PrepocitejDanPolozek() {
     for (ulozene.prvni(); !ulozene.eof(); ulozene.dalsi()) {
       if (ulozene.logicke("PouzeText") || ulozene.jeNull("CenaBezDPH")) continue;
       if (!idUpravovane.isNull() && ulozene.cele("Id") == idUpravovane.toLongLong()) continue;
-      const DanPolozky d = DanZeZakladu(ulozene.penize("CenaBezDPH"),
+      const DanPolozky d = DanPolozkyZeZakladu(ulozene.penize("CenaBezDPH"),
                                         int(ulozene.cele("SazbaDPH")), nastaveni_.TypVypoctuDPH,
                                         prenesena);
       if (ulozene.jeNull("DPH") || ulozene.jeNull("CenaCelkem") ||
@@ -332,7 +332,7 @@ void OtevrenaFaktura::SpocitejZaklad() {
 
 bool OtevrenaFaktura::SpocitejDPH() {
   if (polozky_.jeNull("CenaBezDPH")) return false;
-  const DanPolozky d = DanZeZakladu(polozky_.penize("CenaBezDPH"),
+  const DanPolozky d = DanPolozkyZeZakladu(polozky_.penize("CenaBezDPH"),
                                     int(polozky_.cele("SazbaDPH")), nastaveni_.TypVypoctuDPH,
                                     prenesenaDan());
   polozky_.nastav("DPH", d.dph);

@@ -30,7 +30,7 @@ double DPHZeZakladu(double zaklad, int sazba, int typVypoctu) {
   return zaokrouhliDPH(zaklad * sazba / 100.0, typVypoctu);
 }
 
-DanPolozky DanZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan) {
+DanPolozky DanPolozkyZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan) {
   if (prenesenaDan) return {0.0, zaklad};
   const double dph = DPHZeZakladu(zaklad, sazba, typVypoctu);
   // The sum of two stored amounts is exact only counted in ten-thousandths.

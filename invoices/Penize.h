@@ -28,7 +28,7 @@ struct DanPolozky {
 };
 // At the rate, the VAT rounded by typVypoctu; under reverse charge (prenesenaDan: the
 // customer pays the VAT) none, and the total is the base.
-DanPolozky DanZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan);
+DanPolozky DanPolozkyZeZakladu(double zaklad, int sazba, int typVypoctu, bool prenesenaDan);
 
 // The item's amounts taken back from a gross amount ("DPH zhora").
 struct PolozkaZhora {

@@ -36,7 +36,7 @@ class DanZeZakladuTest : public ::testing::TestWithParam<PripadDane> {};
 
 TEST_P(DanZeZakladuTest, VatAndTotalFromTheBase) {
   const PripadDane& p = GetParam();
-  const DanPolozky d = DanZeZakladu(p.zaklad, p.sazba, p.typVypoctu, p.prenesena);
+  const DanPolozky d = DanPolozkyZeZakladu(p.zaklad, p.sazba, p.typVypoctu, p.prenesena);
   EXPECT_DOUBLE_EQ(d.dph, p.dph);
   EXPECT_DOUBLE_EQ(d.celkem, p.celkem);
 }
