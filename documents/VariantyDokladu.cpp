@@ -29,8 +29,13 @@ std::optional<VariantaDokladu> NajdiVariantuDokladu(int kod, bool platce, int ty
 }
 
 VariantaDokladu VariantaOpravnehoDokladu(bool platce) {
-  return VariantaDokladu{
-      "OPRAVNÝ DAŇOVÝ DOKLAD", "Číslo dokladu", "OpravnyDoklad.fr3", false, platce, true};
+  // A company that is not a VAT payer issues no tax documents: its correction is a plain one.
+  return VariantaDokladu{platce ? "OPRAVNÝ DAŇOVÝ DOKLAD" : "OPRAVNÝ DOKLAD",
+                         "Číslo dokladu",
+                         "OpravnyDoklad.fr3",
+                         false,
+                         platce,
+                         true};
 }
 
 bool JeOpravnyDoklad(const db::DataSet& h) { return !h.eof() && !h.jeNull("Id_Opravovana"); }

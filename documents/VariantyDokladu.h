@@ -24,7 +24,8 @@ struct VariantaDokladu {
 // kod: 1 invoice, 2 proforma, 3 tax document, 4 credit note, 6 delivery note, 10 price
 // offer; no value for any other code. The invoice family prints "Faktura<typPredlohy>.fr3".
 std::optional<VariantaDokladu> NajdiVariantuDokladu(int kod, bool platce, int typPredlohy);
-// "OPRAVNÝ DAŇOVÝ DOKLAD" with its own template "OpravnyDoklad.fr3".
+// "OPRAVNÝ DAŇOVÝ DOKLAD" with its own template "OpravnyDoklad.fr3"; "OPRAVNÝ DOKLAD" for a
+// company that is not a VAT payer.
 VariantaDokladu VariantaOpravnehoDokladu(bool platce);
 // A corrective document: a header whose Id_Opravovana is set.
 bool JeOpravnyDoklad(const db::DataSet& hlavicka);

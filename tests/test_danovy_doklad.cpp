@@ -111,6 +111,10 @@ TEST(VariantaDokladuFaktury, OpravnyDokladTiskneSvouSablonouJakoFakturaDokladIDo
     EXPECT_EQ(m["(sablona)"], p.sablona) << p.id << " " << p.kod;
     EXPECT_EQ(m["(nadpis)"], u8(p.nadpis)) << p.id << " " << p.kod;
   }
+  TNastaveni neplatce = platce();
+  neplatce.Platce = false;
+  EXPECT_EQ(d.pozadavek(neplatce, opravny, 1)["(nadpis)"], u8("OPRAVNÝ DOKLAD"));
+  EXPECT_EQ(d.pozadavek(neplatce, opravny, 1)["(sablona)"], "OpravnyDoklad.fr3");
   const auto m = d.pozadavek(platce(), opravny, 1);
   EXPECT_EQ(m["OznaceniCisla"], u8("Číslo dokladu"));
   EXPECT_EQ(m["CisloDokladu"], "OD20240001");

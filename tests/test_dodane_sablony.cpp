@@ -676,6 +676,30 @@ TEST(OpravnyDoklad, VracenaPolozkaKVraceniBezQR) {
   }
 }
 
+// A company that is not a VAT payer corrects a plain invoice: no tax document, no VAT.
+TEST(OpravnyDoklad, NeplatceBezDane) {
+  Firma firma(false);
+  const int puvodni = firma.faktura("FA20240001", "PP", {kNakup[0]});
+  const int id =
+      firma.faktura("OD20240001", "PP", {{"STUL160", "Vrácený stůl", "ks", -1, 12500, 21}});
+  firma.pripojeni.proved(
+      "UPDATE Faktura SET Id_Opravovana = ?, CisloOpravovane = ?, DuvodOpravy = ? WHERE Id = ?",
+      {puvodni, "FA20240001", u8("Reklamace"), id});
+  OtevrenaFaktura f(firma.pripojeni, firma.n);
+  ASSERT_TRUE(f.nacti(id));
+  const auto v = VariantaDokladuFaktury(1, false, 0, f.hlavicka());
+  const auto pdf =
+      vytiskni(firma.pripojeni, v->soubor,
+               PozadavekDokladu(firma.n, firma.pripojeni, *v, f.hlavicka()), "neplatce");
+  const QString t = pdf->text();
+  obsahuje(t, {u8("OPRAVNÝ DOKLAD"), u8("Opravný doklad k faktuře č. FA20240001"),
+               u8("Datum plnění opravované faktury: 5.3.2024"), u8("Důvod opravy: Reklamace"),
+               u8("Neplátce DPH")});
+  EXPECT_TRUE(radek(t, {u8("K vrácení:"), u8("12 500,00 Kč")})) << t.toStdString();
+  for (const char* nema : {"DAŇOV", "daňov", "zdaniteln", "Rozdíly podle sazeb"})
+    EXPECT_FALSE(t.contains(u8(nema))) << nema << "\n" << t.toStdString();
+}
+
 // A price raised afterwards: what the customer pays in addition, still without a code.
 TEST(OpravnyDoklad, DoplatekKUhrade) {
   Oprava o({{"MONTAZ", "Montáž navíc", "h", 2, 500, 21}});
