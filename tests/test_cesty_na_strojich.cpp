@@ -814,7 +814,8 @@ TEST_P(CestyNaStrojich, TheReportManagerExportsEveryBundledTemplate) {
   });
   p.okno->Akce_SpravceSestav->trigger();
   EXPECT_EQ(p.odpovidac.zbyvajici(), 0);
-  EXPECT_EQ(soubory.size(), 9) << soubory.join(",").toStdString();  // with the reminder
+  // with the reminder and the corrective document
+  EXPECT_EQ(soubory.size(), 10) << soubory.join(",").toStdString();
   for (const auto& [soubor, text] : texty) {
     EXPECT_TRUE(text.contains(cislo)) << soubor.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(u8("ŘemeslníciČížekO'Hara"))) << soubor.toStdString() << "\n"

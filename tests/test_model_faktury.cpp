@@ -19,11 +19,13 @@
 
 namespace {
 
-// The two tables as the first program's script wrote them, with its index of items, and the
-// columns later versions added declared at their end: a new database must still be this one.
+// The two tables as the first program's script wrote them, with its index of items, the
+// index of corrections of version 4, and the columns later versions added declared at their
+// end: a new database must still be this one.
 QString tabulkyVerze1() {
   QString skript = QString::fromUtf8(TabulkyVerze1() +
-                                     "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);\n");
+                                     "CREATE INDEX Polozky_Id_Faktura ON Polozky (Id_Faktura);\n") +
+                   db::kIndexOprav + ";\n";
   for (const char* tabulka : {"Faktura", "Polozky"}) {
     QString pozdejsi;
     for (const db::Sloupec& s : db::SloupceTabulky(tabulka))
