@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <cstring>
 
+#include "common/SablonyDodane.h"
+#include "common/UlozeniSouboru.h"
+
 namespace {
 
 QString& zadana() {
@@ -85,21 +88,23 @@ const SlozkyProgramu& SlozkyProcesu() {
 }
 
 QString PripravSlozkuDat(const SlozkyProgramu& s) {
+  return PripravSlozkuDat(s, VydaneSablonyProgramu());
+}
+
+QString PripravSlozkuDat(const SlozkyProgramu& s, const VydaneSablony& vydane) {
   const QString ses = s.data + QStringLiteral("/Ses");
   if (!QDir().mkpath(ses))
     return QStringLiteral("Složku dat „%1“ nelze založit.").arg(QDir::toNativeSeparators(ses));
   const QDir zdroj(s.dodane + QStringLiteral("/Ses"));
   if (cista(zdroj.path()) == cista(ses)) return {};
+  // A copy or replacement killed halfway left only its temporary file.
+  UklidNedokoncene(ses);
   const QStringList soubory = zdroj.entryList(QDir::Files);
   for (const QString& jmeno : soubory) {
-    const QString cil = ses + u'/' + jmeno;
-    // An existing file is the user's: kept as it is, whatever it holds.
-    if (QFileInfo::exists(cil) || QFileInfo(cil).isSymLink()) continue;
-    if (!QFile::copy(zdroj.filePath(jmeno), cil))
-      return QStringLiteral("Šablonu „%1“ nelze zkopírovat do „%2“.")
-          .arg(jmeno, QDir::toNativeSeparators(ses));
-    // The installed copy is read-only; the user's copy is to be edited.
-    QFile::setPermissions(cil, QFile::permissions(cil) | QFileDevice::WriteOwner);
+    QString duvod;
+    if (ObnovSablonu(zdroj.filePath(jmeno), ses + u'/' + jmeno, vydane, &duvod) ==
+        ObnovaSablony::Chyba)
+      return duvod;
   }
   return {};
 }

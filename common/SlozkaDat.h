@@ -10,6 +10,8 @@
 // are there, a portable copy's are in its own folder.
 #include <QString>
 
+#include "common/SablonyDodane.h"
+
 struct SlozkyProgramu {
   QString data;           // Tarvion.mdb, Tarvion.ini and Ses; no trailing slash
   QString dodane;         // the bundled files: Ses (templates to copy), Dokumentace
@@ -37,6 +39,9 @@ const QString& ZadanaSlozkaDat();
 // folder, the option, $TARVION_DATA and the XDG data home.
 const SlozkyProgramu& SlozkyProcesu();
 
-// Creates the data folder and its Ses and copies there each bundled template it does not have
-// yet: a template the user changed is never overwritten. Empty when done, else the Czech reason.
+// Creates the data folder and its Ses and brings each bundled template there by ObnovSablonu
+// (common/SablonyDodane.h): copied when missing, replaced when it is an earlier bundled
+// version, and a template the user changed is never overwritten. Empty when done, else the
+// Czech reason. `vydane` is the list of shipped versions; without it, the program's own.
 QString PripravSlozkuDat(const SlozkyProgramu& s);
+QString PripravSlozkuDat(const SlozkyProgramu& s, const VydaneSablony& vydane);
