@@ -119,6 +119,12 @@ TEST_F(OpravnyDokladOkno, TheKeyAsksForTheReasonCreatesTheDocumentAndOpensIt) {
   EXPECT_EQ(opravy->text(), u8("Opraveno: OD20260001 (−1\u00a0320,00 Kč); po opravách 0,00 Kč"));
   EXPECT_FALSE(p.najdi<QLabel>("La_Opravuje")->isVisible());
   EXPECT_FALSE(p.pole("DBEd_DuvodOpravy")->isVisible());
+  // A recount of the original (its first item, 1 210, deleted: 110 left) shows the new
+  // amount after them.
+  p.okno->Otevrena.polozky().prvni();
+  p.okno->Otevrena.SmazPolozku();
+  EXPECT_EQ(opravy->text(), u8("Opraveno: OD20260001 (−1\u00a0320,00 Kč); po opravách −1\u00a0210,00 Kč"))
+      << opravy->text().toStdString();
   // An invoice without corrections shows none of it.
   p.okno->ZobrazFakturu(-1, false);
   const int jina = ZalozFakturu(p.okno->Spojeni, p.okno->Nastaveni, "FA20260006", {});

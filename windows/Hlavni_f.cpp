@@ -679,6 +679,11 @@ void THlavni::NavazOvladace() {
 
   connect(&Otevrena, &OtevrenaFaktura::stavZmenen, this, [this] { ZmenaStavuFaktury(); });
   connect(&Otevrena, &OtevrenaFaktura::polozkyZmeneny, this, [this] { ZmenaPolozek(); });
+  // A recount (items, reverse charge) changes what is owed after the corrections.
+  connect(&Otevrena, &OtevrenaFaktura::hlavickaZmenena, this, [this](const QString& pole) {
+    if (pole.isEmpty() || pole.compare(QLatin1String("Castka"), Qt::CaseInsensitive) == 0)
+      ZobrazOpravy();
+  });
 }
 
 void THlavni::ZakazUpravy() {
