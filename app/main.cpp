@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QTimer>
 #include <cstdio>
 
 #include "banka/PrikazVypisu.h"
@@ -15,6 +16,7 @@
 #include "common/SlozkaDat.h"
 #include "isdoc/PrikazISDOC.h"
 #include "pdf/PrikazPDF.h"
+#include "ui/Dialogy.h"
 #include "ui/PrekladQt.h"
 #include "windows/Hlavni_f.h"
 
@@ -97,10 +99,16 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
   // Qt's file and print dialogs in Czech too, where the system has the translations.
   ui::NactiPrekladQt();
-  // A folder that cannot be made is reported by the window itself (no Ses).
-  PripravSlozkuDat(SlozkyProcesu());
+  // A folder that cannot be made is reported by the window itself (no Ses); a template that
+  // could not be copied or brought up to date is said once the window is up.
+  const QString sablony = PripravSlozkuDat(SlozkyProcesu());
   THlavni hlavni(SlozkyProcesu().data);
   if (hlavni.MaSkoncit()) return 1;
   hlavni.show();
+  if (!sablony.isEmpty())
+    QTimer::singleShot(0, &hlavni, [sablony] {
+      Varovani(QStringLiteral("Šablony sestav"),
+               sablony + QStringLiteral("\nDoklady se tisknou šablonami, které ve složce jsou."));
+    });
   return app.exec();
 }

@@ -84,8 +84,8 @@ QString Navod() {
       "Složka dat: zadaná volbou --data-dir, jinak proměnnou TARVION_DATA, jinak složka\n"
       "programu, lze-li do ní zapisovat (přenosná kopie), jinak u nainstalovaného programu\n"
       "~/.local/share/Tarvion (XDG_DATA_HOME/Tarvion); dodané šablony se tam zkopírují\n"
-      "při prvním spuštění a upravené se nikdy nepřepíšou. Soubor se uloží celý, nebo\n"
-      "vůbec; při chybě zůstane původní.\n"
+      "při prvním spuštění, neupravené se nahradí novější verzí a upravené se nikdy\n"
+      "nepřepíšou. Soubor se uloží celý, nebo vůbec; při chybě zůstane původní.\n"
       "Návratový kód: 0 hotovo, 1 chyba (nic neuloženo), 2 chybné argumenty,\n"
       "3 rok uložen jen zčásti (některé faktury nebo soubory chybí).");
 }

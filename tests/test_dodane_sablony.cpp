@@ -570,6 +570,8 @@ TEST_P(Faktury, PrenesenaDanBezDaneSVetouAZakonem) {
   for (const char* nema : {"5 250", "41,88"}) EXPECT_FALSE(t.contains(nema)) << nema;
   EXPECT_FALSE(radekS(t, u8("Označení dodávky")).contains(QRegularExpression("Sazba\\s+DPH")))
       << radekS(t, u8("Označení dodávky")).toStdString();
+  EXPECT_FALSE(radekS(t, u8("Označení dodávky")).contains("s DPH"))
+      << radekS(t, u8("Označení dodávky")).toStdString();
 }
 
 // An invoice in koruny prints as it always did: none of the new lines.
