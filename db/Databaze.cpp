@@ -69,8 +69,7 @@ QString SablonaDatabaze() {
   // The two tables from their columns, so that a column is written in one place only.
   return VytvoreniTabulky("Faktura", SloupceFaktury()) + ";\n" +
          VytvoreniTabulky("Polozky", SloupcePolozky()) + ";\n" + QString::fromUtf8(f.readAll()) +
-         IndexRokuFaktur() + ";\nPRAGMA user_version = " + QString::number(kVerzeSchematu) +
-         ";\n";
+         IndexRokuFaktur() + ";\nPRAGMA user_version = " + QString::number(kVerzeSchematu) + ";\n";
 }
 
 QString TabulkyVypisu(Stroj stroj) {
@@ -129,6 +128,15 @@ int userVersion(Pripojeni& pripojeni) {
   return p.dalsi() ? p.hodnota(0).toInt() : 0;
 }
 
+// The columns of Faktura that the version added, each as the engine declares it. A file set
+// back to an older version by hand may have them already.
+void PridejSloupceFaktury(Pripojeni& p, int verze) {
+  const QStringList maFaktura = p.spojeni().sloupceTabulky("Faktura");
+  for (const Sloupec& s : SloupceFaktury())
+    if (s.verze == verze && !maFaktura.contains(s.nazev(), Qt::CaseInsensitive))
+      p.proved("ALTER TABLE Faktura ADD COLUMN " + DeklaraceSloupce(s, p.dialekt().stroj()));
+}
+
 }  // namespace
 
 const std::vector<KrokSchematu>& KrokySchematu() {
@@ -145,13 +153,8 @@ const std::vector<KrokSchematu>& KrokySchematu() {
       // reminder. The engines differ in their types, so each runs its own text.
       {2,
        [](Pripojeni& p) {
-         const Stroj stroj = p.dialekt().stroj();
-         // A file set back to an older version by hand may have them already.
-         const QStringList maFaktura = p.spojeni().sloupceTabulky("Faktura");
-         for (const Sloupec& s : SloupceFaktury())
-           if (s.verze == 3 && !maFaktura.contains(s.nazev(), Qt::CaseInsensitive))
-             p.proved("ALTER TABLE Faktura ADD COLUMN " + DeklaraceSloupce(s, stroj));
-         const QString tabulky = TabulkyVypisu(stroj);
+         PridejSloupceFaktury(p, 3);
+         const QString tabulky = TabulkyVypisu(p.dialekt().stroj());
          if (tabulky.isEmpty()) throw ChybaDatabaze("Chybí schéma tabulek výpisů.");
          p.spojeni().provedSkript(tabulky);
        }},
@@ -159,11 +162,7 @@ const std::vector<KrokSchematu>& KrokySchematu() {
       // currency, reverse charge and its legal basis.
       {3,
        [](Pripojeni& p) {
-         const Stroj stroj = p.dialekt().stroj();
-         const QStringList maFaktura = p.spojeni().sloupceTabulky("Faktura");
-         for (const Sloupec& s : SloupceFaktury())
-           if (s.verze == 4 && !maFaktura.contains(s.nazev(), Qt::CaseInsensitive))
-             p.proved("ALTER TABLE Faktura ADD COLUMN " + DeklaraceSloupce(s, stroj));
+         PridejSloupceFaktury(p, 4);
          p.proved(kIndexOprav);
        }},
   };
@@ -184,8 +183,7 @@ void ProvedKrokySchematu(Pripojeni& pripojeni, const std::vector<KrokSchematu>& 
     krok->proved(pripojeni);
   }
   pripojeni.spojeni().nastavVerziSchematu(naVerzi);
-  pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)",
-                   {naVerzi, Hodiny::dnes()});
+  pripojeni.proved("INSERT INTO Verze (Verze, Prevedeno) VALUES (?, ?)", {naVerzi, Hodiny::dnes()});
 }
 
 bool UpgradujDatabazi(Pripojeni& pripojeni, const QString& cesta,

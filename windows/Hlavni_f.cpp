@@ -35,8 +35,8 @@
 #include "db/SloupceFaktury.h"
 #include "documents/PozadavekSestavy.h"
 #include "documents/PrijmovyDoklad.h"
-#include "documents/Upominka.h"
 #include "documents/SablonySpravce.h"
+#include "documents/Upominka.h"
 #include "documents/VariantyDokladu.h"
 #include "invoices/OpravneDoklady.h"
 #include "invoices/Penize.h"
@@ -46,6 +46,7 @@
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogy.h"
+#include "ui/MaleTlacitko.h"
 #include "ui/OknoOProgramu.h"
 #include "ui/PoleEditace.h"
 #include "ui/VyskaRadku.h"
@@ -54,11 +55,11 @@
 #include "windows/ExportISDOC_f.h"
 #include "windows/Konfig_f.h"
 #include "windows/KurzFaktury_f.h"
-#include "windows/PlatbyVypisu_f.h"
-#include "windows/PrenesenaDan_f.h"
 #include "windows/NovaFaktura_f.h"
 #include "windows/Otevrit_f.h"
+#include "windows/PlatbyVypisu_f.h"
 #include "windows/Pohledavky_f.h"
+#include "windows/PrenesenaDan_f.h"
 #include "windows/ZalohaDatabaze_f.h"
 
 namespace {
@@ -104,17 +105,6 @@ QPushButton* tlacitkoAkce(QAction* akce, QWidget* rodic, const QString& nazev,
 QString PocetPolozek(int pocet) {
   const char* tvar = pocet == 1 ? "položku" : (pocet >= 2 && pocet <= 4 ? "položky" : "položek");
   return QString::number(pocet) + " " + QString::fromUtf8(tvar);
-}
-
-QPushButton* maleTlacitko(const QString& nazev, const QString& titulek, const QString& napoveda,
-                          QWidget* rodic) {
-  auto* t = new QPushButton(titulek, rodic);
-  t->setObjectName(nazev);
-  t->setToolTip(napoveda);
-  t->setStatusTip(napoveda);
-  t->setFocusPolicy(Qt::NoFocus);
-  t->setFixedWidth(24);
-  return t;
 }
 
 }  // namespace
@@ -315,8 +305,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* cislo = editace("DBEd_Cislo", gVstup, true);
   cislo->setFocusPolicy(Qt::ClickFocus);
   obarvi(cislo, QColor(220, 220, 220), QPalette::Base);
-  Tl_VybratVzorFaktury =
-      maleTlacitko("Tl_VybratVzorFaktury", "...", "Vybrat vzor podle existující faktury", gVstup);
+  Tl_VybratVzorFaktury = ui::MaleTlacitko("Tl_VybratVzorFaktury", "...",
+                                          "Vybrat vzor podle existující faktury", gVstup);
   Tl_VybratVzorFaktury->setProperty("tag", 1);
   radek(mVstup, 0, 0, "Číslo faktury", cislo, Tl_VybratVzorFaktury);
   radek(mVstup, 1, 0, "Variabilni symbol", editace("DBEd_VariabilniSymbol", gVstup));
@@ -335,7 +325,7 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
                               {"DBEd_DatumVystaveni", "Datum vystavení"},
                               {"DBEd_DatumSplatnosti", "Datum splatnosti"}};
   for (int i = 0; i < 3; ++i) {
-    auto* t = maleTlacitko(QString("Tl_Datum%1").arg(i + 1), "...", kalendar, gVstup);
+    auto* t = ui::MaleTlacitko(QString("Tl_Datum%1").arg(i + 1), "...", kalendar, gVstup);
     connect(t, &QPushButton::clicked, this,
             [this, i] { BezpecnyPrikaz([this, i] { TlacitkoData(i + 1); }); });
     auto* pole = editace(datumy[i][0], gVstup, true);
@@ -352,8 +342,8 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   gOdberatel->setObjectName("GBox_Odberatel");
   auto* mOdb = new QGridLayout(gOdberatel);
   Tl_VybratOdberatele =
-      maleTlacitko("Tl_VybratOdberatele", "...",
-                   "Přenést údaje odběratele z jiné existující faktury", gOdberatel);
+      ui::MaleTlacitko("Tl_VybratOdberatele", "...",
+                       "Přenést údaje odběratele z jiné existující faktury", gOdberatel);
   Tl_VybratOdberatele->setProperty("tag", 2);
   // The customer's columns that have a caption, in the table's order: the code with its
   // button, then three rows below it and the rest in the second column.
@@ -391,10 +381,10 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* datumUhrady = editace("DBEd_DatumUhrady", gDatumUhrady, true);
   datumUhrady->setToolTip(kKalendarKlavesou + "\nDelete: zruší datum úhrady");
   mDU->addWidget(datumUhrady);
-  auto* tDatum4 = maleTlacitko("Tl_Datum4", "...", kalendar, gDatumUhrady);
+  auto* tDatum4 = ui::MaleTlacitko("Tl_Datum4", "...", kalendar, gDatumUhrady);
   connect(tDatum4, &QPushButton::clicked, this,
           [this] { BezpecnyPrikaz([this] { TlacitkoData(4); }); });
-  auto* tDatum4Del = maleTlacitko("Tl_Datum4Del", "x", "Zruší datum úhrady", gDatumUhrady);
+  auto* tDatum4Del = ui::MaleTlacitko("Tl_Datum4Del", "x", "Zruší datum úhrady", gDatumUhrady);
   connect(tDatum4Del, &QPushButton::clicked, this,
           [this] { BezpecnyPrikaz([this] { VymazPole("DatumUhrady"); }); });
   mDU->addWidget(tDatum4);
@@ -405,7 +395,7 @@ void THlavni::VytvorStranuHlavicky(QWidget* strana) {
   auto* uhrada = editace("DBEd_Uhrada", gUhrada);
   uhrada->setAlignment(Qt::AlignRight);
   mU->addWidget(uhrada);
-  auto* tUhradaDel = maleTlacitko("Tl_UhradaDel", "x", "Zruší částku úhrady úhrady", gUhrada);
+  auto* tUhradaDel = ui::MaleTlacitko("Tl_UhradaDel", "x", "Zruší částku úhrady úhrady", gUhrada);
   connect(tUhradaDel, &QPushButton::clicked, this,
           [this] { BezpecnyPrikaz([this] { VymazPole("Uhrada"); }); });
   mU->addWidget(tUhradaDel);
@@ -538,8 +528,8 @@ void THlavni::VytvorMenu() {
   mb->setObjectName("MainMenu1");
   QMenu* faktury = mb->addMenu("&Faktury");
   faktury->setObjectName("HMenu_Faktury");
-  faktury->addActions({Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu,
-                       Akce_OpravnyDoklad});
+  faktury->addActions(
+      {Akce_NovaFaktura, Akce_OtevritFakturu, Akce_ZavritFakturu, Akce_OpravnyDoklad});
   faktury->addSeparator();
   faktury->addActions({Akce_Pohledavky, Akce_ImportVypisu, Akce_PlatbyVypisu, Akce_ExportISDOC,
                        Akce_ZalohovatDatabazi});
@@ -905,8 +895,9 @@ void THlavni::Akce_PohledavkyExecute() {
     pohledavky_ = new TPohledavky(Spojeni, this);
     pohledavky_->PriOtevreni = [this](int id) {
       if (Otevrena.maNeulozeneZmeny()) {
-        Zprava("Otevřená faktura se právě upravuje. Nejdříve ji uložte nebo stornujte, "
-               "potom otevřete jinou.");
+        Zprava(
+            "Otevřená faktura se právě upravuje. Nejdříve ji uložte nebo stornujte, "
+            "potom otevřete jinou.");
         return false;
       }
       ZobrazFakturu(id, true);
@@ -1405,8 +1396,9 @@ void THlavni::ZobrazOpravy() {
 void THlavni::Akce_OpravnyDokladExecute() {
   if (!Otevrena.jeOtevrena() || jenProCteni_) return;
   if (Otevrena.maNeulozeneZmeny()) {
-    Zprava("Faktura má neuložené změny. Nejdříve je uložte nebo stornujte, potom vytvořte "
-           "opravný daňový doklad.");
+    Zprava(
+        "Faktura má neuložené změny. Nejdříve je uložte nebo stornujte, potom vytvořte "
+        "opravný daňový doklad.");
     return;
   }
   const int idFaktury = Otevrena.id();

@@ -25,6 +25,7 @@
 #include "settings/Nastaveni.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
+#include "ui/MaleTlacitko.h"
 #include "ui/PoleEditace.h"
 #include "windows/VolbaSouboru_f.h"
 
@@ -113,16 +114,6 @@ class PoleKurzu : public QObject {
   bool zapisuji_ = false;
 };
 
-QPushButton* maleTlacitko(const QString& nazev, const QString& napoveda, QWidget* rodic) {
-  auto* t = new QPushButton("...", rodic);
-  t->setObjectName(nazev);
-  t->setToolTip(napoveda);
-  t->setStatusTip(napoveda);
-  t->setFocusPolicy(Qt::NoFocus);
-  t->setFixedWidth(24);
-  return t;
-}
-
 }  // namespace
 
 TKurzFaktury::TKurzFaktury(QWidget* rodic, OtevrenaFaktura& faktura, const TNastaveni& nastaveni)
@@ -154,7 +145,7 @@ TKurzFaktury::TKurzFaktury(QWidget* rodic, OtevrenaFaktura& faktura, const TNast
   datum_->setReadOnly(true);
   datum_->setAlignment(Qt::AlignLeft);
   datum_->setToolTip("Den, pro který byl kurz vyhlášen\nF4 nebo Alt+↓: vyvolá kalendář");
-  tlacitkoData_ = maleTlacitko("Tl_DatumKurzu", "Vyvolá kalendář", radek_);
+  tlacitkoData_ = ui::MaleTlacitko("Tl_DatumKurzu", "...", "Vyvolá kalendář", radek_);
   auto* za = new QLabel("za", radek_);
   za->setObjectName("La_KurzZa");
   auto* ze = new QLabel("ze dne", radek_);
@@ -165,7 +156,8 @@ TKurzFaktury::TKurzFaktury(QWidget* rodic, OtevrenaFaktura& faktura, const TNast
   vedle->addWidget(ze);
   vedle->addWidget(datum_, 2);
   vedle->addWidget(tlacitkoData_);
-  tlacitko_ = maleTlacitko("Tl_KurzCnb", "Načíst kurz ČNB měny faktury ke dni plnění", rodic);
+  tlacitko_ =
+      ui::MaleTlacitko("Tl_KurzCnb", "...", "Načíst kurz ČNB měny faktury ke dni plnění", rodic);
 
   nabidka_ = new QMenu(rodic);
   nabidka_->setObjectName("PMenu_KurzCnb");
