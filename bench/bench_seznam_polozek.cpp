@@ -1,8 +1,13 @@
 // The item picker over a busy year: 100,000 items of 10,000 invoices with about 20,000
-// descriptions, some written in capitals, beside a smaller year it must leave out.
+// descriptions, some written in capitals, beside a smaller year it must leave out; and over
+// the last year of the generated decade (bench/GenerovanaDatabaze: 100,000 invoices,
+// 1,000,000 items), whose 100,000 items all differ.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -11,6 +16,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/GenerovanaDatabaze.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "invoices/SeznamPolozek.h"
@@ -136,3 +142,108 @@ static void BM_SeznamPolozek_FiltrOkna(benchmark::State& stav) {
   stav.SetItemsProcessed(stav.iterations());
 }
 BENCHMARK(BM_SeznamPolozek_FiltrOkna)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A copy of the generated decade, so that nothing here can change the shared file.
+struct Dekada {
+  QTemporaryDir slozka;
+  db::Pripojeni spojeni;
+
+  static Dekada& instance() {
+    static std::unique_ptr<Dekada> data;
+    if (!data) {
+      data = std::make_unique<Dekada>();
+      const QString cesta = data->slozka.filePath("Tarvion.mdb");
+      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !data->spojeni.otevri(cesta)) std::abort();
+    }
+    return *data;
+  }
+};
+
+// Argument 0: the last year of the generated decade; 1: the year of 20,000 descriptions.
+struct Vyber {
+  db::Pripojeni& spojeni;
+  QString rok;
+  QString filtr;  // lets about a tenth of the rows through
+};
+
+Vyber vyber(int argument) {
+  if (argument == 0) return {Dekada::instance().spojeni, "2024", "fa20241"};
+  return {RokPolozek::instance().spojeni, "2020", QString::fromUtf8("čerp")};
+}
+
+QAbstractItemModel* modelOkna(TSeznamPolozek& okno) {
+  return okno.findChild<QTreeView*>(QStringLiteral("ListView1"))->model();
+}
+
+// Runs the event loop until the list holds every row of the year (a window that reads on in
+// the background), at most ten seconds.
+void dockejNaVsechny(TSeznamPolozek& okno, int vsech) {
+  QElapsedTimer cas;
+  cas.start();
+  while (modelOkna(okno)->rowCount() < vsech && cas.elapsed() < 10000)
+    QApplication::processEvents();
+  if (modelOkna(okno)->rowCount() != vsech) std::abort();
+}
+
+void enter(QWidget* kam) {
+  QKeyEvent stisk(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(kam, &stisk);
+  QKeyEvent pusteni(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(kam, &pusteni);
+}
+
+}  // namespace
+
+// What the user waits for on opening: from show() to the first rows of the list painted
+// (the counter "1 z …" with them). A window that reads the rest later is not waited for.
+static void BM_SeznamPolozek_PrvniRadky(benchmark::State& stav) {
+  const Vyber v = vyber(int(stav.range(0)));
+  const int vsech = int(NactiZaznamy(v.spojeni, v.rok).size());
+  int radku = 0;
+  for (auto _ : stav) {
+    auto okno = std::make_unique<TSeznamPolozek>(nullptr, v.spojeni, true);
+    okno->Rok = v.rok;
+    okno->show();
+    while (modelOkna(*okno)->rowCount() == 0) QApplication::processEvents();
+    okno->findChild<QTreeView*>(QStringLiteral("ListView1"))->viewport()->repaint();
+    radku = modelOkna(*okno)->rowCount();
+    stav.PauseTiming();
+    dockejNaVsechny(*okno, vsech);
+    okno->hide();
+    okno.reset();
+    stav.ResumeTiming();
+  }
+  stav.counters["prvnich"] = radku;
+  stav.counters["vsech"] = vsech;
+}
+BENCHMARK(BM_SeznamPolozek_PrvniRadky)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One keystroke of the filter: Enter in the filter box over the whole year, up to the
+// repaint of the list; "Zrušit" after it is not counted.
+static void BM_SeznamPolozek_KlavesaFiltru(benchmark::State& stav) {
+  const Vyber v = vyber(int(stav.range(0)));
+  const int vsech = int(NactiZaznamy(v.spojeni, v.rok).size());
+  TSeznamPolozek okno(nullptr, v.spojeni, true);
+  okno.Rok = v.rok;
+  okno.show();
+  dockejNaVsechny(okno, vsech);
+  auto* vyraz = okno.findChild<QLineEdit*>(QStringLiteral("Ed_Vyraz"));
+  auto* tlacitko = okno.findChild<QPushButton*>(QStringLiteral("Tl_Filtr"));
+  auto* seznam = okno.findChild<QTreeView*>(QStringLiteral("ListView1"));
+  vyraz->setText(v.filtr);
+  int shod = 0;
+  for (auto _ : stav) {
+    enter(vyraz);
+    seznam->viewport()->repaint();
+    shod = modelOkna(okno)->rowCount();
+    stav.PauseTiming();
+    tlacitko->click();
+    QApplication::processEvents();
+    stav.ResumeTiming();
+  }
+  stav.counters["shod"] = shod;
+  stav.counters["vsech"] = vsech;
+}
+BENCHMARK(BM_SeznamPolozek_KlavesaFiltru)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "db/Pripojeni.h"
 #include "invoices/SeznamPolozek.h"
 #include "tests/DocasnaDatabaze.h"
+#include "tests/ServerVTestu.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -12,6 +13,12 @@ static void PrintTo(const QString& text, std::ostream* os) {
 namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QStringList oznaceni(const std::vector<TZaznam>& zaznamy) {
+  QStringList o;
+  for (const TZaznam& z : zaznamy) o << z.OznaceniDodavky;
+  return o;
+}
 
 struct Polozka {
   QVariant kod, oznaceni, mj, cenaMJ, sazba, pouzeText;
@@ -32,12 +39,6 @@ class SeznamPolozekTest : public ::testing::Test {
   }
   qint64 polozka(qint64 idFaktury, const QString& oznaceni) {
     return polozka(idFaktury, Polozka{{}, oznaceni, {}, {}, {}, {}});
-  }
-
-  static QStringList oznaceni(const std::vector<TZaznam>& zaznamy) {
-    QStringList o;
-    for (const TZaznam& z : zaznamy) o << z.OznaceniDodavky;
-    return o;
   }
 };
 
@@ -138,6 +139,95 @@ TEST_F(SeznamPolozekTest, AnErrorOfTheDatabaseGoesToTheCaller) {
   EXPECT_THROW(NactiZaznamy(db.pripojeni, "2016"), db::ChybaDatabaze);
 }
 
+// A year read a span of Ids at a time, on either engine: its items lie in several spans,
+// between the items of another year, and the first item of the year belongs to its later
+// invoice.
+class CteniPoRozpetich : public ::testing::TestWithParam<db::Stroj> {
+ protected:
+  void SetUp() override {
+    d_ = std::make_unique<DatabazeNaStroji>(GetParam());
+    ASSERT_TRUE(d_->chyba.isEmpty()) << d_->chyba.toStdString();
+  }
+  db::Pripojeni& p() { return d_->pripojeni; }
+  qint64 faktura(const QString& cislo) {
+    return p().vloz("INSERT INTO Faktura (Cislo) VALUES (?)", {cislo});
+  }
+  qint64 polozka(qint64 idFaktury, const QString& oznaceni) {
+    return p().vloz("INSERT INTO Polozky (Id_Faktura, OznaceniDodavky) VALUES (?, ?)",
+                    {idFaktury, oznaceni});
+  }
+  // More items than one span holds, a hundred to a statement.
+  void mnohoPolozek(qint64 idFaktury, int pocet) {
+    db::Transakce t(p());
+    for (int od = 0; od < pocet; od += 100) {
+      QString sql = "INSERT INTO Polozky (Id_Faktura, OznaceniDodavky) VALUES ";
+      QVariantList hodnoty;
+      for (int i = od; i < qMin(pocet, od + 100); ++i) {
+        sql += (i == od ? "(?, ?)" : ", (?, ?)");
+        hodnoty << idFaktury << QString("Jiný rok %1").arg(i);
+      }
+      p().proved(sql, hodnoty);
+    }
+    t.potvrd();
+  }
+
+  std::unique_ptr<DatabazeNaStroji> d_;
+};
+
+TEST_P(CteniPoRozpetich, TheSpansTogetherGiveTheRecordsOfTheYearInTheirOrder) {
+  const qint64 a = faktura("FA20160001");
+  const qint64 jiny = faktura("FA20170001");
+  const qint64 b = faktura("FA20160002");
+  const qint64 prvni = polozka(b, u8("Pozdější faktura"));
+  const qint64 oprava = polozka(a, "Oprava");
+  mnohoPolozek(jiny, int(CteniZaznamu::kRozpeti) + 10);
+  polozka(a, "OPRAVA");
+  const qint64 cerpadlo = polozka(a, u8("Čerpadlo"));
+  mnohoPolozek(jiny, int(CteniZaznamu::kRozpeti) + 10);
+  polozka(b, u8("ČERPADLO"));
+  const qint64 konec = polozka(b, "Konec");
+
+  CteniZaznamu cteni(p(), "2016");
+  std::vector<TZaznam> zaznamy;
+  ASSERT_TRUE(cteni.cti(zaznamy));
+  // The first span holds only the first two items of the year.
+  ASSERT_EQ(zaznamy.size(), 2u);
+  EXPECT_EQ(zaznamy[0].Id, prvni);
+  EXPECT_EQ(zaznamy[1].Id, oprava);
+  int volani = 1;
+  while (cteni.cti(zaznamy)) ++volani;
+  EXPECT_GE(volani, 2);
+  EXPECT_TRUE(cteni.hotovo());
+  EXPECT_FALSE(cteni.cti(zaznamy));
+
+  std::vector<qint64> id;
+  for (const TZaznam& z : zaznamy) id.push_back(z.Id);
+  EXPECT_EQ(id, (std::vector<qint64>{prvni, oprava, cerpadlo, konec}));
+  EXPECT_EQ(oznaceni(zaznamy),
+            (QStringList{u8("Pozdější faktura"), "Oprava", u8("Čerpadlo"), "Konec"}));
+  EXPECT_EQ(oznaceni(NactiZaznamy(p(), "2016")), oznaceni(zaznamy));
+
+  // The other year: its descriptions once each, in the order they were first made.
+  const auto jinyRok = NactiZaznamy(p(), "2017");
+  ASSERT_EQ(jinyRok.size(), std::size_t(CteniZaznamu::kRozpeti + 10));
+  EXPECT_EQ(jinyRok.front().OznaceniDodavky, u8("Jiný rok 0"));
+  EXPECT_EQ(jinyRok.back().OznaceniDodavky,
+            QString(u8("Jiný rok %1")).arg(CteniZaznamu::kRozpeti + 9));
+}
+
+TEST_P(CteniPoRozpetich, AYearWithoutItemsIsReadAtOnce) {
+  faktura("FA20160001");
+  polozka(faktura("FA20170001"), "Jiný rok");
+  CteniZaznamu cteni(p(), "2016");
+  EXPECT_TRUE(cteni.hotovo());
+  std::vector<TZaznam> zaznamy;
+  EXPECT_FALSE(cteni.cti(zaznamy));
+  EXPECT_TRUE(zaznamy.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stroje, CteniPoRozpetich,
+                         ::testing::Values(db::Stroj::Sqlite, db::Stroj::Postgres), JmenoStroje);
+
 // The filter: what it matches and what it does not.
 struct PripadFiltru {
   const char* kod;
@@ -154,6 +244,10 @@ TEST_P(FiltrPolozek, Matches) {
   z.Kod = u8(p.kod);
   z.OznaceniDodavky = u8(p.oznaceni);
   EXPECT_EQ(OdpovidaFiltru(z, u8(p.filtr)), p.odpovida)
+      << p.kod << " / " << p.oznaceni << " / " << p.filtr;
+  // The filter of the window, over folded texts, answers the same.
+  PripravKFiltru(z);
+  EXPECT_EQ(FiltrZaznamu(u8(p.filtr)).odpovida(z), p.odpovida)
       << p.kod << " / " << p.oznaceni << " / " << p.filtr;
 }
 
@@ -179,6 +273,11 @@ const PripadFiltru kPripadyFiltru[] = {
     // No pattern characters: % and _ are themselves.
     {"X", "50% sleva", "%", true},
     {"X", "Oprava", "_", false},
+    // Letters of other scripts and beyond the basic plane fold alike.
+    {"X", "ΟΔΟΣ", "οδος", true},
+    {"X", "\U00010400 dopis", "\U00010428", true},
+    {"\U00010428", "Jinak", "\U00010400", true},
+    {"X", "STRASSE", "straße", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pripady, FiltrPolozek, ::testing::ValuesIn(kPripadyFiltru));

@@ -537,4 +537,73 @@ TEST_F(SeznamPolozekOkno, ThousandsOfDescriptionsScrollAndFilter) {
   EXPECT_EQ(pocitadlo(), "1 z 1");
 }
 
+// A year whose items lie in more than one span of Ids: the first rows show at once, the
+// rest follow while the dialog is open, under the filter set meanwhile.
+TEST_F(SeznamPolozekOkno, ALargeYearShowsItsFirstRowsAtOnceAndTheRestUnderTheFilter) {
+  const qint64 f = faktura("FA20160001");
+  const qint64 jiny = faktura("FA20170001");
+  polozka(f, "K1", u8("Oprava čerpadla"));
+  polozka(f, "K2", u8("Šroub"));
+  databaze.pripojeni.proved("BEGIN");
+  for (qint64 i = 0; i < CteniZaznamu::kRozpeti + 10; ++i)
+    polozka(jiny, QString("J%1").arg(i), QString(u8("Jiný rok %1")).arg(i));
+  databaze.pripojeni.proved("COMMIT");
+  const qint64 pozdejsi = polozka(f, "K3", u8("ČERPADLO"));
+  polozka(f, "K4", "Kabel");
+  polozka(f, "K5", u8("oprava ČERPADLA"));
+
+  otevri();
+  EXPECT_EQ(oznaceni(), (QStringList{u8("Oprava čerpadla"), u8("Šroub")}));
+  EXPECT_EQ(pocitadlo(), "1 z 2");
+  // Clicked without running the event loop, so that the rest is not read yet.
+  vyraz()->setText(u8("čerp"));
+  filtr()->click();
+  EXPECT_EQ(oznaceni(), QStringList{u8("Oprava čerpadla")});
+
+  EXPECT_TRUE(QTest::qWaitFor([this] { return radku() == 2; }));
+  EXPECT_EQ(oznaceni(), (QStringList{u8("Oprava čerpadla"), u8("ČERPADLO")}));
+  EXPECT_EQ(id(1), pozdejsi);
+  EXPECT_EQ(pocitadlo(), "1 z 2");
+  EXPECT_EQ(vybrane(), std::vector<int>{0});
+  EXPECT_FALSE(ok()->isEnabled());
+
+  QTest::mouseClick(filtr(), Qt::LeftButton);
+  EXPECT_EQ(oznaceni(), (QStringList{u8("Oprava čerpadla"), u8("Šroub"), u8("ČERPADLO"), "Kabel"}));
+  EXPECT_EQ(pocitadlo(), "1 z 4");
+}
+
+// Destroyed while shown, with its rows: QDialog hides it only afterwards.
+TEST_F(SeznamPolozekOkno, ADialogDestroyedWhileShownLeavesNothingBehind) {
+  triPolozky();
+  otevri();
+  ASSERT_EQ(radku(), 3);
+  okno.reset();
+  QApplication::processEvents();
+}
+
+// Closed before the year is read whole, the dialog reads no more; shown again, it starts anew.
+TEST_F(SeznamPolozekOkno, ClosedWhileReadingItStopsAndShownAgainReadsAfresh) {
+  const qint64 f = faktura("FA20160001");
+  const qint64 jiny = faktura("FA20170001");
+  polozka(f, "K1", u8("První"));
+  databaze.pripojeni.proved("BEGIN");
+  for (qint64 i = 0; i < CteniZaznamu::kRozpeti + 10; ++i)
+    polozka(jiny, QString("J%1").arg(i), QString(u8("Jiný rok %1")).arg(i));
+  databaze.pripojeni.proved("COMMIT");
+  polozka(f, "K2", u8("Druhá"));
+
+  otevri();
+  ASSERT_EQ(radku(), 1);
+  QTest::keyClick(seznam(), Qt::Key_Escape);
+  EXPECT_FALSE(okno->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(radku(), 0);
+
+  okno->show();
+  EXPECT_EQ(oznaceni(), QStringList{u8("První")});
+  EXPECT_TRUE(QTest::qWaitFor([this] { return radku() == 2; }));
+  EXPECT_EQ(oznaceni(), (QStringList{u8("První"), u8("Druhá")}));
+  EXPECT_EQ(pocitadlo(), "1 z 2");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "windows/SeznamPolozek_f.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QTreeView>
 
 #include "common/Format.h"
@@ -32,6 +34,9 @@ constexpr Sloupec kSloupce[] = {
 };
 constexpr int kVsechSloupcu = int(sizeof(kSloupce) / sizeof(kSloupce[0]));
 constexpr int kSloupecCeny = 3;
+// A slice of reading in the background stops after this, so that keys and painting wait
+// for it less than a frame.
+constexpr int kDelkaCastiMs = 8;
 
 // The widths were set for a smaller font: a price in the millions must still show whole.
 int sirkaSloupce(const QWidget& okno, int i) {
@@ -53,6 +58,14 @@ class TSeznamPolozek::Model : public QAbstractTableModel {
     beginResetModel();
     radky_ = std::move(radky);
     endResetModel();
+  }
+  // Appends these positions of the records below the rows shown.
+  void pridej(const std::vector<int>& radky) {
+    if (radky.empty()) return;
+    const int n = int(radky_.size());
+    beginInsertRows({}, n, n + int(radky.size()) - 1);
+    radky_.insert(radky_.end(), radky.begin(), radky.end());
+    endInsertRows();
   }
 
   int rowCount(const QModelIndex& rodic = {}) const override {
@@ -175,6 +188,11 @@ TSeznamPolozek::TSeznamPolozek(QWidget* vlastnik, db::Pripojeni& pripojeni, bool
   storno->setGeometry(width() - 83, y, 75, 25);
   connect(storno, &QPushButton::clicked, this, &QDialog::reject);
 
+  dalsiCast_ = new QTimer(this);
+  dalsiCast_->setSingleShot(true);
+  dalsiCast_->setInterval(0);
+  connect(dalsiCast_, &QTimer::timeout, this, [this] { CtiDalsi(); });
+
   setTabOrder(seznam_, filtr_);
   setTabOrder(filtr_, ok_);
   setTabOrder(ok_, storno);
@@ -183,6 +201,10 @@ TSeznamPolozek::TSeznamPolozek(QWidget* vlastnik, db::Pripojeni& pripojeni, bool
   ok_->setEnabled(false);
   seznam_->setFocus();
 }
+
+// The list is emptied before the records go: a dialog destroyed while shown is hidden by
+// QDialog afterwards, and the list would draw records that are gone.
+TSeznamPolozek::~TSeznamPolozek() { VyprazdniSeznam(); }
 
 qint64 TSeznamPolozek::VybraneId() const { return vybraneId_; }
 
@@ -200,13 +222,60 @@ void TSeznamPolozek::showEvent(QShowEvent* udalost) {
   VyprazdniSeznam();
   bool nacteno = false;
   BezpecnyPrikaz([this, &nacteno] {
-    zaznamy_ = NactiZaznamy(pripojeni_, Rok);
+    // The first span only: the rest is read once the window is painted.
+    cteni_ = std::make_unique<CteniZaznamu>(pripojeni_, Rok);
+    cteni_->cti(zaznamy_);
     nacteno = true;
   });
   // An empty year too, so that the counter reads "0 z 0".
   ZobrazZaznamy(QString());
   // A failed query abandons the pick; closing now would stall a modal loop not yet running.
-  if (!nacteno) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  if (!nacteno) {
+    cteni_.reset();
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  } else if (cteni_->hotovo()) {
+    cteni_.reset();
+  } else {
+    dalsiCast_->start();
+  }
+}
+
+void TSeznamPolozek::CtiDalsi() {
+  if (!cteni_) return;
+  const std::size_t od = zaznamy_.size();
+  bool nacteno = false;
+  BezpecnyPrikaz([this, &nacteno] {
+    QElapsedTimer cas;
+    cas.start();
+    while (cteni_->cti(zaznamy_) && cas.elapsed() < kDelkaCastiMs) {
+    }
+    nacteno = true;
+  });
+  // What was read before an error is shown all the same, until the dialog closes.
+  PridejZaznamy(od);
+  if (!nacteno) {
+    cteni_.reset();
+    reject();
+  } else if (cteni_->hotovo()) {
+    cteni_.reset();
+  } else {
+    dalsiCast_->start();
+  }
+}
+
+void TSeznamPolozek::PridejZaznamy(std::size_t od) {
+  const FiltrZaznamu filtr(filtrSeznamu_);
+  std::vector<int> radky;
+  for (std::size_t i = od; i < zaznamy_.size(); ++i)
+    if (filtr.odpovida(zaznamy_[i])) radky.push_back(int(i));
+  if (radky.empty()) return;
+  const bool prazdny = model_->rowCount() == 0;
+  plneni_ = true;
+  model_->pridej(radky);
+  // The first row is marked as when the list is filled at once.
+  if (prazdny) seznam_->setCurrentIndex(model_->index(0, 0));
+  plneni_ = false;
+  UkazPocitadlo();
 }
 
 void TSeznamPolozek::done(int vysledek) {
@@ -218,17 +287,22 @@ void TSeznamPolozek::done(int vysledek) {
 
 void TSeznamPolozek::VyprazdniSeznam() {
   // The list first: it must never show records that are gone.
+  dalsiCast_->stop();
+  cteni_.reset();
   plneni_ = true;
   model_->nastav({});
   plneni_ = false;
   zaznamy_.clear();
+  filtrSeznamu_.clear();
 }
 
 void TSeznamPolozek::ZobrazZaznamy(const QString& filtr) {
+  filtrSeznamu_ = filtr;
+  const FiltrZaznamu filtrZaznamu(filtr);
   std::vector<int> radky;
   radky.reserve(zaznamy_.size());
   for (std::size_t i = 0; i < zaznamy_.size(); ++i)
-    if (OdpovidaFiltru(zaznamy_[i], filtr)) radky.push_back(int(i));
+    if (filtrZaznamu.odpovida(zaznamy_[i])) radky.push_back(int(i));
   plneni_ = true;
   model_->nastav(std::move(radky));
   // The first row is marked, but Ok stays as it was: the user has chosen nothing yet.

@@ -3,6 +3,7 @@
 // with a filter; returns the Id of the picked item.
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "invoices/SeznamPolozek.h"
@@ -10,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace db {
@@ -21,6 +23,7 @@ class TSeznamPolozek : public QDialog {
  public:
   // platce: a VAT payer sees the rate column.
   TSeznamPolozek(QWidget* vlastnik, db::Pripojeni& pripojeni, bool platce);
+  ~TSeznamPolozek() override;
 
   QString Rok;  // set before the dialog is shown
   // The Id of the selected row once the dialog has ended; -1 when none is selected.
@@ -34,6 +37,11 @@ class TSeznamPolozek : public QDialog {
 
   // The list from the records: all of them, or those the filter lets through.
   void ZobrazZaznamy(const QString& filtr);
+  // Reads on while the dialog is open, a slice at a time, so that the list scrolls and the
+  // keys work while a large year is still being read.
+  void CtiDalsi();
+  // The records from position od on, those the filter lets through, below the list.
+  void PridejZaznamy(std::size_t od);
   void Tl_FiltrClick();
   void Tl_OkClick();
   void ListView1Click();
@@ -46,6 +54,9 @@ class TSeznamPolozek : public QDialog {
   bool platce_;
   qint64 vybraneId_ = -1;
   std::vector<TZaznam> zaznamy_;  // from show to close
+  std::unique_ptr<CteniZaznamu> cteni_;  // while the year is being read
+  QTimer* dalsiCast_ = nullptr;
+  QString filtrSeznamu_;          // the filter the list shows, empty for none
   bool filtrPlati_ = false;       // Tl_Filtr stands at "Zrušit"
   bool plneni_ = false;           // the list is being rebuilt: not the user's choice
   Model* model_ = nullptr;
