@@ -1,11 +1,13 @@
 #include "cli/UkladaniRoku.h"
 
 #include <QDir>
+#include <chrono>
 #include <utility>
 
 #include "cli/Cile.h"
 #include "cli/KodUkonceni.h"
 #include "cli/Vystup.h"
+#include "common/UlozeniSouboru.h"
 
 namespace cli {
 
@@ -20,27 +22,105 @@ UkladaniRoku::UkladaniRoku(int celkem, std::function<void(int, int)> prubeh)
   vysledek_.celkem = celkem;
 }
 
-bool UkladaniRoku::dalsi(const std::function<Ulozeni()>& uloz) {
-  if (!vysledek_.duvodZastaveni.isEmpty()) return false;
-  const Ulozeni u = uloz();
-  switch (u.druh) {
-    case Ulozeni::Ulozen:
-      ++vysledek_.ulozeno;
-      break;
-    case Ulozeni::Odmitnut:
-      vysledek_.odmitnute << u.duvod;
-      break;
-    case Ulozeni::Zastaven:
-      vysledek_.duvodZastaveni = u.duvod;
-      return false;
-  }
+UkladaniRoku::~UkladaniRoku() {
+  // A batch on its thread finishes what it began; the filling one goes with plnena_.
+  if (odeslana_.valid()) odeslana_.wait();
+}
+
+void UkladaniRoku::zaznamenej(const Ulozeni& u) {
+  if (u.druh == Ulozeni::Ulozen)
+    ++vysledek_.ulozeno;
+  else
+    vysledek_.odmitnute << u.duvod;
   ++hotovo_;
   // More than counted before: the count grows rather than going past its end.
   if (prubeh_) prubeh_(hotovo_, qMax(hotovo_, vysledek_.celkem));
-  return true;
 }
 
-VysledekRoku UkladaniRoku::vysledek() const {
+void UkladaniRoku::zastav(const QString& duvod) {
+  vysledek_.duvodZastaveni = duvod;
+  // What was made after the stop is not counted, as if it had not been tried.
+  cekajici_.clear();
+  plnena_.reset();
+}
+
+void UkladaniRoku::zpracuj(int davka, int vPoradku, const QString& duvod) {
+  while (!cekajici_.empty() && cekajici_.front().davka == davka) {
+    const Cekajici c = cekajici_.front();
+    if (c.souboru > vPoradku) {
+      zastav(duvod);
+      return;
+    }
+    cekajici_.pop_front();
+    zaznamenej(c.ulozeni);
+  }
+}
+
+void UkladaniRoku::prevezmi() {
+  const auto [vPoradku, duvod] = odeslana_.get();
+  zpracuj(cisloPlnene_ - 1, vPoradku, duvod);
+}
+
+void UkladaniRoku::odesli() {
+  if (odeslana_.valid()) prevezmi();
+  if (!vysledek_.duvodZastaveni.isEmpty()) return;
+  // The syncs wait for the disk; the next documents are made meanwhile.
+  odeslana_ = std::async(std::launch::async, [davka = std::move(plnena_)]() {
+    const int vPoradku = davka->dokonci();
+    return std::make_pair(vPoradku, davka->duvod());
+  });
+  ++cisloPlnene_;
+}
+
+void UkladaniRoku::dokonciVse() {
+  if (plnena_ && plnena_->pocet() > 0) odesli();
+  if (odeslana_.valid()) prevezmi();
+  // What is left needs no file: refusals, and documents saved on their own.
+  if (vysledek_.duvodZastaveni.isEmpty()) zpracuj(cisloPlnene_, 0, {});
+}
+
+bool UkladaniRoku::dalsi(const std::function<Ulozeni()>& uloz) {
+  return dalsi([&](DavkaSouboru&) { return uloz(); });
+}
+
+bool UkladaniRoku::dalsi(const std::function<Ulozeni(DavkaSouboru&)>& uloz) {
+  if (!vysledek_.duvodZastaveni.isEmpty()) return false;
+  if (!plnena_) plnena_ = std::make_unique<DavkaSouboru>();
+  const int pred = plnena_->pocet();
+  const Ulozeni u = uloz(*plnena_);
+  if (u.druh != Ulozeni::Ulozen) plnena_->zrusOd(pred);
+  if (u.druh == Ulozeni::Zastaven) {
+    // The documents before are counted first, as they would have been one by one.
+    dokonciVse();
+    if (vysledek_.duvodZastaveni.isEmpty()) zastav(u.duvod);
+    return false;
+  }
+  cekajici_.push_back({u, cisloPlnene_, plnena_->pocet()});
+  if (plnena_->pocet() >= kSouboruVDavce)
+    odesli();
+  else if (odeslana_.valid() &&
+           odeslana_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    prevezmi();
+  // With no batch on its way, the documents at the head of the filling one that need no file
+  // are counted at once: a document saved on its own is told right after it is saved.
+  if (!odeslana_.valid() && vysledek_.duvodZastaveni.isEmpty())
+    while (!cekajici_.empty() && cekajici_.front().davka == cisloPlnene_ &&
+           cekajici_.front().souboru == 0) {
+      const Ulozeni c = cekajici_.front().ulozeni;
+      cekajici_.pop_front();
+      zaznamenej(c);
+    }
+  return vysledek_.duvodZastaveni.isEmpty();
+}
+
+int UkladaniRoku::ulozeno() const {
+  int naCeste = 0;
+  for (const Cekajici& c : cekajici_) naCeste += c.ulozeni.druh == Ulozeni::Ulozen;
+  return vysledek_.ulozeno + naCeste;
+}
+
+VysledekRoku UkladaniRoku::vysledek() {
+  if (vysledek_.duvodZastaveni.isEmpty()) dokonciVse();
   VysledekRoku v = vysledek_;
   if (v.duvodZastaveni.isEmpty()) v.celkem = hotovo_;
   return v;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -39,6 +40,20 @@ int syncSlozky(const QString& slozka) {
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) chyba = errno;
   ::close(fd);
   return chyba;
+}
+
+// Starts the file's data for the disk without waiting for it, so that the sync of a batch
+// finds it there: without this each sync would write its own file and commit the journal
+// again. Some file systems cannot; the sync does it all then.
+int zacniZapisNaDisk(int fd) {
+#ifdef __linux__
+  if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+      errno != ESPIPE && errno != ENOSYS)
+    return errno;
+#else
+  (void)fd;
+#endif
+  return 0;
 }
 
 }  // namespace
@@ -145,7 +160,8 @@ bool ZapisSouboru::zapis(const char* data, qint64 delka) {
   return true;
 }
 
-bool ZapisSouboru::dokonci() {
+// The permissions the file will have: those of the file it replaces, else a new file's.
+bool ZapisSouboru::pripravKDokonceni() {
   if (fd_ < 0) {
     if (duvod_.isEmpty()) duvod_ = QStringLiteral("Soubor „%1“ není otevřen k zápisu.").arg(cil_);
     return false;
@@ -155,6 +171,11 @@ bool ZapisSouboru::dokonci() {
                            ? (puvodni.st_mode & 07777)
                            : pravaNovehoSouboru();
   if (::fchmod(fd_, prava) != 0) return selhani(QStringLiteral("uložit"), errno);
+  return true;
+}
+
+bool ZapisSouboru::dokonci() {
+  if (!pripravKDokonceni()) return false;
   if (::fsync(fd_) != 0) return selhani(QStringLiteral("uložit"), errno);
   const int fd = fd_;
   fd_ = -1;
@@ -167,6 +188,15 @@ bool ZapisSouboru::dokonci() {
   docasna_.clear();
   if (const int chyba = syncSlozky(QFileInfo(skutecny_).absolutePath()))
     return selhani(QStringLiteral("bezpečně uložit"), chyba);
+  return true;
+}
+
+bool ZapisSouboru::dokonci(DavkaSouboru& davka) {
+  if (!pripravKDokonceni()) return false;
+  if (const int chyba = zacniZapisNaDisk(fd_)) return selhani(QStringLiteral("uložit"), chyba);
+  davka.soubory_.push_back({cil_, skutecny_, docasna_, fd_});
+  fd_ = -1;
+  docasna_.clear();
   return true;
 }
 
@@ -208,4 +238,72 @@ int UklidNedokoncene(const QString& slozka, const QRegularExpression& stareJmeno
     ::close(fd);
   }
   return pocet;
+}
+
+DavkaSouboru::~DavkaSouboru() { zrusOd(0); }
+
+bool DavkaSouboru::pridej(const QString& cil, const QByteArray& obsah) {
+  duvod_.clear();
+  ZapisSouboru z(cil);
+  if (z.otevri() && z.zapis(obsah) && z.dokonci(*this)) return true;
+  duvod_ = z.duvod();
+  return false;
+}
+
+void DavkaSouboru::zrusOd(int n) {
+  for (size_t i = size_t(qMax(n, 0)); i < soubory_.size(); ++i) {
+    Soubor& s = soubory_[i];
+    if (s.fd >= 0) ::close(s.fd);
+    if (!s.docasna.isEmpty()) ::unlink(cesta(s.docasna).constData());
+  }
+  if (size_t(qMax(n, 0)) < soubory_.size()) soubory_.resize(size_t(qMax(n, 0)));
+}
+
+int DavkaSouboru::dokonci() {
+  duvod_.clear();
+  const auto selhani = [this](const Soubor& s, const QString& co, int chyba) {
+    duvod_ = QStringLiteral("Soubor „%1“ nelze %2: %3").arg(s.cil, co, PopisChybySystemu(chyba));
+  };
+  // The first sync commits what the others wrote since; each of theirs then costs little.
+  // Each file is closed right after its sync, as ZapisSouboru does (a network file system
+  // may say only there that a write failed).
+  int synchronizovano = 0;
+  for (Soubor& s : soubory_) {
+    if (::fsync(s.fd) != 0) {
+      selhani(s, QStringLiteral("uložit"), errno);
+      break;
+    }
+    const int fd = s.fd;
+    s.fd = -1;
+    if (::close(fd) != 0) {
+      selhani(s, QStringLiteral("uložit"), errno);
+      break;
+    }
+    ++synchronizovano;
+  }
+  int prejmenovano = 0;
+  for (; prejmenovano < synchronizovano; ++prejmenovano) {
+    Soubor& s = soubory_[size_t(prejmenovano)];
+    if (::rename(cesta(s.docasna).constData(), cesta(s.skutecny).constData()) != 0) {
+      selhani(s, QStringLiteral("uložit"), errno);
+      break;
+    }
+    s.docasna.clear();
+  }
+  // Each folder once, from the first file in it: a folder that cannot be synced leaves its
+  // renamed files in doubt, so the count ends before the first of them.
+  int vPoradku = prejmenovano;
+  std::vector<QString> slozky;
+  for (int i = 0; i < prejmenovano; ++i) {
+    const Soubor& s = soubory_[size_t(i)];
+    const QString slozka = QFileInfo(s.skutecny).absolutePath();
+    if (std::find(slozky.begin(), slozky.end(), slozka) != slozky.end()) continue;
+    slozky.push_back(slozka);
+    if (const int chyba = syncSlozky(slozka); chyba != 0 && i < vPoradku) {
+      selhani(s, QStringLiteral("bezpečně uložit"), chyba);
+      vPoradku = i;
+    }
+  }
+  zrusOd(0);
+  return vPoradku;
 }

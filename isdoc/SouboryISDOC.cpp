@@ -25,21 +25,21 @@ void uklid(const QString& slozka) {
   UklidNedokoncene(slozka, stare);
 }
 
-void ulozBezUklidu(const QString& soubor, const QByteArray& obsah) {
+// Why a file was not saved: a missing folder is named, as a user would look for it.
+QString chybaZapisu(const QString& soubor, const QString& duvod) {
   const QFileInfo info(soubor);
-  // The folder is named, as a user would look for it.
   if (!QFileInfo(info.absolutePath()).isDir())
-    throw ChybaSouboru(QStringLiteral("Soubor „%1“ nelze zapsat: složka „%2“ neexistuje.")
-                           .arg(nativne(soubor), nativne(info.absolutePath())));
-  QString duvod;
-  if (!::UlozSoubor(soubor, obsah, &duvod)) throw ChybaSouboru(duvod);
+    return QStringLiteral("Soubor „%1“ nelze zapsat: složka „%2“ neexistuje.")
+        .arg(nativne(soubor), nativne(info.absolutePath()));
+  return duvod;
 }
 
 }  // namespace
 
 void UlozSoubor(const QString& soubor, const QByteArray& obsah) {
   uklid(QFileInfo(soubor).absolutePath());
-  ulozBezUklidu(soubor, obsah);
+  QString duvod;
+  if (!::UlozSoubor(soubor, obsah, &duvod)) throw ChybaSouboru(chybaZapisu(soubor, duvod));
 }
 
 void UlozFakturu(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int idFaktury,
@@ -77,17 +77,18 @@ VysledekRoku UlozRok(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int 
   while (cteni.dalsi(faktura)) {
     // The names were read first; an invoice added since falls back to its own.
     const QString jmeno = jmena.value(faktura.id, JmenoSouboru(faktura.cislo));
-    const bool dal = ukladani.dalsi([&]() {
+    const bool dal = ukladani.dalsi([&](DavkaSouboru& davka) {
+      QByteArray dokument;
       try {
-        // A refused invoice throws before its file is begun.
-        ulozBezUklidu(cil.filePath(jmeno), DokumentISDOC(faktura, nastaveni));
-        return cli::Ulozeni::ulozen();
-      } catch (const ChybaSouboru& chyba) {
-        // A full disk or a folder gone would fail every invoice after it the same way.
-        return cli::Ulozeni::zastaven(chyba.text());
+        dokument = DokumentISDOC(faktura, nastaveni);
       } catch (const ChybaExportu& chyba) {
         return cli::Ulozeni::odmitnut(chyba.text());
       }
+      // The file goes in place with the others of its batch, synced together.
+      if (!davka.pridej(cil.filePath(jmeno), dokument))
+        // A full disk or a folder gone would fail every invoice after it the same way.
+        return cli::Ulozeni::zastaven(chybaZapisu(cil.filePath(jmeno), davka.duvod()));
+      return cli::Ulozeni::ulozen();
     });
     if (!dal) break;
   }

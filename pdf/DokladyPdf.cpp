@@ -38,7 +38,8 @@ DokladyPdf::DokladyPdf(db::Pripojeni& pripojeni, TNastaveni nastaveni, QString s
 
 DokladyPdf::~DokladyPdf() = default;
 
-void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor) {
+void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor,
+                            DavkaSouboru* davka) {
   if (!NajdiVariantuDokladu(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy))
     throw Chyba(QStringLiteral("Varianta dokladu %1 neexistuje (platné jsou 1, 2, 3, 4, 6 a 10).")
                     .arg(kodVarianty));
@@ -48,7 +49,7 @@ void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubo
   const auto varianta =
       VariantaDokladuFaktury(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy, *h);
   uloz(varianta->soubor, PozadavekDokladu(nastaveni_, pripojeni_, *varianta, *h),
-       varianta->nadpis + u' ' + h->text("Cislo"), soubor);
+       varianta->nadpis + u' ' + h->text("Cislo"), soubor, davka);
 }
 
 void DokladyPdf::ulozPrijmovyDoklad(int idFaktury, const QString& soubor) {
@@ -80,7 +81,7 @@ void DokladyPdf::ulozPrehled(int rok, const QString& soubor) {
 }
 
 void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
-                      const QString& soubor) {
+                      const QString& soubor, DavkaSouboru* davka) {
   auto& s = sablony_[sablona];
   if (!s) {
     const QString plna = QDir(slozkaSablon_).filePath(sablona);
@@ -105,7 +106,7 @@ void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QS
     // ZapisSouboru: whole or not at all, only over a regular file, the reason in Czech with
     // the file's name; a fault of the template or the data stays what it is.
     s->pripravDoPdf(cil.absoluteFilePath(),
-                    {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
+                    {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")}, davka);
   } catch (const report::ChybaZapisuSestavy& chyba) {
     throw ChybaZapisu(chyba.text());
   }

@@ -9,6 +9,8 @@
 #include "common/Chyba.h"
 #include "settings/Nastaveni.h"
 
+class DavkaSouboru;
+
 namespace db {
 class Pripojeni;
 }
@@ -35,8 +37,10 @@ class DokladyPdf {
   // for an invoice not paid in cash, a reminder of one paid or not yet due, a template fault;
   // ChybaZapisu for a file that cannot be written. A file is written whole or not at all
   // (ZapisSouboru), replacing a regular file of that name; the first file into a folder
-  // clears what a killed run left there.
-  void ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor);
+  // clears what a killed run left there. With davka (a year's run) the finished file joins that
+  // batch and is in place only once davka.dokonci() says so.
+  void ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor,
+                  DavkaSouboru* davka = nullptr);
   void ulozPrijmovyDoklad(int idFaktury, const QString& soubor);
   // The payment reminder as of today (Hodiny), refused with LzeUpominat's reason; once the
   // file is written, the day is noted as the invoice's last reminder.
@@ -46,7 +50,7 @@ class DokladyPdf {
 
  private:
   void uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
-            const QString& soubor);
+            const QString& soubor, DavkaSouboru* davka = nullptr);
 
   db::Pripojeni& pripojeni_;
   TNastaveni nastaveni_;

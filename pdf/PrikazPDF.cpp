@@ -11,6 +11,7 @@
 #include "cli/UkladaniRoku.h"
 #include "cli/Vystup.h"
 #include "common/Chyba.h"
+#include "common/UlozeniSouboru.h"
 #include "db/Pripojeni.h"
 #include "db/Schema.h"
 #include "documents/DanovyDoklad.h"
@@ -227,9 +228,10 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
     cli::UkladaniRoku rok(int(faktury.size()),
                           [&](int hotovo, int celkem) { prubeh.hotovo(hotovo, celkem); });
     for (size_t i = 0; i < faktury.size(); ++i) {
-      const bool dal = rok.dalsi([&]() {
+      // Each file joins a batch, which puts it in place synced together with the others.
+      const bool dal = rok.dalsi([&](DavkaSouboru& davka) {
         try {
-          doklady.ulozDoklad(faktury[i].id, kod, soubory[qsizetype(i)]);
+          doklady.ulozDoklad(faktury[i].id, kod, soubory[qsizetype(i)], &davka);
           return cli::Ulozeni::ulozen();
         } catch (const ChybaZapisu& c) {
           return cli::Ulozeni::zastaven(c.text());

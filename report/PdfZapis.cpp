@@ -95,11 +95,12 @@ class Zapis {
 
 struct ZapisPdf::Stav {
   ZapisSouboru soubor;
+  DavkaSouboru* davka = nullptr;
   std::optional<Zapis> zapis;
   bool hotovo = false;
   QString chyba;  // a write that failed: the file cannot be finished
 
-  explicit Stav(const QString& cil) : soubor(cil) {}
+  Stav(const QString& cil, DavkaSouboru* d) : soubor(cil), davka(d) {}
   void zkontroluj() const {
     if (!chyba.isEmpty()) throw ChybaSestavy(chyba);
     if (hotovo)
@@ -107,8 +108,9 @@ struct ZapisPdf::Stav {
   }
 };
 
-ZapisPdf::ZapisPdf(const QString& soubor, const Dokument::MetadataPdf& metadata)
-    : stav_(std::make_unique<Stav>(soubor)) {
+ZapisPdf::ZapisPdf(const QString& soubor, const Dokument::MetadataPdf& metadata,
+                   DavkaSouboru* davka)
+    : stav_(std::make_unique<Stav>(soubor, davka)) {
   if (!stav_->soubor.otevri()) throw ChybaSestavy(stav_->soubor.duvod());
   stav_->zapis.emplace(stav_->soubor, metadata);
 }
@@ -140,7 +142,7 @@ void ZapisPdf::dokonci() {
     throw;
   }
   // Whole or not at all: the PDF the user had stays until the new one is complete.
-  if (!stav_->soubor.dokonci()) {
+  if (!(stav_->davka ? stav_->soubor.dokonci(*stav_->davka) : stav_->soubor.dokonci())) {
     stav_->chyba = stav_->soubor.duvod();
     throw ChybaSestavy(stav_->chyba);
   }

@@ -13,8 +13,10 @@ namespace report {
 // target, renamed on dokonci()); destroyed unfinished, nothing is left behind.
 class ZapisPdf {
  public:
-  // Throws ChybaSestavy with the Czech reason when the file cannot be started.
-  ZapisPdf(const QString& soubor, const Dokument::MetadataPdf& metadata);
+  // Throws ChybaSestavy with the Czech reason when the file cannot be started. With davka,
+  // dokonci() hands the file to that batch, which puts it in place.
+  ZapisPdf(const QString& soubor, const Dokument::MetadataPdf& metadata,
+           DavkaSouboru* davka = nullptr);
   ~ZapisPdf();
   ZapisPdf(const ZapisPdf&) = delete;
   ZapisPdf& operator=(const ZapisPdf&) = delete;

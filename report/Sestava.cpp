@@ -141,7 +141,8 @@ Dokument Sestava::priprav() {
   return d;
 }
 
-void Sestava::pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata) {
+void Sestava::pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata,
+                           DavkaSouboru* davka) {
   // The writer's faults are the file's; the layout's stay what they are.
   auto zapis = [](auto&& krok) {
     try {
@@ -153,7 +154,7 @@ void Sestava::pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& m
     }
   };
   std::optional<ZapisPdf> pdf;
-  zapis([&] { pdf.emplace(soubor, metadata); });
+  zapis([&] { pdf.emplace(soubor, metadata, davka); });
   vysazejPoStranach(data_->vstup(),
                     [&](const Dokument::Strana& s) { zapis([&] { pdf->pridejStranu(s); }); });
   zapis([&] { pdf->dokonci(); });

@@ -12,6 +12,7 @@
 
 #include "common/Chyba.h"
 
+class DavkaSouboru;
 class QPainter;
 
 namespace db {
@@ -102,8 +103,10 @@ class Sestava {
   // Lays out the pages straight into a PDF, each page written and dropped when it is done,
   // so a long report needs no memory for its pages: the same file ulozPdf writes from
   // priprav(). Throws ChybaSestavy as priprav() does, ChybaZapisuSestavy where the file cannot
-  // be written; a file that was there then stays as it was.
-  void pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata);
+  // be written; a file that was there then stays as it was. With davka the finished file joins
+  // that batch and is put in place by davka.dokonci() (common/UlozeniSouboru).
+  void pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata,
+                    DavkaSouboru* davka = nullptr);
 
   struct Data;  // private to the engine
 

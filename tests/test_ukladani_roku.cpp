@@ -2,16 +2,22 @@
 // end it says and the exit status a script reads.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/JmenaSouboru.h"
 #include "cli/KodUkonceni.h"
 #include "cli/UkladaniRoku.h"
+#include "common/UlozeniSouboru.h"
+#include "tests/SouboryVTestu.h"
 
 namespace {
 
@@ -200,6 +206,125 @@ INSTANTIATE_TEST_SUITE_P(
                    "Soubor „P“ nelze uložit.\nPřehled Prehled.pdf není uložen.\n",
                    "Faktury roku 2024 uloženy do „/tmp/rok“: 1 z 1.\n"}),
     [](const ::testing::TestParamInfo<PripadRoku>& i) { return std::to_string(i.index); });
+
+// ---- Documents whose files are saved in batches ------------------------------------------
+
+// One letter a document: f its file saved; r refused; x its file added, then refused; s the
+// year stopped while it was made; d its file added, then a folder taking its name, so that
+// the file cannot be put in place when its batch is done.
+struct PripadDavek {
+  const char* nazev;
+  std::string doklady;
+  int kod;
+};
+
+void PrintTo(const PripadDavek& p, std::ostream* os) { *os << p.nazev; }
+
+class DavkyRokuTest : public ::testing::TestWithParam<PripadDavek> {
+ protected:
+  QTemporaryDir slozka;
+  QString soubor(int i) const {
+    return slozka.filePath(QString("%1.isdoc").arg(i + 1, 4, 10, QChar('0')));
+  }
+  static QByteArray obsah(int i) { return "doklad " + QByteArray::number(i + 1); }
+};
+
+// What one by one would give, whatever the batches: the documents told in their order up to
+// the one that stopped the year, each saved one in place with its content when it is told, the
+// refused ones said in order, nothing after the stop and no temporary.
+TEST_P(DavkyRokuTest, TellAndSaveAsOneByOne) {
+  const std::string& d = GetParam().doklady;
+  const int celkem = int(d.size());
+  const size_t konec = d.find_first_of("sd");
+  const int tellable = konec == std::string::npos ? celkem : int(konec);
+  std::vector<int> ocekavanyPrubeh;
+  QStringList ocekavaneSoubory, ocekavaneOdmitnute;
+  for (int i = 0; i < tellable; ++i) {
+    ocekavanyPrubeh.push_back(i + 1);
+    if (d[size_t(i)] == 'f') ocekavaneSoubory << QFileInfo(soubor(i)).fileName();
+    if (d[size_t(i)] == 'r' || d[size_t(i)] == 'x')
+      ocekavaneOdmitnute << QString("Doklad %1 odmítnut.").arg(i + 1);
+  }
+
+  std::vector<int> prubeh;
+  cli::UkladaniRoku rok(celkem, [&](int h, int c) {
+    EXPECT_EQ(c, celkem);
+    prubeh.push_back(h);
+    if (d[size_t(h - 1)] == 'f') {
+      EXPECT_EQ(obsahSouboru(soubor(h - 1)), obsah(h - 1)) << "told before in place: " << h;
+    }
+  });
+  int naCeste = 0;
+  for (int i = 0; i < celkem; ++i) {
+    EXPECT_EQ(rok.ulozeno(), naCeste) << i;
+    const char c = d[size_t(i)];
+    const bool dal = rok.dalsi([&](DavkaSouboru& davka) {
+      if (c == 'r') return cli::Ulozeni::odmitnut(QString("Doklad %1 odmítnut.").arg(i + 1));
+      if (c == 's') return cli::Ulozeni::zastaven("Plno.");
+      EXPECT_TRUE(davka.pridej(soubor(i), obsah(i))) << davka.duvod().toStdString();
+      if (c == 'x') return cli::Ulozeni::odmitnut(QString("Doklad %1 odmítnut.").arg(i + 1));
+      if (c == 'd') {
+        EXPECT_TRUE(QDir().mkdir(soubor(i)));
+      }
+      ++naCeste;
+      return cli::Ulozeni::ulozen();
+    });
+    if (!dal) break;
+  }
+  const cli::VysledekRoku v = rok.vysledek();
+  EXPECT_EQ(prubeh, ocekavanyPrubeh);
+  EXPECT_EQ(v.ulozeno, ocekavaneSoubory.size());
+  EXPECT_EQ(v.odmitnute, ocekavaneOdmitnute);
+  if (konec == std::string::npos) {
+    EXPECT_EQ(v.duvodZastaveni, "");
+  } else {
+    EXPECT_EQ(v.duvodZastaveni, d[konec] == 's' ? QString("Plno.")
+                                                : "Soubor „" + soubor(int(konec)) +
+                                                      "“ nelze uložit: Na tomto místě je složka.");
+    // After a stop nothing more is tried.
+    EXPECT_FALSE(rok.dalsi([](DavkaSouboru&) {
+      ADD_FAILURE() << "tried after the stop";
+      return cli::Ulozeni::ulozen();
+    }));
+  }
+
+  QStringList vSlozce;
+  for (const QString& s : vseVeSlozce(slozka.path()))
+    if (!QFileInfo(slozka.filePath(s)).isDir()) vSlozce << s;
+  EXPECT_EQ(vSlozce, ocekavaneSoubory) << "only the files told, no temporary";
+
+  std::FILE* vystup = std::tmpfile();
+  std::FILE* chyby = std::tmpfile();
+  ASSERT_TRUE(vystup && chyby);
+  EXPECT_EQ(cli::OznamRok(v, 2024, slozka.path(), vystup, chyby), GetParam().kod);
+  std::fclose(vystup);
+  std::fclose(chyby);
+}
+
+std::string krat(int n, char c) { return std::string(size_t(n), c); }
+constexpr int kDavka = cli::UkladaniRoku::kSouboruVDavce;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulka, DavkyRokuTest,
+    ::testing::Values(
+        PripadDavek{"files over several batches", krat(2 * kDavka + 22, 'f'), cli::kHotovo},
+        PripadDavek{"refusals keep their places", "frfrr" + krat(kDavka, 'f') + "rf",
+                    cli::kCastecne},
+        PripadDavek{"a refused document's file is dropped", "fxf" + krat(kDavka, 'f') + "x",
+                    cli::kCastecne},
+        PripadDavek{"a stop while making counts those before",
+                    krat(kDavka + 6, 'f') + "s" + krat(5, 'f'), cli::kCastecne},
+        PripadDavek{"a stop before any is saved", "rrs" + krat(3, 'f'), cli::kChyba},
+        PripadDavek{"a file not put in place in the first batch", "ffd" + krat(kDavka + 30, 'f'),
+                    cli::kCastecne},
+        PripadDavek{"a file not put in place first of all", "d" + krat(kDavka + 3, 'f'),
+                    cli::kChyba},
+        PripadDavek{"a file not put in place in a later batch",
+                    krat(kDavka + 10, 'f') + "rd" + krat(kDavka + 5, 'f'), cli::kCastecne},
+        PripadDavek{"a file not put in place at the start of a batch",
+                    krat(kDavka, 'f') + "d" + krat(3, 'f'), cli::kCastecne},
+        PripadDavek{"only refusals", "rrr", cli::kCastecne}),
+    [](const ::testing::TestParamInfo<PripadDavek>& i) { return std::to_string(i.index); });
 
 // A folder whose name holds "%1" is said as it is, not filled in with the counts.
 TEST(OznamRok, SaysTheFolderAsItIsNamed) {

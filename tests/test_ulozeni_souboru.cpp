@@ -138,3 +138,105 @@ TEST(PopisChybySystemu, CeskyAVzdyNecoRekne) {
   EXPECT_EQ(PopisChybySystemu(EROFS), "Disk je jen pro čtení.");
   EXPECT_EQ(PopisChybySystemu(12345), "Chyba systému č. 12345.");
 }
+
+// ---- Files saved together (DavkaSouboru) ----------------------------------------------------
+
+// Nothing is in place before the batch is done; then every file is, whole, with the permissions
+// one saved alone would have, and no temporary is left.
+TEST_F(UlozeniSouboru, DavkaDaSouboryNaMistoAzNaKonciAVsechnyCele) {
+  zapisPrimo(cesta("b.pdf"), "staré");
+  ::chmod(QFile::encodeName(cesta("b.pdf")).constData(), 0600);
+  DavkaSouboru davka;
+  ASSERT_TRUE(davka.pridej(cesta("a.isdoc"), "první")) << davka.duvod().toStdString();
+  ZapisSouboru poKouskach(cesta("b.pdf"));  // as the report engine writes a PDF
+  ASSERT_TRUE(poKouskach.otevri() && poKouskach.zapis("no") && poKouskach.zapis("vé"));
+  ASSERT_TRUE(poKouskach.dokonci(davka)) << poKouskach.duvod().toStdString();
+  ASSERT_TRUE(davka.pridej(cesta("c.isdoc"), QByteArray(100000, 'c')));
+  EXPECT_EQ(davka.pocet(), 3);
+  EXPECT_FALSE(QFileInfo::exists(cesta("a.isdoc")));
+  EXPECT_EQ(precti(cesta("b.pdf")), "staré");
+  EXPECT_EQ(obsah().size(), 4) << "three temporaries beside the old file";
+
+  EXPECT_EQ(davka.dokonci(), 3) << davka.duvod().toStdString();
+  EXPECT_TRUE(davka.duvod().isEmpty());
+  EXPECT_EQ(davka.pocet(), 0);
+  EXPECT_EQ(precti(cesta("a.isdoc")), "první");
+  EXPECT_EQ(precti(cesta("b.pdf")), "nové");
+  EXPECT_EQ(precti(cesta("c.isdoc")), QByteArray(100000, 'c'));
+  const mode_t maska = ::umask(022);
+  ::umask(maska);
+  EXPECT_EQ(prava(cesta("a.isdoc")), 0666 & ~maska);
+  EXPECT_EQ(prava(cesta("b.pdf")), mode_t(0600));
+  EXPECT_EQ(obsah(), QStringList({"a.isdoc", "b.pdf", "c.isdoc"}));
+}
+
+// A batch that goes without dokonci(), or the files dropped from it, leave their targets as
+// they were and no temporary; a clean-up leaves the temporaries of a batch still open alone.
+TEST_F(UlozeniSouboru, DavkaBezDokonceniNechaCileBezeZmeny) {
+  zapisPrimo(cesta("a.isdoc"), "staré");
+  {
+    DavkaSouboru davka;
+    ASSERT_TRUE(davka.pridej(cesta("a.isdoc"), "nové"));
+    ASSERT_TRUE(davka.pridej(cesta("b.isdoc"), "nové"));
+    ASSERT_TRUE(davka.pridej(cesta("c.isdoc"), "nové"));
+    EXPECT_EQ(UklidNedokoncene(slozka.path()), 0);
+    davka.zrusOd(1);
+    EXPECT_EQ(davka.pocet(), 1);
+    EXPECT_EQ(obsah().size(), 2);
+  }
+  EXPECT_EQ(precti(cesta("a.isdoc")), "staré");
+  EXPECT_EQ(obsah(), QStringList{"a.isdoc"});
+}
+
+// A full disk (a file size limit) refuses the file that does not fit and says why; the files
+// before it still go in place with dokonci(), the refused one keeps its old content.
+TEST_F(UlozeniSouboru, DavkaSPlnymDiskemUloziCoSeVeslo) {
+  zapisPrimo(cesta("b.pdf"), "původní PDF");
+  DavkaSouboru davka;
+  {
+    OmezenaVelikostSouboru limit(100);
+    ASSERT_TRUE(limit.platne());
+    ASSERT_TRUE(davka.pridej(cesta("a.pdf"), QByteArray(50, 'a')));
+    EXPECT_FALSE(davka.pridej(cesta("b.pdf"), QByteArray(4096, 'b')));
+    EXPECT_EQ(davka.duvod(),
+              "Soubor „" + cesta("b.pdf") + "“ nelze uložit: Soubor je příliš velký.");
+  }
+  EXPECT_EQ(davka.pocet(), 1);
+  EXPECT_EQ(davka.dokonci(), 1) << davka.duvod().toStdString();
+  EXPECT_EQ(precti(cesta("a.pdf")), QByteArray(50, 'a'));
+  EXPECT_EQ(precti(cesta("b.pdf")), "původní PDF");
+  EXPECT_EQ(obsah(), QStringList({"a.pdf", "b.pdf"}));
+}
+
+// A file that cannot be put in place when the batch is done (here a folder took its name
+// meanwhile) is said with its reason; the files before it are in place, it and the ones after
+// it are not, and nothing temporary is left.
+TEST_F(UlozeniSouboru, DavkaSeZastaviNaSouboruKteryNelzeDatNaMisto) {
+  zapisPrimo(cesta("c.isdoc"), "staré");
+  DavkaSouboru davka;
+  for (const char* jmeno : {"a.isdoc", "b.isdoc", "c.isdoc"})
+    ASSERT_TRUE(davka.pridej(cesta(jmeno), QByteArray("nové ") + jmeno));
+  ASSERT_TRUE(QDir(slozka.path()).mkdir("b.isdoc"));
+  EXPECT_EQ(davka.dokonci(), 1);
+  EXPECT_EQ(davka.duvod(),
+            "Soubor „" + cesta("b.isdoc") + "“ nelze uložit: Na tomto místě je složka.");
+  EXPECT_EQ(precti(cesta("a.isdoc")), "nové a.isdoc");
+  EXPECT_TRUE(QFileInfo(cesta("b.isdoc")).isDir());
+  EXPECT_EQ(precti(cesta("c.isdoc")), "staré");
+  EXPECT_EQ(obsah(), QStringList({"a.isdoc", "b.isdoc", "c.isdoc"}));
+}
+
+// What ZapisSouboru refuses, a batch refuses the same way, and the batch goes on.
+TEST_F(UlozeniSouboru, DavkaOdmitneCoZapisSouboruAJedeDal) {
+  ASSERT_TRUE(QDir(slozka.path()).mkdir("slozka"));
+  DavkaSouboru davka;
+  EXPECT_FALSE(davka.pridej(cesta("slozka"), "x"));
+  EXPECT_TRUE(davka.duvod().contains("není obyčejný soubor")) << davka.duvod().toStdString();
+  EXPECT_FALSE(davka.pridej(cesta("neni/a.pdf"), "x"));
+  EXPECT_TRUE(davka.duvod().endsWith("Složka neexistuje.")) << davka.duvod().toStdString();
+  ZapisSouboru neotevreny(cesta("x.pdf"));
+  EXPECT_FALSE(neotevreny.dokonci(davka));
+  ASSERT_TRUE(davka.pridej(cesta("a.pdf"), "a"));
+  EXPECT_EQ(davka.dokonci(), 1);
+  EXPECT_EQ(obsah(), QStringList({"a.pdf", "slozka"}));
+}
