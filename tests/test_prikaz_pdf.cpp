@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <ostream>
 
 #include "common/UlozeniSouboru.h"
@@ -445,6 +447,47 @@ TEST_P(PrikazPDFUklidTest, LeftoversOfAKilledRunGoOnTheNextRun) {
 INSTANTIATE_TEST_SUITE_P(Tabulka, PrikazPDFUklidTest,
                          ::testing::Values("--pdf 20240001 --output CIL/f.pdf",
                                            "--pdf-year 2024 --output CIL"));
+
+// The program killed at random moments of a year: while the files of a batch are written,
+// synced or renamed. No PDF under its final name is ever cut, and the next run into the same
+// folder leaves no temporary behind.
+TEST_F(PrikazPDFTest, AKilledYearNeverLeavesACutFileAndTheNextRunClearsUp) {
+  const int faktur = 90;  // more than one batch
+  program.rok2024(faktur);
+  const auto docasny = [](const QString& j) { return j.startsWith('.') || !j.endsWith(".pdf"); };
+  QRandomGenerator nahoda(20261213);
+  QString posledni;
+  int zabiti = 0;
+  for (int kolo = 0; kolo < 6; ++kolo) {
+    posledni = cil.filePath(QString("kolo%1").arg(kolo));
+    ASSERT_TRUE(QDir().mkdir(posledni));
+    auto p = program.spustNaPozadi({"--pdf-year", "2024", "--output", posledni});
+    ASSERT_TRUE(p->waitForStarted());
+    // Killed once the folder holds a random number of entries: temporaries of the first
+    // batch, its files being renamed, or the next batch on its way.
+    const int az = nahoda.bounded(1, faktur);
+    for (int i = 0; i < 60000 && p->state() == QProcess::Running; ++i) {
+      if (vseVeSlozce(posledni).size() >= az) break;
+      QThread::usleep(200);
+    }
+    if (p->state() == QProcess::Running) {
+      p->kill();
+      ++zabiti;
+    }
+    p->waitForFinished();
+    for (const QString& s : vseVeSlozce(posledni)) {
+      if (docasny(s)) continue;
+      EXPECT_TRUE(obsahSouboru(QDir(posledni).filePath(s)).trimmed().endsWith("%%EOF"))
+          << "cut file " << s.toStdString() << " in round " << kolo;
+    }
+  }
+  RecordProperty("zabiti", zabiti);
+  const Beh b = program.spust({"--pdf-year", "2024", "--output", posledni, "--force"});
+  ASSERT_EQ(b.kod, cli::kHotovo) << ::testing::PrintToString(b);
+  const QStringList soubory = vseVeSlozce(posledni);
+  EXPECT_EQ(soubory.size(), faktur + 1);
+  for (const QString& s : soubory) EXPECT_FALSE(docasny(s)) << "left: " << s.toStdString();
+}
 
 // A mistyped command prints how the program is used and ends with status 2; it never opens
 // the window, which would wait for a display that is not there.
