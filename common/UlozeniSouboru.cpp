@@ -265,22 +265,16 @@ int DavkaSouboru::dokonci() {
     duvod_ = QStringLiteral("Soubor „%1“ nelze %2: %3").arg(s.cil, co, PopisChybySystemu(chyba));
   };
   // The first sync commits what the others wrote since; each of theirs then costs little.
-  // Each file is closed right after its sync, as ZapisSouboru does (a network file system
-  // may say only there that a write failed).
   int synchronizovano = 0;
-  for (Soubor& s : soubory_) {
+  for (const Soubor& s : soubory_) {
     if (::fsync(s.fd) != 0) {
-      selhani(s, QStringLiteral("uložit"), errno);
-      break;
-    }
-    const int fd = s.fd;
-    s.fd = -1;
-    if (::close(fd) != 0) {
       selhani(s, QStringLiteral("uložit"), errno);
       break;
     }
     ++synchronizovano;
   }
+  // Renamed while still open and locked, so that a clean-up by another run cannot take a
+  // temporary that waits for its turn.
   int prejmenovano = 0;
   for (; prejmenovano < synchronizovano; ++prejmenovano) {
     Soubor& s = soubory_[size_t(prejmenovano)];
@@ -290,9 +284,20 @@ int DavkaSouboru::dokonci() {
     }
     s.docasna.clear();
   }
+  // A network file system may say only at the close that a write failed: the file is then in
+  // doubt, and the count ends before it.
+  int vPoradku = prejmenovano;
+  for (int i = 0; i < prejmenovano; ++i) {
+    Soubor& s = soubory_[size_t(i)];
+    const int fd = s.fd;
+    s.fd = -1;
+    if (::close(fd) != 0 && i < vPoradku) {
+      selhani(s, QStringLiteral("uložit"), errno);
+      vPoradku = i;
+    }
+  }
   // Each folder once, from the first file in it: a folder that cannot be synced leaves its
   // renamed files in doubt, so the count ends before the first of them.
-  int vPoradku = prejmenovano;
   std::vector<QString> slozky;
   for (int i = 0; i < prejmenovano; ++i) {
     const Soubor& s = soubory_[size_t(i)];

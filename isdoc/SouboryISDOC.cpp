@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "cli/JmenaSouboru.h"
 #include "common/UlozeniSouboru.h"
@@ -33,6 +38,101 @@ QString chybaZapisu(const QString& soubor, const QString& duvod) {
         .arg(nativne(soubor), nativne(info.absolutePath()));
   return duvod;
 }
+
+// The documents of a year made on a thread of their own, in the order the invoices are given,
+// while this thread reads the next invoices and saves the files: the database stays with this
+// thread; a document needs only the invoice as read and the settings, which nobody changes
+// meanwhile.
+class DokumentyNaPozadi {
+ public:
+  struct Hotovy {
+    Faktura faktura;
+    QByteArray dokument;
+    QString odmitnuti;         // why it cannot be exported; the document is empty then
+    std::exception_ptr chyba;  // any other fault, thrown when the document's turn comes
+  };
+
+  explicit DokumentyNaPozadi(const TNastaveni& nastaveni)
+      : nastaveni_(nastaveni), vlakno_([this] { pracuj(); }) {}
+  ~DokumentyNaPozadi() {
+    {
+      const std::lock_guard<std::mutex> z(m_);
+      konec_ = true;
+      zrusit_ = true;
+    }
+    zmena_.notify_all();
+    vlakno_.join();
+  }
+  DokumentyNaPozadi(const DokumentyNaPozadi&) = delete;
+  DokumentyNaPozadi& operator=(const DokumentyNaPozadi&) = delete;
+
+  void pridej(Faktura f) {
+    {
+      const std::lock_guard<std::mutex> z(m_);
+      fronta_.push_back({std::move(f), {}, {}, {}});
+    }
+    zmena_.notify_all();
+  }
+  // No invoice will come after those given.
+  void konec() {
+    {
+      const std::lock_guard<std::mutex> z(m_);
+      konec_ = true;
+    }
+    zmena_.notify_all();
+  }
+  int cekajicich() const {
+    const std::lock_guard<std::mutex> z(m_);
+    return int(fronta_.size() + hotove_.size()) + rozpracovany_;
+  }
+  // The next document in order, once made; false when none is left. What the document could
+  // not be made for, other than ChybaExportu, is thrown here.
+  bool dalsi(Hotovy& h) {
+    std::unique_lock<std::mutex> z(m_);
+    zmena_.wait(z, [this] {
+      return !hotove_.empty() || (konec_ && fronta_.empty() && rozpracovany_ == 0);
+    });
+    if (hotove_.empty()) return false;
+    h = std::move(hotove_.front());
+    hotove_.pop_front();
+    if (h.chyba) std::rethrow_exception(h.chyba);
+    return true;
+  }
+
+ private:
+  void pracuj() {
+    std::unique_lock<std::mutex> z(m_);
+    for (;;) {
+      zmena_.wait(z, [this] { return !fronta_.empty() || konec_; });
+      if (zrusit_ || fronta_.empty()) return;
+      Hotovy h = std::move(fronta_.front());
+      fronta_.pop_front();
+      ++rozpracovany_;
+      z.unlock();
+      try {
+        h.dokument = DokumentISDOC(h.faktura, nastaveni_);
+      } catch (const ChybaExportu& c) {
+        h.odmitnuti = c.text();
+      } catch (...) {
+        h.chyba = std::current_exception();
+      }
+      z.lock();
+      --rozpracovany_;
+      hotove_.push_back(std::move(h));
+      zmena_.notify_all();
+    }
+  }
+
+  const TNastaveni& nastaveni_;
+  mutable std::mutex m_;
+  std::condition_variable zmena_;
+  std::deque<Hotovy> fronta_;  // read, waiting to be made
+  std::deque<Hotovy> hotove_;  // made, waiting to be saved
+  int rozpracovany_ = 0;       // taken from fronta_, not yet in hotove_
+  bool konec_ = false;
+  bool zrusit_ = false;
+  std::thread vlakno_;  // last: starts once the rest is ready
+};
 
 }  // namespace
 
@@ -73,21 +173,32 @@ VysledekRoku UlozRok(db::Pripojeni& pripojeni, const TNastaveni& nastaveni, int 
   for (const auto& [id, jmeno] : JmenaRoku(pripojeni, rok)) jmena.insert(id, jmeno);
   CteniRoku cteni(pripojeni, rok);
   cli::UkladaniRoku ukladani(cteni.pocet(), prubeh);
-  Faktura faktura;
-  while (cteni.dalsi(faktura)) {
+  // A few invoices read ahead, so that the thread making the documents never waits for them.
+  constexpr int kNacistPredem = 16;
+  DokumentyNaPozadi dokumenty(nastaveni);
+  bool cist = true;
+  const auto nacti = [&]() {
+    while (cist && dokumenty.cekajicich() < kNacistPredem) {
+      Faktura f;
+      cist = cteni.dalsi(f);
+      if (cist)
+        dokumenty.pridej(std::move(f));
+      else
+        dokumenty.konec();
+    }
+  };
+  nacti();
+  DokumentyNaPozadi::Hotovy h;
+  while (dokumenty.dalsi(h)) {
+    nacti();
     // The names were read first; an invoice added since falls back to its own.
-    const QString jmeno = jmena.value(faktura.id, JmenoSouboru(faktura.cislo));
+    const QString soubor = cil.filePath(jmena.value(h.faktura.id, JmenoSouboru(h.faktura.cislo)));
     const bool dal = ukladani.dalsi([&](DavkaSouboru& davka) {
-      QByteArray dokument;
-      try {
-        dokument = DokumentISDOC(faktura, nastaveni);
-      } catch (const ChybaExportu& chyba) {
-        return cli::Ulozeni::odmitnut(chyba.text());
-      }
+      if (!h.odmitnuti.isEmpty()) return cli::Ulozeni::odmitnut(h.odmitnuti);
       // The file goes in place with the others of its batch, synced together.
-      if (!davka.pridej(cil.filePath(jmeno), dokument))
+      if (!davka.pridej(soubor, h.dokument))
         // A full disk or a folder gone would fail every invoice after it the same way.
-        return cli::Ulozeni::zastaven(chybaZapisu(cil.filePath(jmeno), davka.duvod()));
+        return cli::Ulozeni::zastaven(chybaZapisu(soubor, davka.duvod()));
       return cli::Ulozeni::ulozen();
     });
     if (!dal) break;
