@@ -27,6 +27,8 @@ CteniZaznamu::CteniZaznamu(db::Pripojeni& pripojeni, const QString& rok)
     return;
   }
   od_ = prvni;
+  // The first span without growing the set on the way.
+  prijata_.reserve(kRozpeti);
   // The Ids themselves pick the rows: a range of the primary key read in its order. The
   // index of Polozky by invoice must not be used here ("+"), else the engine would gather
   // and sort the whole year for every span.

@@ -36,8 +36,9 @@ std::vector<TZaznam> NactiZaznamy(db::Pripojeni& pripojeni, const QString& rok);
 // stays open on the connection between two calls. Errors of the database are thrown.
 class CteniZaznamu {
  public:
-  // Ids read by one call of cti(): a year of a few thousand items is read by the first.
-  static constexpr qint64 kRozpeti = 8192;
+  // Ids read by one call of cti(): a year of a few thousand items is read by the first,
+  // and the first of a larger one stays within a frame.
+  static constexpr qint64 kRozpeti = 6144;
 
   // Finds where the items of the year begin.
   CteniZaznamu(db::Pripojeni& pripojeni, const QString& rok);
