@@ -53,12 +53,12 @@ class TSeznamPolozek : public QDialog {
   db::Pripojeni& pripojeni_;
   bool platce_;
   qint64 vybraneId_ = -1;
-  std::vector<TZaznam> zaznamy_;  // from show to close
+  std::vector<TZaznam> zaznamy_;         // from show to close
   std::unique_ptr<CteniZaznamu> cteni_;  // while the year is being read
   QTimer* dalsiCast_ = nullptr;
-  QString filtrSeznamu_;          // the filter the list shows, empty for none
-  bool filtrPlati_ = false;       // Tl_Filtr stands at "Zrušit"
-  bool plneni_ = false;           // the list is being rebuilt: not the user's choice
+  QString filtrSeznamu_;     // the filter the list shows, empty for none
+  bool filtrPlati_ = false;  // Tl_Filtr stands at "Zrušit"
+  bool plneni_ = false;      // the list is being rebuilt: not the user's choice
   Model* model_ = nullptr;
   QTreeView* seznam_ = nullptr;
   QLabel* pocitadlo_ = nullptr;
