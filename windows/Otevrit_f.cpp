@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
+#include <utility>
+#include <vector>
 
 #include "common/Format.h"
-#include "db/DataSet.h"
-#include "db/Schema.h"
-#include "invoices/OpravneDoklady.h"
+#include "invoices/FakturyRoku.h"
 #include "ui/BezpecnyPrikaz.h"
 #include "ui/Dialogy.h"
 #include "ui/VyskaRadku.h"
@@ -118,21 +118,68 @@ class KlavesyVSeznamu : public QObject {
   QTreeWidget& seznam_;
 };
 
-// "0.00", an empty amount as nought.
-QString penize(const QVariant& hodnota) {
-  return FormatPenizeBezOddelovace(hodnota.isNull() ? 0.0
-                                                    : db::naDesetitisiciny(hodnota.toDouble()));
+const QVariant& vpravo() {
+  static const QVariant zarovnani =
+      QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+  return zarovnani;
 }
 
-// "dd.mm.yyyy" of a stored date ("yyyy-mm-dd", perhaps with a time); empty when there is none.
-QString datum(const QVariant& hodnota) {
-  if (hodnota.isNull()) return {};
-  const QString t = hodnota.toString();
-  if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
-  const QStringView v(t);
-  const QDate d(v.mid(0, 4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
-  return FormatDatumDvoumistne(d);
-}
+// One invoice of the list: the row as read, its texts made only when the list asks for them,
+// which it does for the rows it paints. A year of thousands is then no longer formatted whole
+// before the dialog appears.
+class RadekFaktury : public QTreeWidgetItem {
+ public:
+  explicit RadekFaktury(FakturaRoku faktura)
+      : QTreeWidgetItem(UserType), faktura_(std::move(faktura)) {}
+
+  QVariant data(int sloupec, int role) const override {
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        if (sloupec >= 0 && sloupec < kPocetSloupcu) return textSloupce(sloupec);
+        break;
+      case Qt::TextAlignmentRole:
+        if (sloupec >= 0 && sloupec < kPocetSloupcu && kSloupce[sloupec].vpravo) return vpravo();
+        break;
+      case Qt::ToolTipRole:
+        if (sloupec == 3 && faktura_.PoOpravach)
+          return "Po opravných dokladech; faktura sama " +
+                 FormatPenizeBezOddelovace(faktura_.Celkem);
+        break;
+      case Qt::UserRole:
+        if (sloupec == 0) return faktura_.Id;
+        break;
+      default:
+        break;
+    }
+    return QTreeWidgetItem::data(sloupec, role);
+  }
+
+ private:
+  QString textSloupce(int sloupec) const {
+    switch (sloupec) {
+      case 0:
+        return faktura_.Cislo;
+      case 1:
+        return FormatDatumDvoumistne(faktura_.Vystaveno);
+      case 2:
+        return faktura_.Odberatel;
+      case 3:
+        // An original shows what is owed after its corrective documents, which are listed
+        // with their own totals: nothing is counted twice.
+        return FormatPenizeBezOddelovace(faktura_.PoOpravach ? faktura_.PoOpravach->hodnota()
+                                                             : faktura_.Celkem);
+      case 4:
+        return FormatDatumDvoumistne(faktura_.Splatnost);
+      case 5:
+        return FormatPenizeBezOddelovace(faktura_.Uhrada);
+      default:
+        return faktura_.Mena;
+    }
+  }
+
+  FakturaRoku faktura_;
+};
 
 }  // namespace
 
@@ -199,57 +246,13 @@ void TOtevrit::NaplnSeznam(int rok, const QString& dalsiPodminka) {
   QTreeWidget* lv = seznam(*this);
   lv->clear();
 
-  db::DataSet faktury(pripojeni_);
-  faktury.nastavSql(
-      // Only the columns shown: a year of invoices is read whole before the list appears.
-      "SELECT Id, Cislo, DatumVystaveni, Nazev1, Castka, DatumSplatnosti, Uhrada, Mena "
-      "FROM Faktura WHERE " +
-          db::kRokCisla + " = ?" + dalsiPodminka + " ORDER BY Id",
-      {QString::number(rok)});
-  faktury.otevri();
-
-  // Fields looked up once: a year can hold thousands of invoices.
-  const int id = faktury.indexPole(QStringLiteral("Id"));
-  const int cislo = faktury.indexPole(QStringLiteral("Cislo"));
-  const int datumVystaveni = faktury.indexPole(QStringLiteral("DatumVystaveni"));
-  const int nazev1 = faktury.indexPole(QStringLiteral("Nazev1"));
-  const int castka = faktury.indexPole(QStringLiteral("Castka"));
-  const int datumSplatnosti = faktury.indexPole(QStringLiteral("DatumSplatnosti"));
-  const int uhrada = faktury.indexPole(QStringLiteral("Uhrada"));
-  const int mena = faktury.indexPole(QStringLiteral("Mena"));
-
-  // An original shows what is owed after its corrective documents, which are listed with
-  // their own totals: nothing is counted twice.
-  const QHash<qint64, Castka> opravy = SoucetOprav(pripojeni_);
+  // Read whole before the list is touched: an error leaves it empty.
+  std::vector<FakturaRoku> faktury = NactiFakturyRoku(pripojeni_, rok, dalsiPodminka);
 
   // Built apart and added at once, so the list is laid out only once.
   QList<QTreeWidgetItem*> radky;
-  radky.reserve(faktury.pocetRadku());
-  try {
-    for (int r = 0; r < faktury.pocetRadku(); ++r) {
-      const auto pole = [&faktury, r](int i) { return faktury.hodnotaRadku(r, i); };
-      auto* radek = new QTreeWidgetItem;
-      radky.append(radek);
-      radek->setText(0, pole(cislo).toString());
-      radek->setText(1, datum(pole(datumVystaveni)));
-      radek->setText(2, pole(nazev1).toString());
-      radek->setText(3, penize(pole(castka)));
-      if (const auto o = opravy.constFind(pole(id).toLongLong()); o != opravy.constEnd()) {
-        const Castka puvodni = Castka::zHodnoty(pole(castka).toDouble()).value_or(Castka());
-        radek->setText(3, FormatPenizeBezOddelovace((puvodni + *o).hodnota()));
-        radek->setToolTip(3, "Po opravných dokladech; faktura sama " + penize(pole(castka)));
-      }
-      radek->setText(4, datum(pole(datumSplatnosti)));
-      radek->setText(5, penize(pole(uhrada)));
-      radek->setText(6, pole(mena).toString());
-      for (int i = 0; i < kPocetSloupcu; ++i)
-        if (kSloupce[i].vpravo) radek->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-      radek->setData(0, Qt::UserRole, pole(id).toLongLong());
-    }
-  } catch (...) {
-    qDeleteAll(radky);
-    throw;
-  }
+  radky.reserve(qsizetype(faktury.size()));
+  for (FakturaRoku& f : faktury) radky.append(new RadekFaktury(std::move(f)));
   lv->addTopLevelItems(radky);
 }
 
