@@ -11,6 +11,7 @@
 #include "documents/PrijmovyDoklad.h"
 #include "documents/Upominka.h"
 #include "documents/VariantyDokladu.h"
+#include "report/PdfZapis.h"
 #include "report/Pozadavek.h"
 #include "report/Sestava.h"
 
@@ -38,8 +39,7 @@ DokladyPdf::DokladyPdf(db::Pripojeni& pripojeni, TNastaveni nastaveni, QString s
 
 DokladyPdf::~DokladyPdf() = default;
 
-void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor,
-                            DavkaSouboru* davka) {
+DokladyPdf::Doklad DokladyPdf::doklad(int idFaktury, int kodVarianty) {
   if (!NajdiVariantuDokladu(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy))
     throw Chyba(QStringLiteral("Varianta dokladu %1 neexistuje (platné jsou 1, 2, 3, 4, 6 a 10).")
                     .arg(kodVarianty));
@@ -48,8 +48,34 @@ void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubo
   // documents' own, the same as the print menu's.
   const auto varianta =
       VariantaDokladuFaktury(kodVarianty, nastaveni_.Platce, nastaveni_.TypPredlohy, *h);
-  uloz(varianta->soubor, PozadavekDokladu(nastaveni_, pripojeni_, *varianta, *h),
-       varianta->nadpis + u' ' + h->text("Cislo"), soubor, davka);
+  return {varianta->soubor, PozadavekDokladu(nastaveni_, pripojeni_, *varianta, *h),
+          varianta->nadpis + u' ' + h->text("Cislo")};
+}
+
+void DokladyPdf::ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor,
+                            DavkaSouboru* davka) {
+  const Doklad d = doklad(idFaktury, kodVarianty);
+  uloz(d.sablona, d.pozadavek, d.titulek, soubor, davka);
+}
+
+std::unique_ptr<report::OdlozenePdf> DokladyPdf::pripravDoklad(int idFaktury, int kodVarianty,
+                                                               const QString& soubor) {
+  const Doklad d = doklad(idFaktury, kodVarianty);
+  report::Sestava& s = priprav(d.sablona, d.pozadavek, soubor);
+  try {
+    return s.pripravOdlozenePdf(QFileInfo(soubor).absoluteFilePath(),
+                                {d.titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")});
+  } catch (const report::ChybaZapisuSestavy& chyba) {
+    throw ChybaZapisu(chyba.text());
+  }
+}
+
+void DokladyPdf::ulozDoDavky(report::OdlozenePdf& doklad, DavkaSouboru& davka) {
+  try {
+    doklad.dokonci(davka);
+  } catch (const report::ChybaSestavy& chyba) {
+    throw ChybaZapisu(chyba.text());
+  }
 }
 
 void DokladyPdf::ulozPrijmovyDoklad(int idFaktury, const QString& soubor) {
@@ -80,8 +106,8 @@ void DokladyPdf::ulozPrehled(int rok, const QString& soubor) {
        QStringLiteral("Přehled faktur %1").arg(rok), soubor);
 }
 
-void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
-                      const QString& soubor, DavkaSouboru* davka) {
+report::Sestava& DokladyPdf::priprav(const QString& sablona, const QString& pozadavek,
+                                     const QString& soubor) {
   auto& s = sablony_[sablona];
   if (!s) {
     const QString plna = QDir(slozkaSablon_).filePath(sablona);
@@ -101,12 +127,19 @@ void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QS
     UklidNedokoncene(cil.absolutePath(), stare);
     uklizene_.insert(cil.absolutePath());
   }
+  return *s;
+}
+
+void DokladyPdf::uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
+                      const QString& soubor, DavkaSouboru* davka) {
+  report::Sestava& s = priprav(sablona, pozadavek, soubor);
+  const QFileInfo cil(soubor);
   try {
     // Each page goes to the file as it is laid out, none kept. The engine saves through
     // ZapisSouboru: whole or not at all, only over a regular file, the reason in Czech with
     // the file's name; a fault of the template or the data stays what it is.
-    s->pripravDoPdf(cil.absoluteFilePath(),
-                    {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")}, davka);
+    s.pripravDoPdf(cil.absoluteFilePath(),
+                   {titulek, nastaveni_.NazevSubjektu, QStringLiteral("Tarvion")}, davka);
   } catch (const report::ChybaZapisuSestavy& chyba) {
     throw ChybaZapisu(chyba.text());
   }

@@ -15,8 +15,9 @@ namespace db {
 class Pripojeni;
 }
 namespace report {
+class OdlozenePdf;
 class Sestava;
-}
+}  // namespace report
 
 namespace pdf {
 
@@ -41,6 +42,13 @@ class DokladyPdf {
   // batch and is in place only once davka.dokonci() says so.
   void ulozDoklad(int idFaktury, int kodVarianty, const QString& soubor,
                   DavkaSouboru* davka = nullptr);
+  // The same document laid out with its temporary open, its streams compressed on a thread of
+  // their own meanwhile the caller goes on (a year lays out the next invoice); ulozDoDavky then
+  // saves it. The same bytes as ulozDoklad; throws as it does.
+  std::unique_ptr<report::OdlozenePdf> pripravDoklad(int idFaktury, int kodVarianty,
+                                                     const QString& soubor);
+  // A document of pripravDoklad, once compressed, to davka; ChybaZapisu when it cannot be.
+  static void ulozDoDavky(report::OdlozenePdf& doklad, DavkaSouboru& davka);
   void ulozPrijmovyDoklad(int idFaktury, const QString& soubor);
   // The payment reminder as of today (Hodiny), refused with LzeUpominat's reason; once the
   // file is written, the day is noted as the invoice's last reminder.
@@ -51,6 +59,13 @@ class DokladyPdf {
  private:
   void uloz(const QString& sablona, const QString& pozadavek, const QString& titulek,
             const QString& soubor, DavkaSouboru* davka = nullptr);
+  // The template read once, its variables set from pozadavek, the target's folder cleared.
+  report::Sestava& priprav(const QString& sablona, const QString& pozadavek, const QString& soubor);
+  // The variant's template, request and title of the invoice.
+  struct Doklad {
+    QString sablona, pozadavek, titulek;
+  };
+  Doklad doklad(int idFaktury, int kodVarianty);
 
   db::Pripojeni& pripojeni_;
   TNastaveni nastaveni_;

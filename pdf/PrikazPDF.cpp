@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <exception>
+#include <memory>
 
 #include "cli/Argumenty.h"
 #include "cli/JmenaSouboru.h"
@@ -18,6 +20,7 @@
 #include "isdoc/CteniFaktur.h"
 #include "isdoc/ZapisISDOC.h"
 #include "pdf/DokladyPdf.h"
+#include "report/PdfZapis.h"
 
 namespace pdf {
 
@@ -227,11 +230,31 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
     cli::PrubehNaVystup prubeh(vystup);
     cli::UkladaniRoku rok(int(faktury.size()),
                           [&](int hotovo, int celkem) { prubeh.hotovo(hotovo, celkem); });
+    // Each invoice is laid out while the one before is compressed on a thread of its own: the
+    // engine and the database stay on this thread. A fault of the layout waits for its
+    // invoice's turn, to be told in order.
+    struct Rozlozeny {
+      std::unique_ptr<report::OdlozenePdf> pdf;
+      std::exception_ptr chyba;
+    };
+    const auto rozloz = [&](size_t i) {
+      Rozlozeny r;
+      try {
+        r.pdf = doklady.pripravDoklad(faktury[i].id, kod, soubory[qsizetype(i)]);
+      } catch (...) {
+        r.chyba = std::current_exception();
+      }
+      return r;
+    };
+    Rozlozeny dalsiFaktura = faktury.empty() ? Rozlozeny{} : rozloz(0);
     for (size_t i = 0; i < faktury.size(); ++i) {
+      Rozlozeny tato = std::move(dalsiFaktura);
+      if (i + 1 < faktury.size()) dalsiFaktura = rozloz(i + 1);
       // Each file joins a batch, which puts it in place synced together with the others.
       const bool dal = rok.dalsi([&](DavkaSouboru& davka) {
         try {
-          doklady.ulozDoklad(faktury[i].id, kod, soubory[qsizetype(i)], &davka);
+          if (tato.chyba) std::rethrow_exception(tato.chyba);
+          DokladyPdf::ulozDoDavky(*tato.pdf, davka);
           return cli::Ulozeni::ulozen();
         } catch (const ChybaZapisu& c) {
           return cli::Ulozeni::zastaven(c.text());
@@ -247,6 +270,7 @@ int SpustPrikazPDF(const QStringList& argumenty, const QString& slozkaProgramu, 
       });
       if (!dal) break;
     }
+    dalsiFaktura = {};  // laid out after the year stopped: its temporary goes
     const cli::VysledekRoku v = rok.vysledek();
     cli::PrehledRoku prehled;
     prehled.jmeno = kPrehled;

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <cmath>
+#include <utility>
 
 #include "common/UlozeniSouboru.h"
 #include "report/Sestava.h"
@@ -85,7 +86,7 @@ QByteArray textPdf(const QString& s) {
 
 QByteArray odkaz(int objekt) { return QByteArray::number(objekt) + " 0 R"; }
 
-ObjektyPdf::ObjektyPdf(ZapisSouboru& soubor) : soubor_(soubor) {
+ObjektyPdf::ObjektyPdf(ZapisSouboru* soubor) : soubor_(soubor) {
   data_.reserve(64 * 1024);
   // 1.5 for object streams and a cross-reference stream.
   data_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
@@ -93,8 +94,10 @@ ObjektyPdf::ObjektyPdf(ZapisSouboru& soubor) : soubor_(soubor) {
 
 // The bytes are not needed again, only their offsets.
 void ObjektyPdf::odesli() {
+  if (!soubor_) return;
+  zkomprimujProudy();
   if (zacatek_.size() < kZacatekProId) zacatek_ += data_.left(kZacatekProId - zacatek_.size());
-  if (!soubor_.zapis(data_)) throw ChybaSestavy(soubor_.duvod());
+  if (!soubor_->zapis(data_)) throw ChybaSestavy(soubor_->duvod());
   odeslano_ += data_.size();
   data_.resize(0);  // keeps its capacity for the next page
 }
@@ -102,11 +105,6 @@ void ObjektyPdf::odesli() {
 int ObjektyPdf::novy() {
   pozice_.push_back({});
   return int(pozice_.size());
-}
-
-void ObjektyPdf::zacni(int objekt) {
-  pozice_[size_t(objekt - 1)] = {1, pozice(), 0};
-  data_ += QByteArray::number(objekt) + " 0 obj\n";
 }
 
 // A dictionary waits for an object stream, which compresses a hundred of them together
@@ -125,26 +123,37 @@ void ObjektyPdf::zapisProudObjektu() {
     hlava += QByteArray::number(c.objekt) + ' ' + QByteArray::number(c.od) + ' ';
   const int o = proudObjekt(" /Type /ObjStm /N " + QByteArray::number(qsizetype(cekajici_.size())) +
                                 " /First " + QByteArray::number(hlava.size()),
-                            zlib(hlava + cekajiciTela_), true);
+                            hlava + cekajiciTela_);
   for (size_t i = 0; i < cekajici_.size(); ++i)
     pozice_[size_t(cekajici_[i].objekt - 1)] = {2, o, uint16_t(i)};
   cekajici_.clear();
   cekajiciTela_.clear();
 }
 
-int ObjektyPdf::proudObjekt(const QByteArray& slovnik, const QByteArray& obsah,
-                            bool zkomprimovany) {
+// Only the number now: the offset depends on the compressed sizes of the streams before.
+int ObjektyPdf::proudObjekt(const QByteArray& slovnik, QByteArray obsah) {
   const int o = novy();
-  zacni(o);
-  data_ += "<< /Length " + QByteArray::number(obsah.size()) +
-           (zkomprimovany ? " /Filter /FlateDecode" : "") + slovnik + " >>\nstream\n";
-  data_ += obsah;
-  data_ += "\nendstream\nendobj\n";
+  proudy_.push_back({o, slovnik, std::move(obsah)});
   return o;
 }
 
-void ObjektyPdf::dokonci(int katalog, int info, const QByteArray& datum) {
+void ObjektyPdf::zkomprimujProudy() {
+  for (Proud& p : proudy_) {
+    const QByteArray obsah = zlib(p.obsah);
+    p.obsah = QByteArray();
+    pozice_[size_t(p.objekt - 1)] = {1, pozice(), 0};
+    data_ += QByteArray::number(p.objekt) + " 0 obj\n<< /Length " +
+             QByteArray::number(obsah.size()) + " /Filter /FlateDecode" + p.slovnik +
+             " >>\nstream\n";
+    data_ += obsah;
+    data_ += "\nendstream\nendobj\n";
+  }
+  proudy_.clear();
+}
+
+QByteArray ObjektyPdf::dokonci(int katalog, int info, const QByteArray& datum) {
   zapisProudObjektu();
+  zkomprimujProudy();
 
   // The cross-reference as a stream: per object its kind, then the offset in the file or
   // the object stream and the index in it.
@@ -172,7 +181,9 @@ void ObjektyPdf::dokonci(int katalog, int info, const QByteArray& datum) {
            " /ID [<" + id + "> <" + id + ">] /Length " + QByteArray::number(proud.size()) +
            " /Filter /FlateDecode >>\nstream\n" + proud + "\nendstream\nendobj\nstartxref\n" +
            QByteArray::number(poziceXref) + "\n%%EOF\n";
+  if (!soubor_) return std::exchange(data_, QByteArray());
   odesli();
+  return {};
 }
 
 }  // namespace report::pdf

@@ -47,10 +47,9 @@ int ObrazkyPdf::zapis(const QImage& obr) {
                              " /Height " + QByteArray::number(h) + " /BitsPerComponent 8";
   QByteArray smask;
   if (!maska.isEmpty())
-    smask = " /SMask " +
-            odkaz(objekty_.proudObjekt(rozmery + " /ColorSpace /DeviceGray", zlib(maska), true));
+    smask = " /SMask " + odkaz(objekty_.proudObjekt(rozmery + " /ColorSpace /DeviceGray", maska));
   ObrazekPdf o;
-  o.objekt = objekty_.proudObjekt(rozmery + " /ColorSpace /DeviceRGB" + smask, zlib(pixely), true);
+  o.objekt = objekty_.proudObjekt(rozmery + " /ColorSpace /DeviceRGB" + smask, pixely);
   o.jmeno = "/Im" + QByteArray::number(qsizetype(obrazky_.size()));
   obrazky_.push_back(o);
   podleObsahu_.insert(obsah, int(obrazky_.size()) - 1);

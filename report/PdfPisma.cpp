@@ -103,8 +103,7 @@ void zapisPismo(ObjektyPdf& objekty, const Rez& rez, const PismoPdf& pismo) {
   jmeno += "+" + rez.jmenoPdf.toLatin1();
 
   const QByteArray ttf = podmnozinaPisma(rez, glyfy);
-  const int soubor =
-      objekty.proudObjekt(" /Length1 " + QByteArray::number(ttf.size()), zlib(ttf), true);
+  const int soubor = objekty.proudObjekt(" /Length1 " + QByteArray::number(ttf.size()), ttf);
   const int popis = objekty.novy();
   int priznaky = 32;
   if (rez.pevnaSirka) priznaky |= 1;
@@ -132,7 +131,7 @@ void zapisPismo(ObjektyPdf& objekty, const Rez& rez, const PismoPdf& pismo) {
   t += "] >>";
   objekty.slovnik(cid, t);
 
-  const int unicode = objekty.proudObjekt("", zlib(mapaUnicode(rez, glyfy)), true);
+  const int unicode = objekty.proudObjekt("", mapaUnicode(rez, glyfy));
 
   objekty.slovnik(pismo.objekt, "<< /Type /Font /Subtype /Type0 /BaseFont /" + jmeno +
                                     " /Encoding /Identity-H /DescendantFonts [" + odkaz(cid) +

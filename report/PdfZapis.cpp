@@ -13,6 +13,7 @@
 // and the pictures report/PdfObrazky.
 #include <QDateTime>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,8 @@ using namespace pdf;
 
 class Zapis {
  public:
-  Zapis(ZapisSouboru& soubor, Dokument::MetadataPdf m) : metadata_(std::move(m)), objekty_(soubor) {
+  // A null soubor keeps the file in memory (OdlozenePdf).
+  Zapis(ZapisSouboru* soubor, Dokument::MetadataPdf m) : metadata_(std::move(m)), objekty_(soubor) {
     katalog_ = objekty_.novy();
     strany_ = objekty_.novy();
     info_ = objekty_.novy();
@@ -41,7 +43,7 @@ class Zapis {
 
   void strana(const Dokument::Strana& s) {
     const double vyska = s.velikost.height() * kBoduNaMm;
-    const int proud = objekty_.proudObjekt("", zlib(obsah_.strana(s)), true);
+    const int proud = objekty_.proudObjekt("", obsah_.strana(s));
     const int stranka = objekty_.novy();
     QByteArray t = "<< /Type /Page /Parent " + odkaz(strany_) + " /MediaBox [0 0 ";
     cislo(t, s.velikost.width() * kBoduNaMm);
@@ -54,8 +56,8 @@ class Zapis {
 
   int pocetStran() const { return int(stranky_.size()); }
 
-  // The fonts, the shared objects and the cross-reference; everything to the file.
-  void dokonci() {
+  // The fonts and the shared objects: the last of what needs the engine.
+  void uzavri() {
     pisma_.zapis();
     QByteArray t = "<< /Font <<";
     for (const auto& [id, f] : pisma_.vsechna()) t += " " + f.jmeno + " " + odkaz(f.objekt);
@@ -70,16 +72,18 @@ class Zapis {
     objekty_.slovnik(katalog_, "<< /Type /Catalog /Pages " + odkaz(strany_) + " >>");
     const QDateTime ted = Hodiny::ted();
     const int posun = ted.offsetFromUtc() / 60;
-    const QByteArray datum = "D:" + ted.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-                             (posun < 0 ? "-" : "+") +
-                             QByteArray::number(std::abs(posun) / 60).rightJustified(2, '0') + "'" +
-                             QByteArray::number(std::abs(posun) % 60).rightJustified(2, '0') + "'";
+    datum_ = "D:" + ted.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+             (posun < 0 ? "-" : "+") +
+             QByteArray::number(std::abs(posun) / 60).rightJustified(2, '0') + "'" +
+             QByteArray::number(std::abs(posun) % 60).rightJustified(2, '0') + "'";
     objekty_.slovnik(
         info_, "<< /Title " + textPdf(metadata_.titulek) + " /Author " + textPdf(metadata_.autor) +
                    " /Producer " + textPdf(metadata_.producent) + " /Creator " +
-                   textPdf(QStringLiteral("Tarvion")) + " /CreationDate (" + datum + ") >>");
-    objekty_.dokonci(katalog_, info_, datum);
+                   textPdf(QStringLiteral("Tarvion")) + " /CreationDate (" + datum_ + ") >>");
   }
+
+  // The streams compressed and the cross-reference: to the file, or the file's bytes.
+  QByteArray dokonci() { return objekty_.dokonci(katalog_, info_, datum_); }
 
  private:
   const Dokument::MetadataPdf metadata_;
@@ -89,7 +93,14 @@ class Zapis {
   ObsahPdf obsah_{pisma_, obrazky_};
   std::vector<int> stranky_;
   int katalog_ = 0, strany_ = 0, info_ = 0, zdroje_ = 0;
+  QByteArray datum_;
 };
+
+void pridejPrazdnouStranu(Zapis& z) {
+  Dokument::Strana prazdna;
+  prazdna.velikost = QSizeF(210, 297);
+  z.strana(prazdna);
+}
 
 }  // namespace
 
@@ -112,7 +123,7 @@ ZapisPdf::ZapisPdf(const QString& soubor, const Dokument::MetadataPdf& metadata,
                    DavkaSouboru* davka)
     : stav_(std::make_unique<Stav>(soubor, davka)) {
   if (!stav_->soubor.otevri()) throw ChybaSestavy(stav_->soubor.duvod());
-  stav_->zapis.emplace(stav_->soubor, metadata);
+  stav_->zapis.emplace(&stav_->soubor, metadata);
 }
 
 // Without dokonci() the temporary file goes with ZapisSouboru; the target stays.
@@ -131,11 +142,8 @@ void ZapisPdf::pridejStranu(const Dokument::Strana& strana) {
 void ZapisPdf::dokonci() {
   stav_->zkontroluj();
   try {
-    if (stav_->zapis->pocetStran() == 0) {
-      Dokument::Strana prazdna;
-      prazdna.velikost = QSizeF(210, 297);
-      stav_->zapis->strana(prazdna);
-    }
+    if (stav_->zapis->pocetStran() == 0) pridejPrazdnouStranu(*stav_->zapis);
+    stav_->zapis->uzavri();
     stav_->zapis->dokonci();
   } catch (const ChybaSestavy& e) {
     stav_->chyba = e.text();
@@ -150,6 +158,52 @@ void ZapisPdf::dokonci() {
 }
 
 int ZapisPdf::pocetStran() const { return stav_->zapis->pocetStran(); }
+
+struct OdlozenePdf::Stav {
+  ZapisSouboru soubor;
+  Zapis zapis;
+  bool uzavreno = false;
+  std::future<QByteArray> bajty;
+
+  Stav(const QString& cil, const Dokument::MetadataPdf& metadata)
+      : soubor(cil), zapis(nullptr, metadata) {}
+};
+
+OdlozenePdf::OdlozenePdf(const QString& soubor, const Dokument::MetadataPdf& metadata)
+    : stav_(std::make_unique<Stav>(soubor, metadata)) {
+  if (!stav_->soubor.otevri()) throw ChybaSestavy(stav_->soubor.duvod());
+}
+
+// The compression still on its way works on what goes here: it ends first.
+OdlozenePdf::~OdlozenePdf() {
+  if (stav_->bajty.valid()) stav_->bajty.wait();
+}
+
+void OdlozenePdf::pridejStranu(const Dokument::Strana& strana) {
+  if (stav_->uzavreno)
+    throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ je už uzavřený.").arg(stav_->soubor.cil()));
+  stav_->zapis.strana(strana);
+}
+
+void OdlozenePdf::uzavri() {
+  if (stav_->uzavreno) return;
+  stav_->uzavreno = true;  // a fault here leaves it unfinished: dokonci() refuses it
+  if (stav_->zapis.pocetStran() == 0) pridejPrazdnouStranu(stav_->zapis);
+  stav_->zapis.uzavri();
+  // From here on the writer touches nothing of the engine (fonts, pictures, the clock).
+  stav_->bajty = std::async(std::launch::async, [z = &stav_->zapis] { return z->dokonci(); });
+}
+
+void OdlozenePdf::dokonci(DavkaSouboru& davka) {
+  uzavri();
+  if (!stav_->bajty.valid())
+    throw ChybaSestavy(QStringLiteral("Soubor PDF „%1“ je už uzavřený.").arg(stav_->soubor.cil()));
+  const QByteArray bajty = stav_->bajty.get();
+  if (!stav_->soubor.zapis(bajty) || !stav_->soubor.dokonci(davka))
+    throw ChybaSestavy(stav_->soubor.duvod());
+}
+
+int OdlozenePdf::pocetStran() const { return stav_->zapis.pocetStran(); }
 
 void zapisPdf(const Dokument& dokument, const QString& soubor,
               const Dokument::MetadataPdf& metadata) {

@@ -160,4 +160,18 @@ void Sestava::pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& m
   zapis([&] { pdf->dokonci(); });
 }
 
+std::unique_ptr<OdlozenePdf> Sestava::pripravOdlozenePdf(const QString& soubor,
+                                                         const Dokument::MetadataPdf& metadata) {
+  std::unique_ptr<OdlozenePdf> pdf;
+  try {
+    pdf = std::make_unique<OdlozenePdf>(soubor, metadata);
+  } catch (const ChybaSestavy& e) {
+    throw ChybaZapisuSestavy(e.text());
+  }
+  // In memory nothing of the file can fail until it is written.
+  vysazejPoStranach(data_->vstup(), [&](const Dokument::Strana& s) { pdf->pridejStranu(s); });
+  pdf->uzavri();
+  return pdf;
+}
+
 }  // namespace report

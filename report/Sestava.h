@@ -21,6 +21,8 @@ class Pripojeni;
 
 namespace report {
 
+class OdlozenePdf;
+
 // A template that cannot be read, or a fault while the pages are made. The text is Czech
 // and names the object and, where there is one, the expression.
 class ChybaSestavy : public Chyba {
@@ -107,6 +109,11 @@ class Sestava {
   // that batch and is put in place by davka.dokonci() (common/UlozeniSouboru).
   void pripravDoPdf(const QString& soubor, const Dokument::MetadataPdf& metadata,
                     DavkaSouboru* davka = nullptr);
+  // The same laid out into memory and closed: its streams are being compressed on a thread of
+  // their own, and OdlozenePdf::dokonci (report/PdfZapis.h) hands the file to a batch. The
+  // same bytes as pripravDoPdf; throws as it does.
+  std::unique_ptr<OdlozenePdf> pripravOdlozenePdf(const QString& soubor,
+                                                  const Dokument::MetadataPdf& metadata);
 
   struct Data;  // private to the engine
 

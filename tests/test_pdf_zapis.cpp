@@ -11,10 +11,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "DocasnaDatabaze.h"
 #include "SouboryVTestu.h"
 #include "common/Hodiny.h"
+#include "common/UlozeniSouboru.h"
 #include "report/PdfZapis.h"
 #include "report/Sestava.h"
 #include "report/Strana.h"
@@ -76,9 +79,9 @@ struct Faktura : DocasnaDatabaze {
     return id;
   }
 
-  Dokument priprav(int radku) {
+  // The template with an invoice of the given rows, ready to be laid out.
+  void nastav(Sestava& s, int radku) {
     const qint64 id = zaloz(radku);
-    Sestava s;
     s.nactiSoubor(QStringLiteral(TARVION_SABLONY_TESTU "/faktura.fr3"));
     s.nastavPripojeni(&pripojeni);
     s.vyprazdniPromenne();
@@ -97,6 +100,11 @@ struct Faktura : DocasnaDatabaze {
     };
     for (const auto& [jmeno, hodnota] : promenne)
       s.pridejPromennou(QString::fromUtf8(jmeno), hodnota);
+  }
+
+  Dokument priprav(int radku) {
+    Sestava s;
+    nastav(s, radku);
     return s.priprav();
   }
 };
@@ -288,6 +296,58 @@ TEST(PdfZapis, ThePicturesOfPagesAddedOneByOneGoInOnce) {
   const qint64 jedna = zapis(1);
   ASSERT_GT(jedna, 160 * 160 * 3 / 2);
   EXPECT_LT(zapis(5), jedna + 2000);
+}
+
+// A year lays out the next invoice while the one before is compressed on a thread of its own
+// (OdlozenePdf): each file has the very bytes of the one written page by page, and one
+// dropped before it is finished leaves nothing.
+TEST(PdfZapis, ADeferredFileHasTheBytesOfTheFileWrittenPageByPage) {
+  PevnyCas cas;
+  QTemporaryDir slozka;
+  const auto cesta = [&](const QString& jmeno, const char* zpusob) {
+    return slozka.filePath(jmeno + QString::fromLatin1(zpusob) + QStringLiteral(".pdf"));
+  };
+  std::vector<std::unique_ptr<OdlozenePdf>> odlozene;
+  // A report of one page and one of several, each laid out while the one before compresses.
+  for (const int radku : {20, 120}) {
+    Faktura f;
+    Sestava s;
+    f.nastav(s, radku);
+    const QString jmeno = QString::number(radku);
+    s.pripravDoPdf(cesta(jmeno, "-stranami"), kMetadata);
+    odlozene.push_back(s.pripravOdlozenePdf(cesta(jmeno, "-odlozene"), kMetadata));
+  }
+  EXPECT_EQ(odlozene.front()->pocetStran(), 1);
+  EXPECT_GT(odlozene.back()->pocetStran(), 2);
+  // A picture, and no page at all.
+  for (const int stran : {1, 0}) {
+    const QString jmeno = stran ? QStringLiteral("obrazek") : QStringLiteral("prazdne");
+    ZapisPdf z(cesta(jmeno, "-stranami"), kMetadata);
+    auto o = std::make_unique<OdlozenePdf>(cesta(jmeno, "-odlozene"), kMetadata);
+    for (int i = 0; i < stran; ++i) {
+      z.pridejStranu(stranaSObrazkem());
+      o->pridejStranu(stranaSObrazkem());
+    }
+    z.dokonci();
+    o->uzavri();
+    odlozene.push_back(std::move(o));
+  }
+  {
+    OdlozenePdf zahozene(slozka.filePath(QStringLiteral("zahozene.pdf")), kMetadata);
+    zahozene.pridejStranu(stranaSObrazkem());
+    zahozene.uzavri();
+  }
+  DavkaSouboru davka;
+  for (const auto& o : odlozene) o->dokonci(davka);
+  EXPECT_EQ(davka.dokonci(), int(odlozene.size())) << davka.duvod().toStdString();
+  for (const QString jmeno : {"20", "120", "obrazek", "prazdne"}) {
+    const QByteArray stranami = obsahSouboru(cesta(jmeno, "-stranami"));
+    ASSERT_FALSE(stranami.isEmpty()) << jmeno.toStdString();
+    EXPECT_TRUE(stranami == obsahSouboru(cesta(jmeno, "-odlozene"))) << jmeno.toStdString();
+  }
+  EXPECT_EQ(vseVeSlozce(slozka.path()).size(), 8)
+      << vseVeSlozce(slozka.path()).join(' ').toStdString();
+  zkontrolujQpdf(cesta(QStringLiteral("120"), "-odlozene"));
 }
 
 // Glyph codes go as raw bytes: those that are a string's delimiters, its escape or a line end
