@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include "common/Castka.h"
 #include "common/Chyba.h"
 #include "db/Pripojeni.h"
 #include "db/SloupceFaktury.h"
@@ -292,6 +293,22 @@ void OtevrenaFaktura::DopocitejPolozku() {
 
 void OtevrenaFaktura::SmazPolozku() {
   zmenPolozkySCastkou([this] { polozky_.smaz(); });
+}
+
+OtevrenaFaktura::SouctyPolozek OtevrenaFaktura::SouctyUlozenychPolozek() {
+  // The same exact sums as SoucetPolozek, one pass over the invoice's items for all three.
+  db::Prikaz p(pripojeni_,
+               "SELECT Sum(CAST(round(CenaBezDPH * 10000) AS INTEGER)), "
+               "Sum(CAST(round(DPH * 10000) AS INTEGER)), "
+               "Sum(CAST(round(CenaCelkem * 10000) AS INTEGER)) FROM Polozky WHERE Id_Faktura = ?",
+               {id()});
+  SouctyPolozek s;
+  if (!p.dalsi()) return s;
+  auto soucet = [&p](int i) { return Castka::zDesetitisicin(p.hodnota(i).toLongLong()).hodnota(); };
+  s.zaklad = soucet(0);
+  s.dph = soucet(1);
+  s.celkem = soucet(2);
+  return s;
 }
 
 void OtevrenaFaktura::zmenPolozkySCastkou(const std::function<void()>& zmena) {

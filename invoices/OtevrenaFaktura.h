@@ -80,6 +80,15 @@ class OtevrenaFaktura : public QObject {
   // Deletes the current item and recounts the total, as one transaction.
   void SmazPolozku();
 
+  // The stored items' sums of base, VAT and total, each as KnihaFaktur::SoucetPolozek counts
+  // it, read in one query.
+  struct SouctyPolozek {
+    double zaklad = 0;
+    double dph = 0;
+    double celkem = 0;
+  };
+  SouctyPolozek SouctyUlozenychPolozek();
+
   // The automatic steps of the item editor, on the current item (switched to edit mode
   // when browsed). The base from quantity and unit price; for a company that is not a VAT
   // payer the total as well.

@@ -204,10 +204,14 @@ void TEditacePolozky::PovolOk() { ok_->setEnabled(true); }
 
 void TEditacePolozky::accept() {
   bool ulozeno = false;
+  // Only an item being edited or appended is posted, and the total recounted with it.
+  const db::StavDat stav = faktura_.polozky().stav();
+  const bool sCastkou = stav == db::StavDat::Editace || stav == db::StavDat::Vkladani;
   BezpecnyPrikaz([this, &ulozeno] {
     faktura_.UlozPolozku();
     ulozeno = true;
   });
+  ulozenoSCastkou_ = ulozeno && sCastkou;
   const db::DataSet& polozky = faktura_.polozky();
   if (ulozeno) {
     QDialog::accept();

@@ -22,6 +22,8 @@ class TEditacePolozky : public QDialog {
                   const TNastaveni& nastaveni);
 
   int Rezim = Nova;  // set before the window is shown
+  // Ok posted the item, and the invoice total was recounted with it in one transaction.
+  bool UlozenoSCastkou() const { return ulozenoSCastkou_; }
 
   void NastavViditelnost(bool platce, bool pouzeText);
 
@@ -56,4 +58,5 @@ class TEditacePolozky : public QDialog {
   QPushButton* ok_ = nullptr;
   QMenu* PMenu_Rok = nullptr;
   bool sledujeZmeny_ = false;
+  bool ulozenoSCastkou_ = false;
 };

@@ -668,7 +668,9 @@ void THlavni::NavazOvladace() {
   new ui::PoleEditace(findChild<QLabel*>("DB_Mena2"), Otevrena.hlavicka(), "Mena");
 
   connect(&Otevrena, &OtevrenaFaktura::stavZmenen, this, [this] { ZmenaStavuFaktury(); });
-  connect(&Otevrena, &OtevrenaFaktura::polozkyZmeneny, this, [this] { ZmenaPolozek(); });
+  // A field typed into the current item changes nothing stored: the sums stay.
+  connect(&Otevrena, &OtevrenaFaktura::polozkyZmeneny, this,
+          [this](const QString& pole) { ZmenaPolozek(pole.isEmpty()); });
   // A recount (items, reverse charge) changes what is owed after the corrections.
   connect(&Otevrena, &OtevrenaFaktura::hlavickaZmenena, this, [this](const QString& pole) {
     if (pole.isEmpty() || pole.compare(QLatin1String("Castka"), Qt::CaseInsensitive) == 0)
@@ -1127,8 +1129,10 @@ void THlavni::Akce_NovaPolozkaExecute() {
   editor.Rezim = TEditacePolozky::Nova;
   Otevrena.polozky().pridej();
   // However the editor ended without Ok, what it left unposted goes.
-  if (Dialogy::spustModalne(editor) != QDialog::Accepted) Otevrena.polozky().zrus();
-  Otevrena.PrepocitejCastku();
+  const bool ok = Dialogy::spustModalne(editor) == QDialog::Accepted;
+  if (!ok) Otevrena.polozky().zrus();
+  // Ok that posted the item has recounted the total with it already.
+  if (!ok || !editor.UlozenoSCastkou()) Otevrena.PrepocitejCastku();
 }
 
 void THlavni::Akce_EditacePolozkyExecute() {
@@ -1136,8 +1140,9 @@ void THlavni::Akce_EditacePolozkyExecute() {
   if (!Otevrena.jeOtevrena() || jenProCteni_ || polozky.aktualniRadek() < 0) return;
   TEditacePolozky editor(this, Otevrena, Faktury, Nastaveni);
   editor.Rezim = TEditacePolozky::Oprava;
-  if (Dialogy::spustModalne(editor) != QDialog::Accepted) Otevrena.polozky().zrus();
-  Otevrena.PrepocitejCastku();
+  const bool ok = Dialogy::spustModalne(editor) == QDialog::Accepted;
+  if (!ok) Otevrena.polozky().zrus();
+  if (!ok || !editor.UlozenoSCastkou()) Otevrena.PrepocitejCastku();
 }
 
 void THlavni::Akce_SmazaniPolozkyExecute() {
@@ -1295,8 +1300,12 @@ void THlavni::NastavSloupcePolozek() {
     hlavicka->setSectionResizeMode(
         i, pole == "OznaceniDodavky" ? QHeaderView::Stretch : QHeaderView::Interactive);
   }
+  // Laid out now, with the rows and widths final: the view would do it on its next turn of
+  // the event loop and paint all the rows once more.
+  DBGrid1->doItemsLayout();
   RozvrhniSouhrn();
-  ZmenaPolozek();
+  // The items were just read, and their sums with them.
+  ZmenaPolozek(false);
 }
 
 void THlavni::RozvrhniSouhrn() {
@@ -1316,7 +1325,7 @@ void THlavni::RozvrhniSouhrn() {
   umisti("DB_Mena2", 2, platce ? 6 : 4);
 }
 
-void THlavni::ZmenaPolozek() {
+void THlavni::ZmenaPolozek(bool soucty) {
   auto nastav = [this](const char* nazev, const QString& text) {
     findChild<QLabel*>(nazev)->setText(text);
   };
@@ -1328,15 +1337,16 @@ void THlavni::ZmenaPolozek() {
          QString::number(p.pocetRadku() - (p.stav() == db::StavDat::Vkladani ? 1 : 0)));
   nastav("La_APCelkem", FormatPenizeBezOddelovace(radek ? p.penize("CenaBezDPH") : 0));
   nastav("La_CelkemRadek", FormatPenizeBezOddelovace(radek ? p.penize("CenaCelkem") : 0));
-  const int id = Otevrena.id();
-  nastav("La_SACelkem", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "CenaBezDPH")));
-  nastav("La_CelkemFaktura", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "CenaCelkem")));
   if (Nastaveni.Platce) {
     nastav("La_APSazbaDPH", radek ? p.text("SazbaDPH") : QString());
     nastav("La_APDPH",
            radek && !p.jeNull("DPH") ? FormatPenizeBezOddelovace(p.penize("DPH")) : QString());
-    nastav("La_SADPH", FormatPenizeBezOddelovace(Faktury.SoucetPolozek(id, "DPH")));
   }
+  if (!soucty) return;
+  const OtevrenaFaktura::SouctyPolozek s = Otevrena.SouctyUlozenychPolozek();
+  nastav("La_SACelkem", FormatPenizeBezOddelovace(s.zaklad));
+  nastav("La_CelkemFaktura", FormatPenizeBezOddelovace(s.celkem));
+  if (Nastaveni.Platce) nastav("La_SADPH", FormatPenizeBezOddelovace(s.dph));
 }
 
 // --- Corrective tax documents ---

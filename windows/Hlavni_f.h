@@ -145,7 +145,9 @@ class THlavni : public QMainWindow {
   void DokonciOtevreni();
   void NavazOvladace();
   void ZmenaStavuFaktury();
-  void ZmenaPolozek();
+  // The summary panel: the current item's figures, and with soucty the sums of the stored
+  // items, which only a post, a delete or a reload of the items can change.
+  void ZmenaPolozek(bool soucty);
   void RozvrhniSouhrn();
   void Navigace(bool dopredu);
   void TlacitkoData(int cislo);
