@@ -17,6 +17,7 @@
 #include "isdoc/PrikazISDOC.h"
 #include "pdf/PrikazPDF.h"
 #include "ui/Dialogy.h"
+#include "ui/KonecPoVykresleni.h"
 #include "ui/PrekladQt.h"
 #include "windows/Hlavni_f.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   const QString sablony = PripravSlozkuDat(SlozkyProcesu());
   THlavni hlavni(SlozkyProcesu().data);
   if (hlavni.MaSkoncit()) return 1;
+  ui::KonecPoVykresleni::Sleduj(hlavni);
   hlavni.show();
   if (!sablony.isEmpty())
     QTimer::singleShot(0, &hlavni, [sablony] {
