@@ -1,3 +1,6 @@
+// The connection to a PostgreSQL server: a module of its own, loaded by db/ModulPostgres.cpp
+// only when a server is used, so that a program on a file never loads libpq and the
+// libraries it brings (TLS, Kerberos, LDAP).
 #include "db/PostgresUloziste.h"
 
 #include <libpq-fe.h>
@@ -16,20 +19,9 @@ namespace db::postgres {
 namespace {
 
 // The server's type numbers (pg_type.oid), fixed since forever.
-constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kText = 25,
-              kFloat4 = 700, kFloat8 = 701, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
-              kTimestampTz = 1184, kNumeric = 1700;
-
-class DialektPostgresImpl final : public Dialekt {
- public:
-  Stroj stroj() const override { return Stroj::Postgres; }
-  QString preloz(const QString& sqlJet) const override { return prelozJetSqlPostgres(sqlJet); }
-  // An ICU collation folds Czech letters whatever the database's own locale is.
-  QString bezVelikosti(const QString& vyraz) const override {
-    return "lower(CAST(" + vyraz + " AS TEXT) COLLATE \"und-x-icu\")";
-  }
-  QString zamceniRadku() const override { return QStringLiteral(" FOR UPDATE"); }
-};
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kText = 25, kFloat4 = 700,
+              kFloat8 = 701, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
+              kNumeric = 1700;
 
 // The server folds unquoted names to lower case; the program's callers know its columns by
 // their own spelling, which the tables of columns keep, else the statement's text.
@@ -108,9 +100,8 @@ ChybaDatabaze chyba(const PGresult* r, PGconn* c) {
 // Why the connection failed, in Czech for the three causes a user can fix.
 ChybaDatabaze chybaPripojeni(PGconn* c, const QString& adresa) {
   const QString zprava = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString();
-  const QString kde = c && PQhost(c) ? QString::fromUtf8(PQhost(c)) + ":" +
-                                           QString::fromUtf8(PQport(c))
-                                     : adresa;
+  const QString kde =
+      c && PQhost(c) ? QString::fromUtf8(PQhost(c)) + ":" + QString::fromUtf8(PQport(c)) : adresa;
   static const QRegularExpression databaze("database \"([^\"]*)\" does not exist");
   static const QRegularExpression uzivatel("(?:user|role) \"([^\"]*)\"");
   if (const auto m = databaze.match(zprava); m.hasMatch())
@@ -191,10 +182,11 @@ struct Vazba {
     if (vTransakci) throw ztraceneSpojeni(spojeni);
     PQreset(spojeni);
     if (PQstatus(spojeni) != CONNECTION_OK)
-      throw ChybaDatabaze("Spojení se serverem databáze se přerušilo a znovu se připojit "
-                          "nepodařilo: " +
-                              QString::fromUtf8(PQerrorMessage(spojeni)).trimmed(),
-                          DruhChyby::Spojeni);
+      throw ChybaDatabaze(
+          "Spojení se serverem databáze se přerušilo a znovu se připojit "
+          "nepodařilo: " +
+              QString::fromUtf8(PQerrorMessage(spojeni)).trimmed(),
+          DruhChyby::Spojeni);
     ++generace;
     kUvolneni.clear();
     pripravene.clear();
@@ -222,8 +214,7 @@ struct Vazba {
     PGresult* chybny = nullptr;
     while (PGresult* r = PQgetResult(spojeni)) {
       const ExecStatusType s = PQresultStatus(r);
-      const bool dobre =
-          s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+      const bool dobre = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
       if (!dobre && !chybny) {
         chybny = r;
       } else {
@@ -250,7 +241,8 @@ struct Vazba {
   void uvolni(const QByteArray& jmeno) {
     if (!jmeno.isEmpty()) kUvolneni << jmeno;
     if (kUvolneni.isEmpty() || PQtransactionStatus(spojeni) == PQTRANS_INERROR) return;
-    for (const QByteArray& j : std::as_const(kUvolneni)) PQclear(PQexec(spojeni, "DEALLOCATE " + j));
+    for (const QByteArray& j : std::as_const(kUvolneni))
+      PQclear(PQexec(spojeni, "DEALLOCATE " + j));
     kUvolneni.clear();
   }
 };
@@ -319,8 +311,8 @@ class KurzorPostgres final : public Kurzor {
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression zapis("\\b(INSERT|UPDATE|DELETE|MERGE|INTO)\\b",
                                           QRegularExpression::CaseInsensitiveOption);
-    jenCte_ = PQnfields(popis) > 0 && cteni.match(prvni).hasMatch() &&
-              !zapis.match(prvni).hasMatch();
+    jenCte_ =
+        PQnfields(popis) > 0 && cteni.match(prvni).hasMatch() && !zapis.match(prvni).hasMatch();
   }
   ~KurzorPostgres() override {
     PQclear(vysledek_);
@@ -549,20 +541,7 @@ class SpojeniPostgres final : public Spojeni {
   bool jenProCteni_ = false;
 };
 
-}  // namespace
-
-const Dialekt& DialektPostgres() {
-  static const DialektPostgresImpl dialekt;
-  return dialekt;
-}
-
-QString SkriptKolace() {
-  return QStringLiteral(
-      "CREATE COLLATION IF NOT EXISTS bez_velikosti "
-      "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)");
-}
-
-std::unique_ptr<Spojeni> Pripoj(const QString& adresa) {
+std::unique_ptr<Spojeni> PripojKServeru(const QString& adresa) {
   const QByteArray a = adresa.toUtf8();
   // The address's own settings win over the waiting time; the encoding is the program's.
   const char* klice[] = {"connect_timeout", "dbname", "client_encoding", "application_name",
@@ -573,9 +552,18 @@ std::unique_ptr<Spojeni> Pripoj(const QString& adresa) {
   if (!vazba->spojeni || PQstatus(vazba->spojeni) != CONNECTION_OK)
     throw chybaPripojeni(vazba->spojeni, adresa);
   // The server's notices ("already exists, skipping") are for a console, not the user.
-  PQsetNoticeProcessor(vazba->spojeni, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      vazba->spojeni, [](void*, const char*) {}, nullptr);
   vazba->nastavRelaci();
   return std::make_unique<SpojeniPostgres>(std::move(vazba));
 }
 
+}  // namespace
+
 }  // namespace db::postgres
+
+// What db/ModulPostgres.cpp looks up once it has loaded this module.
+extern "C" __attribute__((visibility("default"))) db::Spojeni* tarvion_pripoj_postgres(
+    const QString& adresa) {
+  return db::postgres::PripojKServeru(adresa).release();
+}

@@ -13,11 +13,12 @@ cpack --config "$sestaveni/CPackConfig.cmake" -G DEB -B "$tmp" >"$tmp/cpack.log"
 deb=$(ls "$tmp"/tarvion_*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = tarvion ] || chyba "balíček se nejmenuje tarvion"
 zavislosti=$(dpkg-deb -f "$deb" Depends)
-for z in libqt6widgets6 libsqlite3-0 qt6-qpa-plugins; do
+for z in libqt6widgets6 libsqlite3-0 libpq5 libxlsxwriter qt6-qpa-plugins; do
   grep -q "$z" <<<"$zavislosti" || chyba "Depends bez $z: $zavislosti"
 done
 obsah=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/Tarvion ./usr/lib/tarvion/libtarvion_common.so ./usr/lib/tarvion/libTiskmod.so \
+  ./usr/lib/tarvion/libtarvion_postgres.so ./usr/lib/tarvion/libtarvion_xlsx.so \
   ./usr/share/tarvion/Ses/Faktura0.fr3 ./usr/share/tarvion/Dokumentace/Napoveda.html \
   ./usr/share/applications/cz.tarvion.Tarvion.desktop ./usr/share/man/man1/tarvion.1.gz \
   ./usr/share/metainfo/cz.tarvion.Tarvion.metainfo.xml; do
