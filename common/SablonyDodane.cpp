@@ -77,10 +77,12 @@ ObnovaSablony ObnovSablonu(const QString& dodana, const QString& cil, const Vyda
     QByteArray stara;
     // What cannot be read cannot be told from the user's edit.
     if (!Precti(cil, &stara)) return ObnovaSablony::Ponechana;
+    const bool dodanaPrectena = Precti(dodana, &nova);
+    // The usual start: the copy is the bundled version, seen without a digest of each file.
+    if (dodanaPrectena && stara == nova) return ObnovaSablony::Aktualni;
     // Not a version ever shipped: the user's. (The current one is listed too.)
     if (!vydane.value(jmeno).contains(OtisakSablony(stara))) return ObnovaSablony::Ponechana;
-    if (!Precti(dodana, &nova)) return selhani(necitelna);
-    if (stara == nova) return ObnovaSablony::Aktualni;
+    if (!dodanaPrectena) return selhani(necitelna);
   }
   QString d;
   if (!UlozSoubor(cil, nova, &d)) return selhani(d);
