@@ -61,8 +61,12 @@ void merStart(benchmark::State& stav, const std::vector<std::string>& argumenty)
 
 }  // namespace
 
-static void BM_Start_HoleOkno(benchmark::State& stav) { merStart(stav, {HOLE_OKNO}); }
-BENCHMARK(BM_Start_HoleOkno)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the bare window; 1: the same with one line of text, which loads the fonts.
+static void BM_Start_HoleOkno(benchmark::State& stav) {
+  merStart(stav, stav.range(0) ? std::vector<std::string>{HOLE_OKNO, "text"}
+                               : std::vector<std::string>{HOLE_OKNO});
+}
+BENCHMARK(BM_Start_HoleOkno)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument 0: a new user's folder; 1: the generated database of 100,000 invoices.
 static void BM_Start_Tarvion(benchmark::State& stav) {
