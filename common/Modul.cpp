@@ -14,8 +14,9 @@ void* VstupModulu(const char* modul, const char* vstup, const void* znacka, QStr
   void* knihovna = dlopen(cesta.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
   void* adresa = knihovna ? dlsym(knihovna, vstup) : nullptr;
   if (!adresa && duvod) {
+    // The loader's reason names the file.
     const char* proc = dlerror();
-    *duvod = cesta + ": " + (proc ? QString::fromLocal8Bit(proc) : QStringLiteral("?"));
+    *duvod = proc ? QString::fromLocal8Bit(proc) : cesta;
   }
   return adresa;
 }
