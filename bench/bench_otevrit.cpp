@@ -12,9 +12,12 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "bench/GenerovanaDatabaze.h"
+#include "db/Databaze.h"
 #include "db/Pripojeni.h"
+#include "invoices/FakturyRoku.h"
 #include "ui/Dialogy.h"
 #include "windows/Hlavni_f.h"
 #include "windows/Otevrit_f.h"
@@ -34,7 +37,9 @@ struct Dekada {
     if (!data) {
       data = std::make_unique<Dekada>();
       const QString cesta = data->slozka.filePath("Tarvion.mdb");
-      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !data->spojeni.otevri(cesta)) std::abort();
+      // Upgraded as the program would: the file may predate the columns of corrections.
+      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !db::PripojitDatabazi(data->spojeni, cesta))
+        std::abort();
     }
     return *data;
   }
@@ -65,16 +70,32 @@ static void BM_OtevritFakturu_Seznam(benchmark::State& stav) {
 }
 BENCHMARK(BM_OtevritFakturu_Seznam)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// Its share of reading: the year's rows from the core, the corrections with them.
+static void BM_OtevritFakturu_Cteni(benchmark::State& stav) {
+  Dekada& data = Dekada::instance();
+  std::size_t radku = 0;
+  for (auto _ : stav) {
+    const std::vector<FakturaRoku> faktury = NactiFakturyRoku(data.spojeni, kRok);
+    radku = faktury.size();
+    benchmark::DoNotOptimize(faktury.data());
+  }
+  stav.counters["radku"] = double(radku);
+}
+BENCHMARK(BM_OtevritFakturu_Cteni)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 // The same from a real Ctrl+O in the main window over a program folder with the decade: the
 // count of the year the main window asks first, the dialog run through the dialog runner,
 // up to its first rows painted. The dialog is then cancelled, untimed.
 static void BM_OtevritFakturu_KlavesaHlavnihoOkna(benchmark::State& stav) {
-  QTemporaryDir slozka;
-  if (!QFile::copy(GenerovanaDatabaze(), slozka.filePath("Tarvion.mdb"))) std::abort();
-  QFile ini(slozka.filePath("Tarvion.ini"));
-  if (!ini.open(QIODevice::WriteOnly)) std::abort();
-  ini.write("[Nastaveni]\nAktualniRok=" + QByteArray::number(kRok) + "\n");
-  ini.close();
+  // Made once for the run: a second window over it finds it upgraded.
+  static const std::unique_ptr<QTemporaryDir> slozka = [] {
+    auto nova = std::make_unique<QTemporaryDir>();
+    if (!QFile::copy(GenerovanaDatabaze(), nova->filePath("Tarvion.mdb"))) std::abort();
+    QFile ini(nova->filePath("Tarvion.ini"));
+    if (!ini.open(QIODevice::WriteOnly)) std::abort();
+    ini.write("[Nastaveni]\nAktualniRok=" + QByteArray::number(kRok) + "\n");
+    return nova;
+  }();
 
   // Only the open-invoice dialog is expected; anything else ends the run.
   QElapsedTimer cas;
@@ -90,11 +111,12 @@ static void BM_OtevritFakturu_KlavesaHlavnihoOkna(benchmark::State& stav) {
     return int(QDialog::Rejected);
   });
   {
-    THlavni hlavni(slozka.path());
+    THlavni hlavni(slozka->path());
     hlavni.show();
-    QApplication::setActiveWindow(&hlavni);
-    QApplication::processEvents();
     for (auto _ : stav) {
+      // The closed dialog leaves no window active here, as a window manager would not.
+      QApplication::setActiveWindow(&hlavni);
+      QApplication::processEvents();
       doPrvnichRadku = -1;
       cas.start();
       QTest::keyClick(&hlavni, Qt::Key_O, Qt::ControlModifier);
