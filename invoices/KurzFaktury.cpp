@@ -27,3 +27,7 @@ KurzZListku KurzMenyZListku(const QByteArray& data, const QString& mena) {
                     .arg(FormatDatumDvoumistne(listek.datum), UryvekVstupu(kod)));
   return {*kurz, listek.datum};
 }
+
+bool ListekPoDniPlneni(const QDate& datumListku, const QDate& datumPlneni) {
+  return datumPlneni.isValid() && datumListku > datumPlneni;
+}

@@ -20,3 +20,6 @@ struct KurzZListku {
 // The rate of a currency from the bytes of a list (the file denni_kurz.txt). Throws Chyba
 // with a Czech sentence when the bytes are no readable list or the list lacks the currency.
 KurzZListku KurzMenyZListku(const QByteArray& data, const QString& mena);
+// The rate of the day of supply is the last one declared on or before it: a list declared
+// after that day is the wrong one unless the user says otherwise. False without a day of supply.
+bool ListekPoDniPlneni(const QDate& datumListku, const QDate& datumPlneni);

@@ -174,6 +174,11 @@ void OtevrenaFaktura::NastavKurz(const KurzMeny& kurz, const QDate& datumListku)
   nastav("DatumKurzu", datumListku);
 }
 
+void OtevrenaFaktura::NastavZadanyKurz(const QVariant& kurz) {
+  nastav("Kurz", kurz);
+  if (!kurz.isNull() && hlavicka().jeNull("KurzMnozstvi")) nastav("KurzMnozstvi", 1);
+}
+
 void OtevrenaFaktura::PrepocitejDanPolozek() {
   const bool prenesena = prenesenaDan();
   // A company that is no VAT payer counts no VAT: switched off, its items stay.

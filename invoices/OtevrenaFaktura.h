@@ -57,6 +57,9 @@ class OtevrenaFaktura : public QObject {
   // Sets the rate columns (Kurz, KurzMnozstvi, DatumKurzu) of the header from a CNB list's
   // rate and the day the list was declared for; posted with the header.
   void NastavKurz(const KurzMeny& kurz, const QDate& datumListku);
+  // Sets the rate the user typed (null clears it); typed without its units, it is the rate of
+  // one unit of the currency.
+  void NastavZadanyKurz(const QVariant& kurz);
   // Sets a header field, switching a browsed header to edit mode first.
   void nastav(const QString& pole, const QVariant& hodnota);
 

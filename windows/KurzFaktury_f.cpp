@@ -103,9 +103,7 @@ class PoleKurzu : public QObject {
       }
       hodnota = cislo;
     }
-    faktura_.nastav("Kurz", hodnota);
-    if (!hodnota.isNull() && faktura_.hlavicka().jeNull("KurzMnozstvi"))
-      faktura_.nastav("KurzMnozstvi", 1);
+    faktura_.NastavZadanyKurz(hodnota);
   }
 
   QLineEdit* pole_;
@@ -315,13 +313,13 @@ void TKurzFaktury::PouzijListek(const QByteArray& data, const QString& odkud) {
                            "\nKurz faktury zůstal beze změny.");
     return;
   }
-  // The rate of the day of supply is the last one declared on or before it.
-  if (!h.jeNull("DatumPlneni") && k.datum > h.datum("DatumPlneni") &&
+  const QDate plneni = h.jeNull("DatumPlneni") ? QDate() : h.datum("DatumPlneni");
+  if (ListekPoDniPlneni(k.datum, plneni) &&
       DotazAnoNe(kTitulek, QStringLiteral("Kurzovní lístek je ze dne %1, po dni plnění %2. Pro den "
                                           "plnění platí lístek vyhlášený v ten den nebo nejblíže "
                                           "před ním.\nPřesto kurz z tohoto lístku použít?")
                                .arg(FormatDatumDvoumistne(k.datum),
-                                    FormatDatumDvoumistne(h.datum("DatumPlneni")))) != Dialogy::Ano)
+                                    FormatDatumDvoumistne(plneni))) != Dialogy::Ano)
     return;
   faktura_.NastavKurz(k.kurz, k.datum);
 }
