@@ -164,9 +164,10 @@ OpravyFaktury NactiOpravy(db::Pripojeni& pripojeni, int idPuvodni) {
 
 QHash<qint64, Castka> SoucetOprav(db::Pripojeni& pripojeni) {
   QHash<qint64, Castka> soucty;
-  // Summed here in Castka, not by the engine in binary arithmetic.
-  db::Prikaz opravy(
-      pripojeni, "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana IS NOT NULL", {});
+  // Summed here in Castka, not by the engine in binary arithmetic. Ids are positive: a range
+  // is read from the index, where IS NOT NULL made SQLite read the whole table.
+  db::Prikaz opravy(pripojeni,
+                    "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana > 0", {});
   while (opravy.dalsi()) soucty[opravy.hodnota(0).toLongLong()] += castkaZ(opravy.hodnota(1));
   return soucty;
 }
