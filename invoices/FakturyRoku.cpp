@@ -15,6 +15,17 @@ QDate datumZ(const QVariant& hodnota) {
   if (hodnota.isNull()) return {};
   const QString t = hodnota.toString();
   if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+  // Digits as stored are read straight: a year holds thousands of dates.
+  int cislice[8] = {};
+  int n = 0;
+  for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') break;
+    cislice[n++] = c - u'0';
+  }
+  if (n == 8)
+    return QDate(cislice[0] * 1000 + cislice[1] * 100 + cislice[2] * 10 + cislice[3],
+                 cislice[4] * 10 + cislice[5], cislice[6] * 10 + cislice[7]);
   const QStringView v(t);
   return QDate(v.mid(0, 4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
 }

@@ -30,7 +30,8 @@ TEST_P(FakturyRokuTest, RowsOfTheYearWithTheAmountAfterCorrections) {
   db::Pripojeni& p = d_->pripojeni;
   const qint64 plna = p.vloz(
       "INSERT INTO Faktura (Cislo, DatumVystaveni, Nazev1, Castka, DatumSplatnosti, Uhrada, "
-      "Mena) VALUES ('FA20260001', '2026-03-01', ?, 1234.56784, '2026-03-15', 0.00005, 'EUR')",
+      "Mena) VALUES ('FA20260001', '2026-03-01', ?, 1234.56784, '2026-03-15 10:30:00', 0.00005, "
+      "'EUR')",
       {QString::fromUtf8("Dřevo s.r.o.")});
   // Corrections in tenths that binary sums would not add up exactly.
   const qint64 opravena = vloz("FA20260002", 0.3);
