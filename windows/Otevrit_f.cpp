@@ -125,8 +125,8 @@ const QVariant& vpravo() {
 }
 
 // One invoice of the list: the row as read, its texts made only when the list asks for them,
-// which it does for the rows it paints. A year of thousands is then no longer formatted whole
-// before the dialog appears.
+// which it does for the rows it paints, so a year of thousands is not formatted whole before
+// the dialog appears.
 class RadekFaktury : public QTreeWidgetItem {
  public:
   explicit RadekFaktury(FakturaRoku faktura)
