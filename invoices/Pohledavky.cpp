@@ -323,10 +323,11 @@ int OznacUhrazene(db::Pripojeni& pripojeni, const std::vector<Pohledavka>& faktu
   if (oznacit.empty()) return 0;
   // A corrective document made or changed meanwhile changes what is owed as well. Read once
   // for all, after the originals are locked (a new one locks its original as it is made).
+  // Ids are positive: the range is read from the index, IS NOT NULL would read every invoice.
   QHash<qint64, Castka> opravy;
   {
-    db::Prikaz o(pripojeni,
-                 "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana IS NOT NULL", {});
+    db::Prikaz o(pripojeni, "SELECT Id_Opravovana, Castka FROM Faktura WHERE Id_Opravovana > 0",
+                 {});
     while (o.dalsi()) opravy[o.hodnota(0).toLongLong()] += castkaZ(o.hodnota(1));
   }
   for (const Pohledavka* f : oznacit) {
