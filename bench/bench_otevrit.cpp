@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/GenerovanaDatabaze.h"
+#include "bench/KopieDekady.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "invoices/FakturyRoku.h"
@@ -27,24 +28,6 @@ namespace {
 constexpr int kRok = 2024;
 constexpr int kFakturRoku = 10000;
 
-// A copy of the generated decade, so that nothing here can change the shared file.
-struct Dekada {
-  QTemporaryDir slozka;
-  db::Pripojeni spojeni;
-
-  static Dekada& instance() {
-    static std::unique_ptr<Dekada> data;
-    if (!data) {
-      data = std::make_unique<Dekada>();
-      const QString cesta = data->slozka.filePath("Tarvion.mdb");
-      // Upgraded as the program would: the file may predate the columns of corrections.
-      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !db::PripojitDatabazi(data->spojeni, cesta))
-        std::abort();
-    }
-    return *data;
-  }
-};
-
 QTreeWidget* seznam(QDialog& okno) { return okno.findChild<QTreeWidget*>("ListView1"); }
 
 }  // namespace
@@ -52,7 +35,7 @@ QTreeWidget* seznam(QDialog& okno) { return okno.findChild<QTreeWidget*>("ListVi
 // Ctrl+O without the main window: from the dialog's construction and show() to its first
 // rows painted.
 static void BM_OtevritFakturu_Seznam(benchmark::State& stav) {
-  Dekada& data = Dekada::instance();
+  KopieDekady& data = KopieDekady::instance();
   int radku = 0;
   for (auto _ : stav) {
     auto okno = std::make_unique<TOtevrit>(nullptr, data.spojeni);
@@ -72,7 +55,7 @@ BENCHMARK(BM_OtevritFakturu_Seznam)->Unit(benchmark::kMillisecond)->Repetitions(
 
 // Its share of reading: the year's rows from the core, the corrections with them.
 static void BM_OtevritFakturu_Cteni(benchmark::State& stav) {
-  Dekada& data = Dekada::instance();
+  KopieDekady& data = KopieDekady::instance();
   std::size_t radku = 0;
   for (auto _ : stav) {
     const std::vector<FakturaRoku> faktury = NactiFakturyRoku(data.spojeni, kRok);

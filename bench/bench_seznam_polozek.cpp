@@ -17,6 +17,7 @@
 #include <random>
 
 #include "bench/GenerovanaDatabaze.h"
+#include "bench/KopieDekady.h"
 #include "db/Databaze.h"
 #include "db/Pripojeni.h"
 #include "invoices/SeznamPolozek.h"
@@ -145,22 +146,6 @@ BENCHMARK(BM_SeznamPolozek_FiltrOkna)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A copy of the generated decade, so that nothing here can change the shared file.
-struct Dekada {
-  QTemporaryDir slozka;
-  db::Pripojeni spojeni;
-
-  static Dekada& instance() {
-    static std::unique_ptr<Dekada> data;
-    if (!data) {
-      data = std::make_unique<Dekada>();
-      const QString cesta = data->slozka.filePath("Tarvion.mdb");
-      if (!QFile::copy(GenerovanaDatabaze(), cesta) || !data->spojeni.otevri(cesta)) std::abort();
-    }
-    return *data;
-  }
-};
-
 // Argument 0: the last year of the generated decade; 1: the year of 20,000 descriptions.
 struct Vyber {
   db::Pripojeni& spojeni;
@@ -169,7 +154,7 @@ struct Vyber {
 };
 
 Vyber vyber(int argument) {
-  if (argument == 0) return {Dekada::instance().spojeni, "2024", "fa20241"};
+  if (argument == 0) return {KopieDekady::instance().spojeni, "2024", "fa20241"};
   return {RokPolozek::instance().spojeni, "2020", QString::fromUtf8("čerp")};
 }
 
